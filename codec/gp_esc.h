@@ -1,0 +1,26 @@
+// Escape-sequence reader and writer (ISO/IEC 2022, seven bits) and the shift state of both framings.
+#pragma once
+
+#include <array>
+
+#include "codec/codeword.h"
+
+namespace wenmap {
+
+// Input side: the locking shift in force and a pending single shift.
+extern Flag SIf, SOf, LS2f, LS3f, SS2f, SS3f;
+// Output side: the last shift written.
+extern Flag SIf1, SOf1;
+// Plane designated into G0 ... G3; 0 for a one-byte set.
+extern std::array<std::uint8_t, 4> Gset;
+// Bytes of an unrecognised escape sequence still to be given back, and their count.
+extern CodeWord Ctrl;
+extern std::uint16_t Ctrl_cnt;
+
+// Puts the shift state, the designations and the held bytes back to their state at program start.
+void ResetShiftState();
+
+CodeWord GetESC(const std::uint8_t** s);
+void PutESC(CodeWord word, std::uint8_t** stream);
+
+}  // namespace wenmap

@@ -1,0 +1,1 @@
+// Placeholder until the telegraph tables are generated.

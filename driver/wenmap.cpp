@@ -1,0 +1,186 @@
+// Start-up, command line, reformat option, line loop and column reformatter.
+#include "driver/wenmap.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "driver/alter.h"
+
+namespace wenmap {
+
+std::int16_t Cnt_I = 0, Cnt_O = 0;
+std::string Fname_I, Fname_O;
+LineRoutine Funcp = AlterLine;
+const char* const BINET = "BINETLHP";
+std::int16_t arr_cnt = 0;
+std::array<std::int16_t, kMaxColumns + 1> arr_I{}, arr_O{};
+std::string str_I, str_O;
+
+namespace {
+
+constexpr int kUsageStatus = 10;
+
+constexpr const char* kBanner =
+    "\n\tWenmap  Version 1.02  Chinese code converter of the Wenmap developers"
+    "\n\tCopyright (c) 2026 the Wenmap developers\n";
+
+// Code-set number of a code letter (its first character, either case), or -1.
+std::int16_t CodeSetOfLetter(const char* letter) {
+  char c = letter[0];
+  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
+  for (std::int16_t n = 0; n < kCodeSets; ++n) {
+    if (BINET[n] == c) return n;
+  }
+  return -1;
+}
+
+}  // namespace
+
+std::int16_t Abort(int /*argc*/, char** argv) {
+  std::printf("\n Usage: %s <InOp> InFile <OouOp> OutFile <X>\n", argv[0] ? argv[0] : "");
+  std::printf("\n        <InOp | OutOp> :  [B/I/N/E/T/L/H/P][E/A]");
+  std::printf("\n\t\tCurrent support -");
+  std::printf("\n\t\t\t(B)IG5");
+  std::printf("\n\t\t\t(I)BM 5550");
+  std::printf("\n\t\t\t(N)SC Internal code");
+  std::printf("\n\t\t\t(E)UC");
+  std::printf("\n\t\t\t(T)CA");
+  std::printf("\n\t\t\tTE(L)egraph");
+  std::printf("\n\t\t\tIBM (H)OST");
+  std::printf("\n\t\t\tNSC with (P)rotocol\n");
+  std::printf("\n        <X> :   Reformat output file as specified");
+  std::printf("\n\t\tNF FormatFile - column number in the 1st line");
+  std::printf("\n\t\t                 input format in the 2nd line");
+  std::printf("\n\t\t                output format in the 3rd line");
+  std::printf("\n\t\tNn \"x1 x2 x3\" \"y1 y2 y3\" - n is the number of colum");
+  std::printf("\n\t\t                x is the column lenth of  input format");
+  std::printf("\n\t\t                y is the column lenth of output format");
+  return kUsageStatus;
+}
+
+std::int16_t init(int argc, char** argv) {
+  std::printf("%s", kBanner);
+  Funcp = AlterLine;
+  if (argc < 5) return Abort(argc, argv);
+  Cnt_I = CodeSetOfLetter(argv[1]);
+  Cnt_O = CodeSetOfLetter(argv[3]);
+  if (Cnt_I < 0 || Cnt_O < 0) return Abort(argc, argv);
+  Fname_I = argv[2];
+  Fname_O = argv[4];
+  arr_cnt = static_cast<std::int16_t>(argc - 5);
+  if (arr_cnt == 0) return 0;
+  return ReadReformatOption(argc, argv);
+}
+
+std::int16_t AlterText(const std::string& text, std::string& out, std::int16_t inNo, std::int16_t outNo) {
+  std::size_t pos = 0;
+  for (;;) {
+    const auto* piece = reinterpret_cast<const std::uint8_t*>(text.data() + pos);
+    const std::size_t length = std::strlen(reinterpret_cast<const char*>(piece));
+    const std::size_t base = out.size();
+    out.resize(base + AlterRoom(length));
+    auto* target = reinterpret_cast<std::uint8_t*>(out.data() + base);
+    if (Alter(piece, target, inNo, outNo) != 0) return -1;
+    out.resize(base + std::strlen(reinterpret_cast<const char*>(target)));
+    pos += length;
+    if (pos >= text.size()) return 0;
+    out.push_back('\0');  // the zero byte between two pieces
+    ++pos;
+  }
+}
+
+std::int16_t AlterLine(const std::string& line, std::string& out, std::int16_t inNo, std::int16_t outNo) {
+  out.clear();
+  return AlterText(line, out, inNo, outNo);
+}
+
+namespace {
+
+constexpr int kOpenInputStatus = 1;
+constexpr int kOpenOutputStatus = 2;
+constexpr int kLineRoutineStatus = 4;
+constexpr int kWriteStatus = 5;
+constexpr int kReadStatus = 6;
+constexpr std::size_t kStreamBuffer = 1 << 16;
+
+void WriteError() { std::fprintf(stderr, "\n\nWrite %s error !\n", Fname_O.c_str()); }
+
+// Reads one line, its newline included, of any length; false at the end of the input or on error.
+bool ReadLine(std::FILE* fp, std::string& line) {
+  static char* buffer = nullptr;
+  static std::size_t capacity = 0;
+  const ssize_t length = getline(&buffer, &capacity, fp);
+  if (length <= 0) return false;
+  line.assign(buffer, static_cast<std::size_t>(length));
+  return true;
+}
+
+// True when `name` exists and is the file open as `fp`.
+bool IsSameFile(std::FILE* fp, const std::string& name) {
+  struct stat open {}, named {};
+  return fstat(fileno(fp), &open) == 0 && stat(name.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+         open.st_ino == named.st_ino;
+}
+
+}  // namespace
+
+int ConvertFile(std::FILE* fp_I, std::FILE* fp_O) {
+  while (ReadLine(fp_I, str_I)) {
+    if (Funcp(str_I, str_O, Cnt_I, Cnt_O) != 0) return kLineRoutineStatus;
+    if (std::fwrite(str_O.data(), 1, str_O.size(), fp_O) != str_O.size()) {
+      WriteError();
+      return kWriteStatus;
+    }
+  }
+  if (std::ferror(fp_I)) {
+    std::fprintf(stderr, "\n\nRead %s error !\n", Fname_I.c_str());
+    return kReadStatus;
+  }
+  return 0;
+}
+
+int Main(int argc, char** argv) {
+  const std::int16_t status = init(argc, argv);
+  std::fflush(stdout);
+  if (status != 0) return status;
+
+  std::FILE* fp_I = std::fopen(Fname_I.c_str(), "r");
+  if (fp_I == nullptr) {
+    std::fprintf(stderr, "\n\nOpen input file %s error !\n", Fname_I.c_str());
+    return kOpenInputStatus;
+  }
+  // Refuse to empty the input by opening it as the output.
+  std::FILE* fp_O = IsSameFile(fp_I, Fname_O) ? nullptr : std::fopen(Fname_O.c_str(), "w");
+  if (fp_O == nullptr) {
+    std::fprintf(stderr, "\n\nOpen output file %s error !\n", Fname_O.c_str());
+    std::fclose(fp_I);
+    return kOpenOutputStatus;
+  }
+  std::setvbuf(fp_I, nullptr, _IOFBF, kStreamBuffer);
+  std::setvbuf(fp_O, nullptr, _IOFBF, kStreamBuffer);
+
+  int err_no = ConvertFile(fp_I, fp_O);
+  // Status 0 only when every byte reached the file: the final flush and close are checked too.
+  if (std::fclose(fp_O) != 0 && err_no == 0) {
+    WriteError();
+    err_no = kWriteStatus;
+  }
+  std::fclose(fp_I);
+  return err_no;
+}
+
+// Placeholder until the reformat option is implemented: the option is ignored.
+std::int16_t ReadReformatOption(int, char**) { return 0; }
+std::int16_t _Alter(const std::string& line, std::string& out, std::int16_t inNo, std::int16_t outNo) {
+  return AlterLine(line, out, inNo, outNo);
+}
+std::int16_t str_cpy(char* t, const char*) {
+  *t = 0;
+  return 0;
+}
+std::int16_t index(const char*, const char*) { return -1; }
+
+}  // namespace wenmap
