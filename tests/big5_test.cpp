@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "codec/big5.h"
+
+namespace wenmap {
+namespace {
+
+struct Big5Case {
+  std::uint8_t lead, trail;
+  Order order;
+};
+
+// Area boundaries, in both directions.
+constexpr Big5Case kBoundaries[] = {
+    {0xA1, 0x40, -10000}, {0xA1, 0x7E, -9938}, {0xA1, 0xA1, -9937}, {0xA3, 0xE0, -9560},
+    {0xA4, 0x40, 0},      {0xC6, 0x7E, 5400},  {0xC9, 0x40, 5401},  {0xF9, 0xD5, 13052},
+};
+
+TEST(Big5, BoundariesConvertBothWays) {
+  for (const auto& c : kBoundaries) {
+    EXPECT_EQ(BIG5ordr(Bytes(c.lead, c.trail)), c.order) << std::hex << int{c.lead} << int{c.trail};
+    EXPECT_EQ(BIG5code(c.order), Bytes(c.lead, c.trail)) << c.order;
+  }
+}
+
+TEST(Big5, CodesOutsideTheAreasAreInvalid) {
+  const CodeWord invalid[] = {
+      Bytes(0xA3, 0xE1), Bytes(0xA3, 0xFE), Bytes(0xC6, 0xA1), Bytes(0xC6, 0xFE), Bytes(0xC7, 0x40),
+      Bytes(0xC8, 0xFE), Bytes(0xF9, 0xD6), Bytes(0xFE, 0xFE), Bytes(0xA0, 0x40), Bytes(0xFF, 0x40),
+      Bytes(0xA4, 0x3F), Bytes(0xA4, 0x7F), Bytes(0xA4, 0xA0), Bytes(0xA4, 0xFF),
+      Bytes(0xA4, 0x0A),           // a lead byte framed with the newline
+      Bytes(0xA4, 0x00, 0x40, 0),  // Byte[1] zero while a later byte is not
+      Bytes(0xA4, 0x00, 0, 0x40),
+  };
+  for (const CodeWord& code : invalid) EXPECT_EQ(BIG5ordr(code), kInvalid) << std::hex << code.code();
+}
+
+TEST(Big5, SingleBytesKeepTheirValue) {
+  for (int byte = 0; byte <= 0xFF; ++byte) {
+    const auto b = static_cast<std::uint8_t>(byte);
+    EXPECT_EQ(BIG5ordr(Bytes(b)), byte - 1000);
+    EXPECT_EQ(BIG5code(static_cast<Order>(byte - 1000)), Bytes(b));
+  }
+  EXPECT_EQ(BIG5ordr(Bytes(0xA4)), -836);
+  EXPECT_EQ(BIG5ordr(Bytes(0x41)), -935);
+}
+
+TEST(Big5, OrdersWithoutACodeGiveTheZeroCode) {
+  const Order orders[] = {-10001, -9559, -5000, -1001, -744, -1, 13053, 20000, INT16_MIN, INT16_MAX};
+  for (Order order : orders) EXPECT_EQ(BIG5code(order), CodeWord{}) << order;
+}
+
+// Every two-byte code the decoder accepts is the one the encoder makes for its order, and every
+// order the encoder accepts comes back: one code per character.
+TEST(Big5, EncoderAndDecoderAreExactInverses) {
+  int accepted = 0;
+  for (int lead = 0x80; lead <= 0xFF; ++lead) {
+    for (int trail = 0x01; trail <= 0xFF; ++trail) {
+      const CodeWord code = Bytes(static_cast<std::uint8_t>(lead), static_cast<std::uint8_t>(trail));
+      const Order order = BIG5ordr(code);
+      if (order == kInvalid) continue;
+      ++accepted;
+      EXPECT_EQ(BIG5code(order), code) << std::hex << code.code();
+    }
+  }
+  EXPECT_EQ(accepted, 441 + 5401 + 7652);
+  for (int order = -10000; order <= 13052; ++order) {
+    const CodeWord code = BIG5code(static_cast<Order>(order));
+    if (code.zero()) continue;
+    EXPECT_EQ(BIG5ordr(code), order);
+  }
+}
+
+}  // namespace
+}  // namespace wenmap

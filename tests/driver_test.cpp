@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "driver/wenmap.h"
+#include "tests/test_support.h"
+
+namespace wenmap {
+namespace {
+
+using test::Banner;
+using test::ReadFile;
+using test::RunWenmap;
+using test::TempDir;
+using test::WriteFile;
+
+std::string Usage() {
+  return std::string("\n Usage: ") + WENMAP_EXE +
+         " <InOp> InFile <OouOp> OutFile <X>\n"
+         "\n        <InOp | OutOp> :  [B/I/N/E/T/L/H/P][E/A]"
+         "\n\t\tCurrent support -"
+         "\n\t\t\t(B)IG5"
+         "\n\t\t\t(I)BM 5550"
+         "\n\t\t\t(N)SC Internal code"
+         "\n\t\t\t(E)UC"
+         "\n\t\t\t(T)CA"
+         "\n\t\t\tTE(L)egraph"
+         "\n\t\t\tIBM (H)OST"
+         "\n\t\t\tNSC with (P)rotocol\n"
+         "\n        <X> :   Reformat output file as specified"
+         "\n\t\tNF FormatFile - column number in the 1st line"
+         "\n\t\t                 input format in the 2nd line"
+         "\n\t\t                output format in the 3rd line"
+         "\n\t\tNn \"x1 x2 x3\" \"y1 y2 y3\" - n is the number of colum"
+         "\n\t\t                x is the column lenth of  input format"
+         "\n\t\t                y is the column lenth of output format";
+}
+
+TEST(CommandLine, MalformedCommandLinesPrintTheUsageText) {
+  const std::vector<std::vector<std::string>> commands = {
+      {},
+      {"B", "in", "B"},
+      {"", "in", "B", "out"},
+      {"Q", "in", "B", "out"},
+      {"B", "in", "x", "out"},
+      {"1", "in", "B", "out"},
+  };
+  for (const auto& args : commands) {
+    TempDir dir;
+    const auto run = RunWenmap(args, dir.path());
+    EXPECT_EQ(run.status, 10);
+    EXPECT_EQ(run.out, Banner() + Usage());
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "no file is opened or created";
+  }
+}
+
+TEST(CommandLine, OnlyTheFirstCharacterOfACodeLetterCountsInEitherCase) {
+  for (const char* letter : {"b", "B", "BE", "BA", "Bxyz"}) {
+    TempDir dir;
+    WriteFile(dir / "in", "\xA4\x40\n");
+    const auto run = RunWenmap({letter, "in", "p", "out"}, dir.path());
+    EXPECT_EQ(run.status, 0) << letter;
+    EXPECT_EQ(run.out, Banner());
+    EXPECT_EQ(ReadFile(dir / "out"), "\x0E\x44\x21\x0F\n") << letter;  // B in, P out
+  }
+}
+
+TEST(CommandLine, LetterOfEveryCodeSet) {
+  std::vector<std::string> letters = {"B", "I", "N", "E", "T", "L", "H", "P"};
+  for (std::size_t n = 0; n < letters.size(); ++n) {
+    char* argv[] = {const_cast<char*>("wenmap"), letters[n].data(), const_cast<char*>("in"), letters[7 - n].data(),
+                    const_cast<char*>("out")};
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(init(5, argv), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Cnt_I, static_cast<std::int16_t>(n));
+    EXPECT_EQ(Cnt_O, static_cast<std::int16_t>(7 - n));
+    EXPECT_EQ(Funcp, AlterLine);
+    EXPECT_EQ(arr_cnt, 0);
+  }
+}
+
+TEST(Driver, ConvertsEveryLineAndKeepsLineEndsAsTheyAre) {
+  const std::pair<std::string, std::string> files[] = {
+      {"", ""},
+      {"\n\n\n", "\n\n\n"},
+      {"one\r\ntwo\x1A three", "one\r\ntwo\x1A three"},  // no CR or Ctrl-Z handling
+      {"\xA4\x40\xA3\xE1\n\xC9\x40", "\xA4\x40\xA1\x40\n\xC9\x40"},  // last line without newline
+  };
+  for (const auto& [input, output] : files) {
+    TempDir dir;
+    WriteFile(dir / "in", input);
+    const auto run = RunWenmap({"B", "in", "B", "out"}, dir.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(ReadFile(dir / "out"), output);
+  }
+}
+
+// Lines of any length are whole: no character is split at a fixed buffer size.
+TEST(Driver, LongLinesAreConvertedWhole) {
+  std::string line = "x";
+  for (int i = 0; i < 3000; ++i) line += "\xA4\x40";
+  line += "\n";
+  TempDir dir;
+  WriteFile(dir / "in", line + line);
+  ASSERT_EQ(RunWenmap({"B", "in", "P", "out"}, dir.path()).status, 0);
+  std::string expected = "x\x0E";
+  for (int i = 0; i < 3000; ++i) expected += "\x44\x21";
+  expected += "\x0F\n";
+  EXPECT_EQ(ReadFile(dir / "out"), expected + expected);
+}
+
+TEST(Driver, ZeroBytesAndTheRestOfTheLineAreKept) {
+  TempDir dir;
+  WriteFile(dir / "in", std::string("a\0\xA4\x40\0\n\0", 7));
+  ASSERT_EQ(RunWenmap({"B", "in", "B", "out"}, dir.path()).status, 0);
+  EXPECT_EQ(ReadFile(dir / "out"), std::string("a\0\xA4\x40\0\n\0", 7));
+}
+
+TEST(Driver, LongFileNamesAreAccepted) {
+  TempDir dir;
+  const std::string name(200, 'n');
+  WriteFile(dir / name, "\xA4\x40\n");
+  ASSERT_EQ(RunWenmap({"B", name, "B", name + ".out"}, dir.path()).status, 0);
+  EXPECT_EQ(ReadFile(dir / (name + ".out")), "\xA4\x40\n");
+}
+
+struct FailureCase {
+  const char* what;
+  std::vector<std::string> args;
+  int status;
+  std::string message;
+};
+
+TEST(Driver, FailuresHaveTheirStatusAndMessage) {
+  const FailureCase cases[] = {
+      {"missing input", {"B", "missing", "B", "out"}, 1, "\n\nOpen input file missing error !\n"},
+      {"output in a missing directory", {"B", "in", "B", "nodir/out"}, 2, "\n\nOpen output file nodir/out error !\n"},
+      {"input is a directory", {"B", "dir", "B", "out"}, 6, "\n\nRead dir error !\n"},
+      {"output on a full device", {"B", "in", "B", "/dev/full"}, 5, "\n\nWrite /dev/full error !\n"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    WriteFile(dir / "in", "\xA4\x40 line\n");
+    std::filesystem::create_directory(dir / "dir");
+    const auto run = RunWenmap(c.args, dir.path());
+    EXPECT_EQ(run.status, c.status) << c.what;
+    EXPECT_EQ(run.out, Banner()) << c.what;
+    EXPECT_EQ(run.err, c.message) << c.what;
+  }
+}
+
+TEST(Driver, AMissingInputLeavesTheOutputUntouched) {
+  TempDir dir;
+  WriteFile(dir / "out", "precious");
+  EXPECT_EQ(RunWenmap({"B", "missing", "B", "out"}, dir.path()).status, 1);
+  EXPECT_EQ(ReadFile(dir / "out"), "precious");
+}
+
+TEST(Driver, InputAndOutputTheSameFileIsRefused) {
+  TempDir dir;
+  WriteFile(dir / "in", "\xA4\x40\n");
+  std::filesystem::create_hard_link(dir / "in", dir / "link");
+  for (const char* output : {"in", "./in", "link"}) {
+    const auto run = RunWenmap({"B", "in", "B", output}, dir.path());
+    EXPECT_EQ(run.status, 2) << output;
+    EXPECT_EQ(run.err, std::string("\n\nOpen output file ") + output + " error !\n");
+    EXPECT_EQ(ReadFile(dir / "in"), "\xA4\x40\n") << "the file is untouched";
+  }
+}
+
+std::int16_t FailOnSecondLine(const std::string& line, std::string& out, std::int16_t, std::int16_t) {
+  out = "[" + line + "]";
+  return line == "two\n" ? 1 : 0;
+}
+
+// A failing per-line routine ends the run: earlier lines are written, the failing one is not.
+TEST(Driver, AFailingLineRoutineEndsTheRunWithStatus4) {
+  TempDir dir;
+  WriteFile(dir / "in", "one\ntwo\nthree\n");
+  std::FILE* in = std::fopen((dir / "in").c_str(), "r");
+  std::FILE* out = std::fopen((dir / "out").c_str(), "w");
+  Funcp = FailOnSecondLine;
+  EXPECT_EQ(ConvertFile(in, out), 4);
+  Funcp = AlterLine;
+  std::fclose(out);
+  std::fclose(in);
+  EXPECT_EQ(ReadFile(dir / "out"), "[one\n]");
+}
+
+}  // namespace
+}  // namespace wenmap

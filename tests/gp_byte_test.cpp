@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "codec/gp_byte.h"
+
+namespace wenmap {
+namespace {
+
+// Frames `text` with `reader` until the cursor reaches the end, as the line conversion does.
+std::vector<CodeWord> Frame(Reader reader, const std::string& text) {
+  const auto* begin = reinterpret_cast<const std::uint8_t*>(text.c_str());
+  InStr = begin;
+  EndStr = begin + text.size();
+  std::vector<CodeWord> codes;
+  while (InStr < EndStr) codes.push_back(reader(&InStr));
+  EXPECT_EQ(InStr, EndStr) << "the cursor must end at the end of the text";
+  return codes;
+}
+
+struct FrameCase {
+  std::string text;
+  std::vector<CodeWord> codes;
+};
+
+TEST(PlainFraming, TwoByteReader) {
+  const FrameCase cases[] = {
+      {"", {}},
+      {"A\n", {Bytes(0x41), Bytes(0x0A)}},
+      {"\xA4\x40", {Bytes(0xA4, 0x40)}},
+      {"\xA4", {Bytes(0xA4)}},                  // a lead byte that ends the line comes back alone
+      {"\xA4\n", {Bytes(0xA4, 0x0A)}},          // the newline is taken as the second byte
+      {"\x80\x01\x7F", {Bytes(0x80, 0x01), Bytes(0x7F)}},
+      {"a\xFF\xFF\xFF", {Bytes(0x61), Bytes(0xFF, 0xFF), Bytes(0xFF)}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Frame(Get2Byte, c.text), c.codes) << c.text;
+}
+
+TEST(PlainFraming, FourByteReader) {
+  const FrameCase cases[] = {
+      {"\x8E\xA2\xA1\xA1", {Bytes(0x8E, 0xA2, 0xA1, 0xA1)}},
+      {"\x8E\xA2\xA1\xA1\n", {Bytes(0x8E, 0xA2, 0xA1, 0xA1), Bytes(0x0A)}},
+      {"\x8E\x41\x42\x43", {Bytes(0x8E, 0x41, 0x42, 0x43)}},  // framed whatever follows
+      {"\x90\xA0", {Bytes(0x90), Bytes(0xA0)}},               // 0x80 ... 0xA0 are single bytes
+      {"\xA1\xA1", {Bytes(0xA1, 0xA1)}},
+      {"\xB0\x41", {Bytes(0xB0, 0x41)}},
+      {"\xA1", {Bytes(0xA1)}},
+      // A 0x8E among the last three bytes takes what remains, zero for the missing bytes.
+      {"\x8E", {Bytes(0x8E)}},
+      {"\x8E\xA2", {Bytes(0x8E, 0xA2)}},
+      {"A\x8E\xA2\xA1", {Bytes(0x41), Bytes(0x8E, 0xA2, 0xA1)}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Frame(Get4Byte, c.text), c.codes) << c.text;
+}
+
+std::string Written(Writer writer, CodeWord word) {
+  std::uint8_t buffer[8] = {};
+  std::uint8_t* out = buffer;
+  writer(word, &out);
+  return std::string(reinterpret_cast<char*>(buffer), static_cast<std::size_t>(out - buffer));
+}
+
+struct WriteCase {
+  Writer writer;
+  CodeWord word;
+  std::string bytes;
+};
+
+TEST(PlainFraming, WritersStoreTheBytesOfTheCodeAndNoZeroAfterTheFirst) {
+  const WriteCase cases[] = {
+      {Put2Byte, Bytes(0x41, 0x42), "\x41"},
+      {Put2Byte, Bytes(0xA4, 0x40), "\xA4\x40"},
+      {Put2Byte, Bytes(0xA4, 0x40, 0x41, 0x42), "\xA4\x40"},
+      {Put2Byte, Bytes(0xA4), "\xA4"},  // a lone lead byte stays alone
+      {Put4Byte, Bytes(0x8E, 0xA2, 0xA1, 0xA1), "\x8E\xA2\xA1\xA1"},
+      {Put4Byte, Bytes(0x8E), "\x8E"},
+      {Put4Byte, Bytes(0x8E, 0xA2, 0x00, 0xA1), "\x8E\xA2"},
+      {Put4Byte, Bytes(0x90, 0x41), "\x90"},
+      {Put4Byte, Bytes(0xB0, 0xA1), "\xB0\xA1"},
+      {Put4Byte, Bytes(0xB0), "\xB0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Written(c.writer, c.word), c.bytes) << std::hex << c.word.code();
+}
+
+}  // namespace
+}  // namespace wenmap

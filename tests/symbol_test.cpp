@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "driver/alter.h"
+#include "driver/symbol.h"
+
+namespace wenmap {
+namespace {
+
+Order Sym(int index) { return static_cast<Order>(-10000 + index); }
+
+struct SymbolCase {
+  std::int16_t in, out;
+  int symbol;    // input symbol index
+  Order result;  // output order
+};
+
+constexpr SymbolCase kCases[] = {
+    // BIG5 to NSC internal code: 148 and 149 swap, 234 ... 440 move up by 48.
+    {kBig5, kNscInternal, 148, -9851},
+    {kBig5, kNscInternal, 149, -9852},
+    {kBig5, kNscInternal, 234, -9718},
+    {kBig5, kNscInternal, 407, -9545},
+    {kBig5, kNscInternal, 408, -10000},
+    {kBig5, kNscInternal, 421, -10000},
+    {kBig5, kNscInternal, 422, -9530},
+    {kBig5, kNscInternal, 440, -9512},
+    // NSC internal code to BIG5.
+    {kNscInternal, kBig5, 234, -10000},
+    {kNscInternal, kBig5, 281, -10000},
+    {kNscInternal, kBig5, 282, -9766},
+    {kNscInternal, kBig5, 455, -9593},
+    {kNscInternal, kBig5, 456, -10000},
+    {kNscInternal, kBig5, 470, -10000},
+    {kNscInternal, kBig5, 3102, -10000},
+    // IBM 5550 to NSC internal code.
+    {kIbm5550, kNscInternal, 1, -9998},
+    {kIbm5550, kNscInternal, 2, -9997},
+    {kIbm5550, kNscInternal, 3, -9999},
+    {kIbm5550, kNscInternal, 10, -10000},
+    {kIbm5550, kNscInternal, 11, -10000},
+    {kIbm5550, kNscInternal, 12, -9926},
+    {kIbm5550, kNscInternal, 14, -10000},
+    {kIbm5550, kNscInternal, 15, -10000},
+    {kIbm5550, kNscInternal, 1913, -10000},
+    {kIbm5550, kIbm5550, 1913, -8087},
+    // NSC internal code to IBM 5550, substitutes included.
+    {kNscInternal, kIbm5550, 1, -9997},
+    {kNscInternal, kIbm5550, 10, -9994},
+    {kNscInternal, kIbm5550, 565, -9966},
+    {kNscInternal, kIbm5550, 566, -10000},
+    {kNscInternal, kIbm5550, 809, -10000},
+    {kNscInternal, kIbm5550, 810, -9596},
+    {kNscInternal, kIbm5550, 943, -8087},
+    {kNscInternal, kIbm5550, 944, -10000},
+};
+
+TEST(SymblTab, TellingValues) {
+  for (const auto& c : kCases) {
+    EXPECT_EQ(SymblTab(c.in, c.out, Sym(c.symbol)), c.result) << c.in << "->" << c.out << " symbol " << c.symbol;
+  }
+}
+
+TEST(SymblTab, AnOrderOutsideTheSymbolRangeIsSymbolZero) {
+  for (Order order : {Order{-10001}, Order{-6865}, Order{0}, Order{INT16_MIN}}) {
+    EXPECT_EQ(SymblTab(kNscInternal, kNscInternal, order), -10000);
+    EXPECT_EQ(SymblTab(kBig5, kNscInternal, order), -10000);
+  }
+}
+
+TEST(SymblTab, Big5ToBig5KeepsSymbolsUpTo407) {
+  for (int s = 0; s <= 440; ++s) {
+    EXPECT_EQ(SymblTab(kBig5, kBig5, Sym(s)), s <= 407 ? Sym(s) : -10000) << s;
+  }
+}
+
+bool InNscGap(int key) {
+  return (key >= 234 && key <= 281) || (key >= 456 && key <= 469) || (key >= 500 && key <= 563) ||
+         (key >= 777 && key <= 3101);
+}
+
+TEST(SymblTab, NscFamilyToNscFamilyEmptiesOnlyTheGaps) {
+  const std::int16_t family[] = {kNscInternal, kEuc, kTca, kNscProtocol};
+  for (std::int16_t in : family) {
+    for (std::int16_t out : family) {
+      for (int s = 0; s <= 3134; ++s) {
+        ASSERT_EQ(SymblTab(in, out, Sym(s)), InNscGap(s) ? -10000 : Sym(s)) << in << "->" << out << " " << s;
+      }
+    }
+  }
+}
+
+// Only symbol 0 and the symbols with a common counterpart come back unchanged.
+TEST(SymblTab, Ibm5550ToIbm5550KeepsTheSymbolsWithACommonIndex) {
+  int unchanged = 0;
+  for (int s = 0; s < kIbm5550Symbols; ++s) {
+    const Order back = SymblTab(kIbm5550, kIbm5550, Sym(s));
+    if (back == Sym(s)) {
+      ++unchanged;
+      EXPECT_TRUE(s == 0 || CommonOfIbm5550(s) != 0) << s;
+    } else {
+      EXPECT_EQ(CommonOfIbm5550(s), 0) << s;
+    }
+  }
+  EXPECT_EQ(unchanged, 1 + 667);
+}
+
+TEST(SymbolTables, Off2SymRunsAreSortedAndReachDistinctCommonIndices) {
+  EXPECT_EQ(Off2Sym.front().start, 0);
+  EXPECT_EQ(Off2Sym.front().target, 0);
+  EXPECT_EQ(Off2Sym.back().start, 1913);
+  EXPECT_EQ(Off2Sym.back().target, 943);
+  int emptyRuns = 0;
+  for (std::size_t k = 0; k < Off2Sym.size(); ++k) {
+    if (k > 0) {
+      EXPECT_LT(Off2Sym[k - 1].start, Off2Sym[k].start);
+    }
+    if (Off2Sym[k].target == 0) ++emptyRuns;
+  }
+  EXPECT_EQ(emptyRuns, 26);
+  std::set<int> reached;
+  for (int s = 0; s < kIbm5550Symbols; ++s) {
+    const int key = CommonOfIbm5550(s);
+    if (key != 0) {
+      EXPECT_TRUE(reached.insert(key).second) << "common index " << key << " reached twice";
+    }
+  }
+  EXPECT_EQ(reached.size(), 667u);
+}
+
+TEST(SymbolTables, OffIndxNamesTheRunCoveringTheBlockStart) {
+  for (std::size_t b = 0; b < OffIndx.size(); ++b) {
+    const int s = static_cast<int>(200 * b);
+    const std::size_t k = OffIndx[b];
+    EXPECT_LE(Off2Sym[k].start, s) << b;
+    if (k + 1 < Off2Sym.size()) {
+      EXPECT_GT(Off2Sym[k + 1].start, s) << b;
+    }
+  }
+}
+
+TEST(SymbolTables, Sym2OffInvertsOff2Sym) {
+  for (int s = 0; s < kIbm5550Symbols; ++s) {
+    const int key = CommonOfIbm5550(s);
+    if (key == 0) continue;
+    const int slot = key < 566 ? key : key - 244;
+    EXPECT_EQ(Sym2Off[slot], s) << key;
+  }
+  // Substitutes for common indices no IBM 5550 symbol maps to.
+  const std::pair<int, int> substitutes[] = {{0, 0}, {10, 6}, {97, 1743}, {451, 1524}, {564, 0}, {565, 34}};
+  for (const auto& [key, symbol] : substitutes) EXPECT_EQ(Sym2Off[key], symbol) << key;
+}
+
+}  // namespace
+}  // namespace wenmap
