@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds a Release wenmap and the benchmark tools, generates the test files and prints a table of
+# wenmap against glibc iconv and cat. Options go to bench/bench.py: --mb N (size of the Big5 text,
+# default 100), --runs N (default 5), --dir DIR, --keep; --micro also runs the per-line benchmark.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(cmake g++ make libbenchmark-dev libc-bin python3 time)
+missing=()
+for p in "${packages[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
+if ((${#missing[@]})); then
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+fi
+
+micro=0
+args=()
+for a in "$@"; do
+  if [ "$a" = --micro ]; then micro=1; else args+=("$a"); fi
+done
+
+dir=build/bench-release
+jobs=$(nproc)
+((jobs > 8)) && jobs=8
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DWENMAP_TESTS=OFF -DWENMAP_BENCH=ON >/dev/null
+cmake --build "$dir" -j "$jobs" >/dev/null
+
+python3 bench/bench.py --wenmap "$dir/wenmap" --make-corpus "$dir/bench/make_corpus" "${args[@]}"
+if ((micro)); then
+  echo
+  "$dir/bench/line_bench"
+fi
