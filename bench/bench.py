@@ -112,7 +112,7 @@ def machine():
                 cpu = line.split(":", 1)[1].strip()
                 break
     glibc = subprocess.run(["iconv", "--version"], capture_output=True, text=True).stdout.splitlines()
-    return f"{os.cpu_count()} CPUs ({cpu}), iconv {glibc[0] if glibc else '?'}"
+    return f"{os.cpu_count()} CPUs ({cpu}); {glibc[0] if glibc else 'iconv of unknown version'}"
 
 
 def rate(size, seconds):

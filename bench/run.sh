@@ -22,7 +22,9 @@ done
 dir=build/bench-release
 jobs=$(nproc)
 ((jobs > 8)) && jobs=8
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DWENMAP_TESTS=OFF -DWENMAP_BENCH=ON >/dev/null
+# Link-time optimisation lets each per-pair instance of Alter inline the code sets' routines.
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON -DWENMAP_TESTS=OFF \
+  -DWENMAP_BENCH=ON >/dev/null
 cmake --build "$dir" -j "$jobs" >/dev/null
 
 python3 bench/bench.py --wenmap "$dir/wenmap" --make-corpus "$dir/bench/make_corpus" "${args[@]}"

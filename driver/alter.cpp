@@ -2,6 +2,7 @@
 #include "driver/alter.h"
 
 #include <cstring>
+#include <utility>
 
 #include "codec/big5.h"
 #include "codec/euc.h"
@@ -67,12 +68,45 @@ constexpr std::uint8_t kSI = 0x0F;
 bool IsSymbolOrder(Order order) { return order >= -10000 && order <= -6866; }
 
 // The output set's order for the character the input set gave `order`.
+template <std::int16_t In, std::int16_t Out>
 Order MapOrder(Order order) {
   if (order == kInvalid) return kFirstSymbol;
   if (order >= -1000 && order <= -744) return order;  // single byte
-  if (IsSymbolOrder(order)) return SymblTab(InNo, OutNo, order);
-  return Transform[InNo][OutNo](order);
+  if (IsSymbolOrder(order)) return SymblTab(In, Out, order);
+  return Transform[In][Out](order);
 }
+
+// The conversion of one text from set In to set Out. An instance per pair has the pair's routines
+// at fixed addresses, so they are called directly and can be inlined.
+template <std::int16_t In, std::int16_t Out>
+[[gnu::flatten]] void AlterPair(const std::uint8_t* InString, std::uint8_t* OutString) {
+  InNo = In;
+  OutNo = Out;
+  InStr = InString;
+  EndStr = InString + std::strlen(reinterpret_cast<const char*>(InString));
+  std::uint8_t* out = OutString;
+
+  // Held bytes of an unrecognised escape sequence are given back before the text ends.
+  while (InStr < EndStr || Ctrl_cnt != 0) {
+    const CodeWord InId = GetCode[In](&InStr);
+    if (InId.zero()) break;  // the text ended after shift bytes, before any character
+    const Order InNumber = Seq[In](InId);
+    CodeWord OutId = Code[Out](MapOrder<In, Out>(InNumber));
+    if (OutId.zero()) OutId = Substitute(Out);  // never end the line with a zero byte
+    PutCode[Out](OutId, &out);
+  }
+  if ((Out == kIbmHost || Out == kNscProtocol) && SIf == FlagOff) PutCode[Out](Bytes(kSI), &out);
+  *out = 0;
+}
+
+using PairRoutine = void (*)(const std::uint8_t* InString, std::uint8_t* OutString);
+
+// AlterPair for every pair, indexed by input set * kCodeSets + output set.
+template <std::size_t... Pair>
+constexpr std::array<PairRoutine, sizeof...(Pair)> MakeAlterPairs(std::index_sequence<Pair...>) {
+  return {AlterPair<Pair / kCodeSets, Pair % kCodeSets>...};
+}
+constexpr auto kAlterPairs = MakeAlterPairs(std::make_index_sequence<kCodeSets * kCodeSets>{});
 
 }  // namespace
 
@@ -83,23 +117,7 @@ std::int16_t Alter(const std::uint8_t* InString, std::uint8_t* OutString, std::i
     std::strcpy(reinterpret_cast<char*>(OutString), reinterpret_cast<const char*>(InString));
     return -1;
   }
-  InNo = InCodeNo;
-  OutNo = OutCodeNo;
-  InStr = InString;
-  EndStr = InString + std::strlen(reinterpret_cast<const char*>(InString));
-  std::uint8_t* out = OutString;
-
-  // Held bytes of an unrecognised escape sequence are given back before the text ends.
-  while (InStr < EndStr || Ctrl_cnt != 0) {
-    const CodeWord InId = GetCode[InNo](&InStr);
-    if (InId.zero()) break;  // the text ended after shift bytes, before any character
-    const Order InNumber = Seq[InNo](InId);
-    CodeWord OutId = Code[OutNo](MapOrder(InNumber));
-    if (OutId.zero()) OutId = Substitute(OutNo);  // never end the line with a zero byte
-    PutCode[OutNo](OutId, &out);
-  }
-  if ((OutNo == kIbmHost || OutNo == kNscProtocol) && SIf == FlagOff) PutCode[OutNo](Bytes(kSI), &out);
-  *out = 0;
+  kAlterPairs[InCodeNo * kCodeSets + OutCodeNo](InString, OutString);
   return 0;
 }
 
