@@ -22,7 +22,7 @@ if(WENMAP_EXAMPLES)
   install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 endif()
 
-# Files that only the Debian package carries: its copyright notice and its changelog.
+# Files that only the Debian package carries: its copyright notice, its changelog and lintian overrides.
 # They are a component of their own, left out of a plain `cmake --install`. The package
 # is its own upstream (version 1.02, no Debian revision), so the changelog is changelog.gz.
 set(WENMAP_DEB_CHANGELOG ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog.gz)
@@ -37,6 +37,8 @@ add_custom_command(
 add_custom_target(wenmap_deb_changelog ALL DEPENDS ${WENMAP_DEB_CHANGELOG})
 install(FILES cmake/debian/copyright ${WENMAP_DEB_CHANGELOG}
         DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
+install(FILES cmake/debian/lintian-overrides RENAME wenmap
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides COMPONENT debian EXCLUDE_FROM_ALL)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME wenmap)

@@ -55,7 +55,7 @@ else
   fail "the installed program fails on a B to B conversion"
 fi
 
-# The package: the same files under /usr, with its copyright notice and changelog.
+# The package: the same files under /usr, with its copyright notice, changelog and lintian overrides.
 (cd "$build" && cpack -G DEB >/dev/null)
 debs=("$build"/wenmap_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { fail "cpack made no single wenmap package"; exit 1; }
@@ -63,7 +63,7 @@ deb=${debs[0]}
 echo "package: $deb"
 dpkg-deb --field "$deb"
 expected_deb=$(installed_files | sed 's|^|usr/|'
-  printf '%s\n' usr/share/doc/wenmap/copyright usr/share/doc/wenmap/changelog.gz)
+  printf '%s\n' usr/share/doc/wenmap/copyright usr/share/doc/wenmap/changelog.gz usr/share/lintian/overrides/wenmap)
 same_files "the package" "$expected_deb" "$(dpkg-deb --contents "$deb" | awk '$NF !~ /\/$/ {sub(/^\.\//, "", $NF); print $NF}')"
 [ "$(dpkg-deb --field "$deb" Version)" = 1.02 ] || fail "the package version is not 1.02"
 dpkg-deb --field "$deb" Depends | grep -q libc6 || fail "the package depends on no libc6 (shlibdeps not run?)"
