@@ -139,21 +139,30 @@ def tca_order(source):
     return order if order <= LAST_TCA_ORDER else None
 
 
-def taiwan_numbers(directory):
-    """{TCA order: [main-region Taiwan telegraph numbers, as listed]}."""
-    telegraph = read_fields(directory, "Unihan_OtherMappings.txt", ["kTaiwanTelegraph"])["kTaiwanTelegraph"]
+def telegraph_numbers(directory, field):
+    """{TCA order: [its telegraph numbers in `field`, as listed]}."""
+    telegraph = read_fields(directory, "Unihan_OtherMappings.txt", [field])[field]
     sources = read_fields(directory, "Unihan_IRGSources.txt", ["kIRG_TSource"])["kIRG_TSource"]
     numbers = {}
     for code_point, source in sources.items():
         order = tca_order(source)
         if order is None or code_point not in telegraph:
             continue
-        main = [n for n in map(int, telegraph[code_point].split()) if n <= LAST_MAIN]
-        if main:
-            if order in numbers:
-                sys.exit(f"two characters at TCA order {order}")
-            numbers[order] = main
+        if order in numbers:
+            sys.exit(f"two characters at TCA order {order}")
+        numbers[order] = [int(n) for n in telegraph[code_point].split()]
     return numbers
+
+
+def main_region_only(numbers):
+    """The orders that have main-region numbers, with those numbers only."""
+    main = {order: [n for n in listed if n <= LAST_MAIN] for order, listed in numbers.items()}
+    return {order: listed for order, listed in main.items() if listed}
+
+
+def taiwan_numbers(directory):
+    """{TCA order: [main-region Taiwan telegraph numbers, as listed]}."""
+    return main_region_only(telegraph_numbers(directory, "kTaiwanTelegraph"))
 
 
 def symbol_area():
@@ -298,6 +307,33 @@ def stats(directory):
           "not:", [t for t in own if t not in back])
     doubles = {t: n for t, n in numbers.items() if len(n) > 1}
     print("characters with two main-region Taiwan numbers:", doubles)
+    mainland_alternatives(directory, numbers)
+
+
+def mainland_alternatives(directory, numbers):
+    """Main-region entries 2 ... 7901 the character part would have if mainland numbers filled in."""
+    taiwan_any = telegraph_numbers(directory, "kTaiwanTelegraph")
+    mainland = main_region_only(telegraph_numbers(directory, "kMainlandTelegraph"))
+    held = {n for listed in numbers.values() for n in listed}
+
+    def count(candidates, free_only):
+        chosen = {t: n[0] for t, n in numbers.items()}
+        for t in candidates:
+            if not (free_only and mainland[t][0] in held):
+                chosen[t] = mainland[t][0]
+        claims = collections.Counter(chosen.values())
+        return (sum(1 for n in chosen.values() if 2 <= n <= 7901),
+                sum(1 for c in claims.values() if c > 1))
+
+    without_taiwan = [t for t in mainland if t not in taiwan_any]
+    without_main_taiwan = [t for t in mainland if t not in numbers]
+    print("Taiwan only (before the known entries):", count([], False)[0])
+    for name, candidates in (("no Taiwan number", without_taiwan),
+                             ("no main-region Taiwan number", without_main_taiwan)):
+        for free_only in (False, True):
+            entries, shared = count(candidates, free_only)
+            print(f"  + mainland where {name}{', unheld numbers only' if free_only else ''}:",
+                  entries, "entries,", shared, "numbers claimed twice")
 
 
 def index_of_number(number):
