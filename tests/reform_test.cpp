@@ -353,6 +353,26 @@ TEST(ReformatRun, BigFiveColumns) {
               "Line 7 Column 2 = 12 is over output size.\n=" + column + "=\n"});
 }
 
+TEST(ReformatRun, EucWidthsCountOutputBytes) {
+  // BIG5 A440 and C940 are EUC-TW C4A1 and 8EA2A1A1 (as glibc's iconv gives them).
+  ExpectRuns({"B", "E", "\xa4\x40\xc9\x40" "a\n", {2, 2, 2}, {2, 3, 2}, "\xc4\xa1\x8e\xa2\xa1" "a\n",
+              "Line 1 Column 2 = 4 is over output size.\n=\x8e\xa2\xa1\xa1=\n"});
+}
+
+TEST(ReformatRun, IbmHostShiftStateCarriesAcrossColumns) {
+  const ExeCase cases[] = {
+      // BIG5 input never leaves SI: no column is closed, the next column writes the SI it needs.
+      // An invalid BIG5 code becomes the double-byte space 4040.
+      {"B", "H", "\xff\xff" "a\xff" "\xff\n", {2, 2, 2}, {3, 4, 4},
+       "\x0e\x40\x40" "\x0f" "a\xff " "\x0e\x40\x40 " "\n", ""},
+      // IBM host input (4C41 and 4C42, orders 0 and 1): a column that ends inside SO is closed by SI, written as SI SI while the
+      // output stands in SO; the next column reopens SO, its blanks filled in after it raw.
+      {"H", "H", "\x0e\x4c\x41\x4c\x42\x0f" "ab\n", {3, 3, 3}, {5, 5, 5},
+       "\x0e\x4c\x41\x0f\x0f" "\x0e\x4c\x42  " "\x0f" "ab\n " "\n", ""},
+  };
+  for (const auto& c : cases) ExpectRuns(c);
+}
+
 TEST(ReformatRun, LongLinesAreWhole) {
   const std::string line = std::string(1500, 'x') + "\n";
   ExpectRuns({"B", "B", line + line, {1000, 501}, {1000, 501}, line + line, ""});
