@@ -49,9 +49,11 @@ TEST(Index, FindsFirstOccurrence) {
 struct InitRun {
   std::int16_t status;
   std::string out, err;
+  LineRoutine routine;  // what init left in Funcp
 };
 
-// Runs init on "wenmap B in B out" followed by `option`, with both widths tables dirtied first.
+// Runs init on "wenmap B in B out" followed by `option`, with both widths tables dirtied first;
+// Funcp is put back to the plain routine afterwards.
 InitRun RunInit(const std::vector<std::string>& option) {
   std::vector<std::string> args = {"wenmap", "B", "in", "B", "out"};
   args.insert(args.end(), option.begin(), option.end());
@@ -64,7 +66,9 @@ InitRun RunInit(const std::vector<std::string>& option) {
   testing::internal::CaptureStderr();
   const std::int16_t status = init(static_cast<int>(args.size()), argv.data());
   std::string out = testing::internal::GetCapturedStdout();
-  return {status, std::move(out), testing::internal::GetCapturedStderr()};
+  const InitRun run = {status, std::move(out), testing::internal::GetCapturedStderr(), Funcp};
+  Funcp = AlterLine;
+  return run;
 }
 
 // Expected tables: entry 0 and every entry after the given widths are 0.
@@ -89,7 +93,7 @@ void ExpectOption(const OptionCase& c, const InitRun& run, const std::string& la
   EXPECT_EQ(run.status, c.status) << label;
   EXPECT_EQ(run.err, c.err) << label;
   if (c.status != 0) return;
-  EXPECT_EQ(Funcp, &_Alter) << label;
+  EXPECT_EQ(run.routine, &_Alter) << label;
   EXPECT_EQ(arr_cnt, c.count) << label;
   EXPECT_EQ(arr_I, Table(c.in)) << label;
   EXPECT_EQ(arr_O, Table(c.out)) << label;
@@ -144,7 +148,7 @@ TEST(ReformatOption, IgnoredUnlessItBeginsWithN) {
   for (const std::vector<std::string>& option : {std::vector<std::string>{"abc"}, {"F3", "1", "2"}, {""}}) {
     const InitRun run = RunInit(option);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(Funcp, &AlterLine) << option[0];
+    EXPECT_EQ(run.routine, &AlterLine) << option[0];
   }
 }
 
