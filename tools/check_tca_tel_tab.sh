@@ -4,14 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-missing=()
-for p in python3 unicode-data; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
-if ((${#missing[@]})); then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo=sudo
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
-fi
+source tools/require_packages.sh
+command -v python3 >/dev/null 2>&1 || require_packages python3
+require_packages unicode-data
 
 generated=$(mktemp)
 trap 'rm -f "$generated"' EXIT
