@@ -128,7 +128,8 @@ TEST(ShiftExe, EveryBig5CharacterComesBack) {
 }
 
 // EUC of the NSC family: plane 1 (symbols, then the frequently used characters from row 0x44)
-// in two bytes, plane 2 after 0x8E 0xA2.
+// in two bytes, plane 2 after 0x8E 0xA2. Symbol positions that the NSC family leaves empty are
+// left out: the symbol mapping turns them into the first symbol.
 std::string AllEuc(int perLine) {
   std::string text;
   int count = 0;
@@ -139,7 +140,12 @@ std::string AllEuc(int perLine) {
   auto cell = [](int index, int firstRow) {
     return std::string{static_cast<char>(0x80 + firstRow + index / 94), static_cast<char>(0xA1 + index % 94)};
   };
-  for (int symbol = 0; symbol <= 3134; ++symbol) add(cell(symbol, 0x21));
+  auto empty = [](int s) {
+    return (s >= 234 && s <= 281) || (s >= 456 && s <= 469) || (s >= 500 && s <= 563) || (s >= 777 && s <= 3101);
+  };
+  for (int symbol = 0; symbol <= 3134; ++symbol) {
+    if (!empty(symbol)) add(cell(symbol, 0x21));
+  }
   for (int order = 0; order <= 5400; ++order) add(cell(order, 0x44));
   for (int order = 5401; order <= 13050; ++order) add("\x8e\xa2" + cell(order - 5401, 0x21));
   return text + '\n';
@@ -166,7 +172,9 @@ TEST(ShiftExe, ProtocolLinesHandingShiftsOver) {
   std::string protocol, expected;
   Lock lock = kSI;
   bool pendingSS2 = false;
-  auto pair = [](int index) { return std::string{static_cast<char>(0x21 + index / 94), static_cast<char>(0x21 + index % 94)}; };
+  auto pair = [](int index) {
+    return std::string{static_cast<char>(0x21 + index / 94), static_cast<char>(0x21 + index % 94)};
+  };
   auto shiftTo = [&](Lock wanted) {
     if (lock == wanted) return;
     protocol += wanted == kSI ? std::string(1, SI) : wanted == kSO ? std::string(1, SO) : std::string{ESC, 'n'};
