@@ -158,7 +158,7 @@ TEST_F(GpEsc, LinesThroughAlter) {
       {"\x0f\x1bN", kNscProtocol, kNscProtocol, ""},
       {"\x0f", kNscProtocol, kNscProtocol, ""},
       {"\x1bn", kNscProtocol, kNscProtocol, "\x0f"},
-      {"\x0f\x1b)", kNscProtocol, kNscProtocol, ""},
+      {"\x0f\x1b(", kNscProtocol, kNscProtocol, ""},
       // Unrecognised sequences at the end are given back within the text, without the zero.
       {"A\x1b", kNscProtocol, kNscProtocol, "A\x1b"},
       {"\x1b$", kNscProtocol, kNscProtocol, "\x1b$"},
