@@ -158,13 +158,17 @@ TEST_F(GpEsc, LinesThroughAlter) {
       {"\x0f\x1bN", kNscProtocol, kNscProtocol, ""},
       {"\x0f", kNscProtocol, kNscProtocol, ""},
       {"\x1bn", kNscProtocol, kNscProtocol, "\x0f"},
-      {"\x0f\x1b)", kNscProtocol, kNscProtocol, ""},
+      {"\x0f\x1b(", kNscProtocol, kNscProtocol, ""},
       // Unrecognised sequences at the end are given back within the text, without the zero.
       {"A\x1b", kNscProtocol, kNscProtocol, "A\x1b"},
       {"\x1b$", kNscProtocol, kNscProtocol, "\x1b$"},
       {"\x1b$*", kNscProtocol, kNscProtocol, "\x1b$*"},
       {"\x1b\n", kNscProtocol, kNscProtocol, "\x1b\n"},
       {"B\n", kNscProtocol, kNscProtocol, "B\n"},
+      // The closing SI leaves the output flags as they were: after a line that ends in SO on both
+      // sides, the next pair is written without a new SO.
+      {"\x0e\x44\x21", kNscProtocol, kNscProtocol, "\x0e\x44\x21\x0f"},
+      {"\x44\x22\n", kNscProtocol, kNscProtocol, "\x44\x22\x0f\n\x0f"},
   };
   ResetShiftState();
   for (const auto& step : run) {

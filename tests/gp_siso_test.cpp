@@ -3,6 +3,7 @@
 
 #include "codec/gp_esc.h"
 #include "codec/gp_siso.h"
+#include "driver/wenmap.h"
 #include "tests/shift_util.h"
 
 namespace wenmap {
@@ -84,6 +85,14 @@ TEST_F(GpSiso, LinesThroughAlter) {
     SCOPED_TRACE(testing::PrintToString(step.line));
     EXPECT_EQ(test::AlterOnce(step.line, step.in, step.out), step.converted);
   }
+}
+
+// The driver converts the pieces between zero bytes one by one; the shift state crosses them.
+TEST_F(GpSiso, ShiftCrossesZeroBytes) {
+  const std::string line("\x0e\x4c\x41\0\x4c\x42\n", 7);
+  std::string out;
+  ASSERT_EQ(AlterLine(line, out, kIbmHost, kIbmHost), 0);
+  EXPECT_EQ(out, std::string("\x0e\x4c\x41\x0f\x0f\0\x0e\x4c\x42\x0f\n\x0f", 12));
 }
 
 }  // namespace
