@@ -165,10 +165,10 @@ TEST_F(GpEsc, LinesThroughAlter) {
       {"\x1b$*", kNscProtocol, kNscProtocol, "\x1b$*"},
       {"\x1b\n", kNscProtocol, kNscProtocol, "\x1b\n"},
       {"B\n", kNscProtocol, kNscProtocol, "B\n"},
-      // The closing SI leaves the output flags as they were: after a line that ends in SO on both
-      // sides, the next pair is written without a new SO.
+      // The closing SI puts the output in SI: after a line that ends in SO on both sides, the
+      // next pair is written after a new SO, so that it reads back as a pair.
       {"\x0e\x44\x21", kNscProtocol, kNscProtocol, "\x0e\x44\x21\x0f"},
-      {"\x44\x22\n", kNscProtocol, kNscProtocol, "\x44\x22\x0f\n\x0f"},
+      {"\x44\x22\n", kNscProtocol, kNscProtocol, "\x0e\x44\x22\x0f\n\x0f"},
   };
   ResetShiftState();
   for (const auto& step : run) {
