@@ -1,14 +1,12 @@
 // Line cursor and the plain one/two-byte and EUC four-byte readers and writers.
 #include "codec/gp_byte.h"
 
+#include "codec/euc.h"
+
 namespace wenmap {
 
 const std::uint8_t* InStr = nullptr;
 const std::uint8_t* EndStr = nullptr;
-
-namespace {
-constexpr std::uint8_t kEucSingleShift2 = 0x8E;
-}
 
 // One byte, or two when the first has its high bit set and a byte remains.
 CodeWord Get2Byte(const std::uint8_t** s) {

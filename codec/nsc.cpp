@@ -3,8 +3,52 @@
 
 namespace wenmap {
 
-// Placeholder until this code set is implemented.
-CodeWord NSCcode(Order) { return CodeWord{}; }
-Order NSCorder(CodeWord) { return kInvalid; }
+namespace {
+
+// First rows of the areas: symbols A1A1-C2C1, frequently used C4A1-FDCB, less frequently used A121-F244.
+constexpr std::uint8_t kSymbolRow = 0xA1;
+constexpr std::uint8_t kFrequentRow = 0xC4;
+constexpr std::uint8_t kLastFrequentRow = 0xFD;
+constexpr std::uint8_t kLessFrequentRow = 0xA1;
+constexpr int kLastSymbolPosition = kNscLastSymbol - kFirstSymbol;
+
+constexpr CodeWord Encode(std::uint8_t firstRow, int p, std::uint8_t firstCell) {
+  return Bytes(static_cast<std::uint8_t>(firstRow + p / kCnsCells),
+               static_cast<std::uint8_t>(firstCell + p % kCnsCells));
+}
+
+constexpr int Position(std::uint8_t firstRow, std::uint8_t firstCell, CodeWord code) {
+  return kCnsCells * (code.Byte[0] - firstRow) + (code.Byte[1] - firstCell);
+}
+
+}  // namespace
+
+CodeWord NSCcode(Order nsc) {
+  if (IsSingleByteOrder(nsc)) return Bytes(static_cast<std::uint8_t>(nsc - kSingleByteBase));
+  if (IsNscSymbolOrder(nsc)) return Encode(kSymbolRow, nsc - kFirstSymbol, kCnsHighCell);
+  if (IsNscFrequentOrder(nsc)) return Encode(kFrequentRow, nsc, kCnsHighCell);
+  if (IsNscLessFrequentOrder(nsc)) return Encode(kLessFrequentRow, nsc - kNscFirstLessFrequent, kCnsLowCell);
+  return CodeWord{};
+}
+
+Order NSCorder(CodeWord nsc) {
+  if (nsc.single()) return SingleByteOrder(nsc.Byte[0]);
+  const std::uint8_t first = nsc.Byte[0];
+  const std::uint8_t second = nsc.Byte[1];
+  if (!IsCnsHighCell(first)) return kInvalid;
+  // Plane 2: a low second byte after any first byte.
+  if (IsCnsLowCell(second)) {
+    const int v = Position(kLessFrequentRow, kCnsLowCell, nsc) + kNscFirstLessFrequent;
+    return v <= kNscLastLessFrequent ? static_cast<Order>(v) : kInvalid;
+  }
+  if (!IsCnsHighCell(second)) return kInvalid;
+  if (first >= kFrequentRow && first <= kLastFrequentRow) {
+    const int p = Position(kFrequentRow, kCnsHighCell, nsc);
+    return p <= kNscLastFrequent ? static_cast<Order>(p) : kInvalid;
+  }
+  // The rows 0xA1-0xC3 and 0xFE; only A1A1-C2C1 hold symbols.
+  const int p = Position(kSymbolRow, kCnsHighCell, nsc);
+  return p <= kLastSymbolPosition ? static_cast<Order>(kFirstSymbol + p) : kInvalid;
+}
 
 }  // namespace wenmap

@@ -5,6 +5,25 @@
 
 namespace wenmap {
 
+// Order areas of the NSC family, shared by every code set of the family.
+inline constexpr Order kNscLastSymbol = -6866;  // symbols -10000 ... -6866
+inline constexpr Order kNscLastFrequent = 5400;
+inline constexpr Order kNscFirstLessFrequent = 5401;
+inline constexpr Order kNscLastLessFrequent = 13050;
+
+// A CNS 11643 row holds 94 cells, written from 0xA1 (high form) or 0x21 (low form).
+inline constexpr int kCnsCells = 94;
+inline constexpr std::uint8_t kCnsHighCell = 0xA1;
+inline constexpr std::uint8_t kCnsLowCell = 0x21;
+
+constexpr bool IsNscSymbolOrder(Order order) { return order >= kFirstSymbol && order <= kNscLastSymbol; }
+constexpr bool IsNscFrequentOrder(Order order) { return order >= 0 && order <= kNscLastFrequent; }
+constexpr bool IsNscLessFrequentOrder(Order order) {
+  return order >= kNscFirstLessFrequent && order <= kNscLastLessFrequent;
+}
+constexpr bool IsCnsHighCell(std::uint8_t byte) { return byte >= kCnsHighCell && byte <= 0xFE; }
+constexpr bool IsCnsLowCell(std::uint8_t byte) { return byte >= kCnsLowCell && byte <= 0x7E; }
+
 CodeWord NSCcode(Order nsc);
 Order NSCorder(CodeWord nsc);
 

@@ -95,7 +95,12 @@ template <std::int16_t In, std::int16_t Out>
     if (OutId.zero()) OutId = Substitute(Out);  // never end the line with a zero byte
     PutCode[Out](OutId, &out);
   }
-  if ((Out == kIbmHost || Out == kNscProtocol) && SIf == FlagOff) PutCode[Out](Bytes(kSI), &out);
+  if ((Out == kIbmHost || Out == kNscProtocol) && SIf == FlagOff) {
+    PutCode[Out](Bytes(kSI), &out);
+    // The output now stands in SI, so its next double-byte code opens with SO again.
+    SIf1 = FlagOn;
+    SOf1 = FlagOff;
+  }
   *out = 0;
 }
 

@@ -1,0 +1,203 @@
+// NSC internal code, EUC and TCA: the byte layouts of the three code sets of the NSC family.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "codec/euc.h"
+#include "codec/nsc.h"
+#include "codec/tca.h"
+
+namespace wenmap {
+namespace {
+
+struct CodeSet {
+  const char* name;
+  OrderToCode encode;
+  CodeToOrder decode;
+};
+constexpr std::array<CodeSet, 3> kNscFamily = {{{"NSC", NSCcode, NSCorder}, {"EUC", EUCcode, EUCorder},
+                                                {"TCA", TCAcode, TCAorder}}};
+
+bool InFamilyArea(int order) {
+  return (order >= -1000 && order <= -745) || (order >= -10000 && order <= -6866) || (order >= 0 && order <= 13050);
+}
+
+std::string Hex(CodeWord code) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02X %02X %02X %02X", code.Byte[0], code.Byte[1], code.Byte[2], code.Byte[3]);
+  return text;
+}
+
+// Every order of the four areas comes back unchanged; every other order has no code.
+TEST(NscFamilyCodes, EveryOrderOfTheAreasComesBackAndNoOtherIsEncoded) {
+  for (const CodeSet& set : kNscFamily) {
+    for (int value = -32768; value <= 32767; ++value) {
+      const auto order = static_cast<Order>(value);
+      const CodeWord code = set.encode(order);
+      if (InFamilyArea(order)) {
+        ASSERT_EQ(set.decode(code), order) << set.name << " order " << value << " code " << Hex(code);
+      } else {
+        ASSERT_TRUE(code.zero()) << set.name << " order " << value << " code " << Hex(code);
+      }
+    }
+  }
+}
+
+// Each character has one code only: whatever two-byte code a decoder accepts is its encoder's code.
+TEST(NscFamilyCodes, EveryAcceptedTwoByteCodeIsTheEncodersCode) {
+  for (const CodeSet& set : kNscFamily) {
+    for (int first = 0; first <= 0xFF; ++first) {
+      for (int second = 1; second <= 0xFF; ++second) {
+        const CodeWord code = Bytes(static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(second));
+        const Order order = set.decode(code);
+        if (order == kInvalid) continue;
+        ASSERT_EQ(set.encode(order), code) << set.name << " code " << Hex(code) << " order " << order;
+      }
+    }
+  }
+}
+
+// EUC four-byte codes: accepted only with a plane byte of planes 2 to 16, and written back as plane 2.
+TEST(NscFamilyCodes, EveryAcceptedEucFourByteCodeIsPlaneTwoAtTheSameRowAndCell) {
+  for (int plane = 0; plane <= 0xFF; ++plane) {
+    for (int row = 0; row <= 0xFF; ++row) {
+      for (int cell = 0; cell <= 0xFF; ++cell) {
+        const CodeWord code = Bytes(0x8E, static_cast<std::uint8_t>(plane), static_cast<std::uint8_t>(row),
+                                    static_cast<std::uint8_t>(cell));
+        if (code.single()) continue;  // the lone single shift
+        const Order order = EUCorder(code);
+        if (order == kInvalid) continue;
+        ASSERT_TRUE(plane >= 0xA2 && plane <= 0xB0) << Hex(code);
+        ASSERT_EQ(EUCcode(order), Bytes(0x8E, 0xA2, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(cell)))
+            << Hex(code);
+      }
+    }
+  }
+}
+
+struct CodeCase {
+  CodeWord code;
+  Order order;
+};
+
+// Codes that stand for their order both ways.
+void ExpectBothWays(const CodeSet& set, const std::vector<CodeCase>& cases) {
+  for (const auto& [code, order] : cases) {
+    EXPECT_EQ(set.decode(code), order) << set.name << " " << Hex(code);
+    EXPECT_EQ(set.encode(order), code) << set.name << " order " << order;
+  }
+}
+
+// Codes that decode to the given order (a single byte, or -1), whatever their own encoding.
+void ExpectDecodes(const CodeSet& set, const std::vector<CodeCase>& cases) {
+  for (const auto& [code, order] : cases) EXPECT_EQ(set.decode(code), order) << set.name << " " << Hex(code);
+}
+
+// Every second byte from `firstSecond` to `lastSecond` after `first` is invalid.
+void ExpectInvalidRun(const CodeSet& set, std::uint8_t first, int firstSecond, int lastSecond) {
+  for (int second = firstSecond; second <= lastSecond; ++second) {
+    EXPECT_EQ(set.decode(Bytes(first, static_cast<std::uint8_t>(second))), kInvalid)
+        << set.name << " " << Hex(Bytes(first, static_cast<std::uint8_t>(second)));
+  }
+}
+
+const CodeSet& Nsc() { return kNscFamily[0]; }
+const CodeSet& Euc() { return kNscFamily[1]; }
+const CodeSet& Tca() { return kNscFamily[2]; }
+
+TEST(NscFamilyCodes, PlaneOneIsAlikeInNscAndEuc) {
+  for (const CodeSet& set : {Nsc(), Euc()}) {
+    ExpectBothWays(set, {{Bytes(0xA1, 0xA1), -10000},
+                         {Bytes(0xA1, 0xFE), -9907},
+                         {Bytes(0xA2, 0xA1), -9906},
+                         {Bytes(0xC2, 0xC1), -6866},
+                         {Bytes(0xC4, 0xA1), 0},
+                         {Bytes(0xC4, 0xFE), 93},
+                         {Bytes(0xC5, 0xA1), 94},
+                         {Bytes(0xFD, 0xCB), 5400},
+                         {Bytes(0x41), -935},
+                         {Bytes(0x0A), -990},
+                         {Bytes(0xFF), -745}});
+    ExpectInvalidRun(set, 0xC2, 0xC2, 0xFE);
+    ExpectInvalidRun(set, 0xC3, 0xA1, 0xFE);
+    ExpectInvalidRun(set, 0xFD, 0xCC, 0xFE);
+    ExpectInvalidRun(set, 0xFE, 0xA1, 0xFE);
+    ExpectDecodes(set, {{Bytes(0xA0, 0xA1), kInvalid},  // first byte below the rows
+                        {Bytes(0xFF, 0xA1), kInvalid},
+                        {Bytes(0xC4, 0xFF), kInvalid},  // second byte in no form
+                        {Bytes(0xC4, 0x0A), kInvalid},  // a lead byte framed with the newline
+                        {Bytes(0xC4, 0x00, 0x12), kInvalid},
+                        {Bytes(0xC4, 0xA1, 0x12, 0x34), 0}});  // bytes after the second play no part
+  }
+}
+
+TEST(NscFamilyCodes, NscPlaneTwoHasALowSecondByte) {
+  ExpectBothWays(Nsc(), {{Bytes(0xA1, 0x21), 5401},
+                         {Bytes(0xA1, 0x7E), 5494},
+                         {Bytes(0xA2, 0x21), 5495},
+                         {Bytes(0xF2, 0x44), 13050}});
+  ExpectInvalidRun(Nsc(), 0xF2, 0x45, 0x7E);
+  ExpectInvalidRun(Nsc(), 0xFE, 0x21, 0x7E);
+  ExpectInvalidRun(Nsc(), 0xA1, 0x7F, 0xA0);
+  ExpectInvalidRun(Nsc(), 0xA1, 0x01, 0x20);
+  // The bytes 0x80-0xA0 frame the next byte with them; the pair is no code.
+  ExpectDecodes(Nsc(), {{Bytes(0xA0, 0x21), kInvalid}, {Bytes(0x8E, 0xA2), kInvalid}, {Bytes(0xA0), -840}});
+}
+
+TEST(NscFamilyCodes, EucPlaneTwoHasFourBytes) {
+  ExpectBothWays(Euc(), {{Bytes(0x8E, 0xA2, 0xA1, 0xA1), 5401},
+                         {Bytes(0x8E, 0xA2, 0xA1, 0xFE), 5494},
+                         {Bytes(0x8E, 0xA2, 0xA2, 0xA1), 5495},
+                         {Bytes(0x8E, 0xA2, 0xF2, 0xC4), 13050}});
+  ExpectDecodes(Euc(), {{Bytes(0x8E, 0xA2, 0xF2, 0xC5), kInvalid},
+                        {Bytes(0x8E, 0xA3, 0xA1, 0xA1), 5401},  // planes 3 to 16 read as plane 2
+                        {Bytes(0x8E, 0xB0, 0xF2, 0xC4), 13050},
+                        {Bytes(0x8E, 0xA1, 0xA1, 0xA1), kInvalid},  // plane 1 in four-byte form
+                        {Bytes(0x8E, 0xB1, 0xA1, 0xA1), kInvalid},
+                        {Bytes(0x8E, 0xA2, 0xA1, 0xA0), kInvalid},
+                        {Bytes(0x8E, 0xA2, 0xA1), kInvalid},  // cut short by the end of the line
+                        {Bytes(0x8E, 0xA2), kInvalid},
+                        {Bytes(0x8E), -858},  // a lone single shift is a single byte
+                        {Bytes(0xA0), -840},
+                        {Bytes(0xA1, 0x21), kInvalid},  // no low form in EUC
+                        {Bytes(0xF2, 0x44), kInvalid}});
+}
+
+TEST(NscFamilyCodes, TcaRowsSkipThePunctuation) {
+  ExpectBothWays(Tca(), {{Bytes(0x81, 0x30), -10000},
+                         {Bytes(0x81, 0x39), -9991},
+                         {Bytes(0x81, 0x41), -9990},
+                         {Bytes(0x81, 0x5A), -9965},
+                         {Bytes(0x81, 0x61), -9964},
+                         {Bytes(0x81, 0x7A), -9939},
+                         {Bytes(0x81, 0x80), -9938},
+                         {Bytes(0x81, 0xFD), -9813},
+                         {Bytes(0x82, 0x30), -9812},
+                         {Bytes(0x91, 0xC0), -6866},
+                         {Bytes(0x92, 0xA0), 0},
+                         {Bytes(0x92, 0xFD), 93},
+                         {Bytes(0x93, 0x30), 94},
+                         {Bytes(0xAF, 0x67), 5400},
+                         {Bytes(0xB0, 0x30), 5401},
+                         {Bytes(0xB0, 0x39), 5410},
+                         {Bytes(0xB0, 0x41), 5411},
+                         {Bytes(0xD8, 0xC3), 13050},
+                         {Bytes(0x30), -952}});
+  ExpectInvalidRun(Tca(), 0x91, 0xC1, 0xFD);
+  ExpectInvalidRun(Tca(), 0x92, 0x30, 0x39);
+  ExpectInvalidRun(Tca(), 0x92, 0x80, 0x9F);
+  ExpectInvalidRun(Tca(), 0xAF, 0x68, 0xFD);
+  ExpectInvalidRun(Tca(), 0xD8, 0xC4, 0xFD);
+  ExpectInvalidRun(Tca(), 0xFD, 0x30, 0x39);
+  for (int second : {0x3A, 0x40, 0x5B, 0x60, 0x7B, 0x7F, 0xFE, 0xFF, 0x0A}) {
+    ExpectInvalidRun(Tca(), 0x81, second, second);
+  }
+  ExpectDecodes(Tca(), {{Bytes(0x80, 0x30), kInvalid}, {Bytes(0xFE, 0x30), kInvalid}, {Bytes(0xFF, 0x30), kInvalid},
+                        {Bytes(0x81, 0x00, 0x30), kInvalid}, {Bytes(0x92, 0xA0, 0x12, 0x34), 0}});
+}
+
+}  // namespace
+}  // namespace wenmap

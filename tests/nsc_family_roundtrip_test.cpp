@@ -1,0 +1,50 @@
+// Round trips of every character through the wenmap executable, between BIG5 and the NSC family.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "codec/big5.h"
+#include "codec/euc.h"
+#include "codec/nsc.h"
+#include "codec/tca.h"
+#include "tests/nsc_family_exe.h"
+
+namespace wenmap {
+namespace {
+
+struct RoundTrip {
+  char start;
+  char via;
+  std::vector<std::string> characters;
+  std::map<int, std::string> changed;  // line -> what comes back instead of the input
+};
+
+// The two second copies of BIG5 (C94A of A461, DDFC of DCD1) have one NSC character only and come back
+// as the first copy.
+const std::map<int, std::string> kBig5Duplicates = {{5411, "\xA4\x61"}, {8695, "\xDC\xD1"}};
+
+TEST(NscFamilyRoundTrip, EveryCharacterComesBack) {
+  const auto big5 = exe::CharacterLines(0, 13052, BIG5code);
+  const RoundTrip trips[] = {
+      {'B', 'T', big5, kBig5Duplicates},
+      {'B', 'N', big5, kBig5Duplicates},
+      {'B', 'E', big5, kBig5Duplicates},
+      {'E', 'N', exe::CharacterLines(0, 13050, EUCcode), {}},
+      {'N', 'B', exe::CharacterLines(0, 13050, NSCcode), {}},
+      {'T', 'B', exe::CharacterLines(0, 13050, TCAcode), {}},
+  };
+  exe::TempDir dir;
+  for (const RoundTrip& trip : trips) {
+    const auto there = exe::Wenmap(dir, trip.start, trip.via, trip.characters);
+    const auto back = exe::Wenmap(dir, trip.via, trip.start, there);
+    ASSERT_EQ(back.size(), trip.characters.size()) << trip.start << " to " << trip.via;
+    std::map<int, std::string> changed;
+    for (std::size_t i = 0; i < back.size(); ++i) {
+      if (back[i] != trip.characters[i]) changed[static_cast<int>(i)] = back[i];
+    }
+    EXPECT_EQ(changed, trip.changed) << trip.start << " to " << trip.via << " and back";
+  }
+}
+
+}  // namespace
+}  // namespace wenmap

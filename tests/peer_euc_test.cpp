@@ -1,0 +1,92 @@
+// BIG5 <-> EUC against glibc iconv, which converts through Unicode independently of this program.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "codec/big5.h"
+#include "codec/euc.h"
+#include "tests/nsc_family_exe.h"
+
+namespace wenmap {
+namespace {
+
+using exe::TempDir;
+
+bool HaveIconv() { return std::system("iconv -l 2>/dev/null | grep -q EUC-TW") == 0; }
+
+std::vector<std::string> Iconv(const TempDir& dir, const char* from, const char* to,
+                               const std::vector<std::string>& lines) {
+  exe::WriteLines(dir.File("peer-in.txt"), lines);
+  EXPECT_EQ(dir.Run(std::string("iconv -c -f ") + from + " -t " + to + " peer-in.txt > peer-out.txt"), 0);
+  return exe::ReadLines(dir.File("peer-out.txt"));
+}
+
+// Orders (line numbers) on which the two converters disagree, with the disagreement as
+// "input -> wenmap | iconv" in hexadecimal bytes.
+std::map<int, std::string> Differences(const std::vector<std::string>& input, const std::vector<std::string>& ours,
+                                       const std::vector<std::string>& peer) {
+  auto hex = [](const std::string& text) {
+    std::string out;
+    char digits[4];
+    for (unsigned char byte : text) {
+      std::snprintf(digits, sizeof digits, "%02X", byte);
+      out += digits;
+    }
+    return out;
+  };
+  std::map<int, std::string> differences;
+  EXPECT_EQ(ours.size(), input.size());
+  EXPECT_EQ(peer.size(), input.size());
+  for (std::size_t i = 0; i < input.size() && i < ours.size() && i < peer.size(); ++i) {
+    if (ours[i] == peer[i]) continue;
+    differences[static_cast<int>(i)] = hex(input[i]) + " -> " + hex(ours[i]) + " | " + hex(peer[i]);
+  }
+  return differences;
+}
+
+// Positions below are CNS 11643 plane-row-cell; the Unicode code points are those iconv goes through
+// and those Unihan (kBigFive, kCNS1992) gives for each code.
+TEST(PeerEuc, EveryBig5CharacterToEuc) {
+  ASSERT_TRUE(HaveIconv()) << "glibc iconv with EUC-TW is needed (Debian package libc-bin)";
+  TempDir dir;
+  const auto input = exe::CharacterLines(0, 13052, BIG5code);
+  const std::map<int, std::string> expected = {
+      // C255 is U+5F5D, which Unicode took from CNS 3-5764; its traditional variant U+5F5E is CNS 1-7641,
+      // the place C255 holds in the common order (C254 and C256 are 1-7640 and 1-7642 on both sides).
+      // Ours is right for this converter: it keeps the character in plane 1, and 1-7641 comes back as
+      // C255, where iconv has no BIG5 code for 1-7641 at all (see the EUC to BIG5 list).
+      {4731, "C255 -> F6C1 | 8EA3D7E4"},
+      // C94A is the second copy of A461 (兀); Unicode holds it as the compatibility ideograph U+FA0C,
+      // canonically U+5140 = CNS 1-4442. CNS has one 兀 only; iconv finds no EUC-TW code for U+FA0C
+      // and drops the character. Ours is right: it gives 1-4442, the character itself.
+      {5411, "C94A -> C4C2 | "},
+      // D6CC is U+7B47 = CNS 2-3E63 and DADF is U+7B3B = CNS 2-376F (Unihan agrees with iconv). The two
+      // stand the other way round in BIG5 and CNS plane 2, and the order transforms do not swap them:
+      // iconv is right, ours gives each the other's code.
+      {7548, "D6CC -> 8EA2B7EF | 8EA2BEE3"},
+      {8195, "DADF -> 8EA2BEE3 | 8EA2B7EF"},
+      // DDFC is the second copy of DCD1 (嗀), U+FA0D, canonically U+55C0 = CNS 2-4176; as for C94A,
+      // iconv drops it and ours gives 2-4176. Ours is right.
+      {8695, "DDFC -> 8EA2C1F6 | "},
+  };
+  EXPECT_EQ(Differences(input, exe::Wenmap(dir, 'B', 'E', input), Iconv(dir, "BIG5", "EUC-TW", input)), expected);
+}
+
+TEST(PeerEuc, EveryEucCharacterToBig5) {
+  ASSERT_TRUE(HaveIconv()) << "glibc iconv with EUC-TW is needed (Debian package libc-bin)";
+  TempDir dir;
+  const auto input = exe::CharacterLines(0, 13050, EUCcode);
+  const std::map<int, std::string> expected = {
+      // CNS 1-7641 is U+5F5E, which has no code in glibc's BIG5, so iconv drops it; ours gives C255,
+      // the BIG5 character at the same place (U+5F5D, its variant). Ours is right (see above).
+      {4732, "F6C1 -> C255 | "},
+      // The swapped pair of plane 2: 2-376F is U+7B3B = DADF and 2-3E63 is U+7B47 = D6CC.
+      // iconv is right; ours gives each the other's code.
+      {7547, "8EA2B7EF -> D6CC | DADF"},
+      {8193, "8EA2BEE3 -> DADF | D6CC"},
+  };
+  EXPECT_EQ(Differences(input, exe::Wenmap(dir, 'E', 'B', input), Iconv(dir, "EUC-TW", "BIG5", input)), expected);
+}
+
+}  // namespace
+}  // namespace wenmap
