@@ -22,7 +22,10 @@ template <std::size_t N>
 struct RowLayout {
   std::array<CellRun, N> runs;
 
-  constexpr int Cells() const { return runs.back().firstCell + (runs.back().lastByte - runs.back().firstByte) + 1; }
+  constexpr int Cells() const {
+    const CellRun& last = runs.back();
+    return last.firstCell + (last.lastByte - last.firstByte) + 1;
+  }
 
   constexpr std::uint8_t ByteOfCell(int t) const {
     std::size_t run = N - 1;
