@@ -206,6 +206,8 @@ def report(bench):
         if iconv_codes:
             iconv = timings[2]
             iconv_cell, iconv_peak = throughput(size, iconv), memory(iconv.peak_kb)
+            if iconv.failure:
+                iconv_cell = "stopped early, see below"
             vs_iconv = iconv.median() / wenmap.median()
             vs_iconv_cell = f"{vs_iconv:.2f}×"
         else:

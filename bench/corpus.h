@@ -28,9 +28,10 @@ class Random {
 
 // Lines of Big5 text: about 85 % of the characters double-byte, 15 % ASCII in short runs.
 // Of the double-byte characters 80 % come from the frequently used area A440-C67E, 17 % from the
-// less frequently used area C940-F9D5 and 3 % are punctuation symbols A140-A17E. Every code is valid,
-// and the few that glibc's EUC-TW converter rejects are left out, so that iconv, the comparison, never
-// takes its error path: the duplicates C94A and DDFC and five symbols.
+// less frequently used area C940-F9D5 and 3 % are punctuation symbols A140-A17E. Every code is valid.
+// Left out, so that iconv, the comparison, never stops at an error: the codes glibc cannot convert
+// to EUC-TW (the duplicates C94A and DDFC and five symbols), and the two whose EUC form from wenmap
+// glibc cannot convert back to Big5 (A157 and C255).
 class Big5Text {
  public:
   explicit Big5Text(std::uint64_t seed) : random_(seed) {}
@@ -62,9 +63,10 @@ class Big5Text {
     trail = static_cast<std::uint8_t>(cell < 63 ? 0x40 + cell : 0xA1 + (cell - 63));
   }
 
-  static bool RejectedByIconv(std::uint8_t lead, std::uint8_t trail) {
+  static bool StopsIconv(std::uint8_t lead, std::uint8_t trail) {
     const unsigned code = lead << 8 | trail;
-    return code == 0xA145 || (code >= 0xA159 && code <= 0xA15C) || code == 0xC94A || code == 0xDDFC;
+    return code == 0xA145 || (code >= 0xA159 && code <= 0xA15C) || code == 0xC94A || code == 0xDDFC ||
+           code == 0xA157 || code == 0xC255;
   }
 
   void AppendDoubleByte(std::string& line) {
@@ -78,7 +80,7 @@ class Big5Text {
       } else {
         Cell(0xA1, random_.Below(63), lead, trail);  // A140-A17E
       }
-    } while (RejectedByIconv(lead, trail));
+    } while (StopsIconv(lead, trail));
     line.push_back(static_cast<char>(lead));
     line.push_back(static_cast<char>(trail));
   }

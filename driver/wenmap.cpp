@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "driver/alter.h"
 
@@ -108,14 +109,30 @@ constexpr std::size_t kStreamBuffer = 1 << 16;
 
 void WriteError() { std::fprintf(stderr, "\n\nWrite %s error !\n", Fname_O.c_str()); }
 
+// The input, read a block at a time: lines are cut out of the block instead of read one by one.
+struct InputBlocks {
+  std::FILE* fp;
+  std::vector<char> block = std::vector<char>(kStreamBuffer);
+  std::size_t pos = 0;  // next unread byte of the block
+  std::size_t end = 0;  // bytes in the block
+};
+
 // Reads one line, its newline included, of any length; false at the end of the input or on error.
-bool ReadLine(std::FILE* fp, std::string& line) {
-  static char* buffer = nullptr;
-  static std::size_t capacity = 0;
-  const ssize_t length = getline(&buffer, &capacity, fp);
-  if (length <= 0) return false;
-  line.assign(buffer, static_cast<std::size_t>(length));
-  return true;
+bool ReadLine(InputBlocks& in, std::string& line) {
+  line.clear();
+  for (;;) {
+    if (in.pos == in.end) {
+      in.pos = 0;
+      in.end = std::fread(in.block.data(), 1, in.block.size(), in.fp);
+      if (in.end == 0) return !line.empty();
+    }
+    const char* start = in.block.data() + in.pos;
+    const auto* newline = static_cast<const char*>(std::memchr(start, '\n', in.end - in.pos));
+    const std::size_t length = newline != nullptr ? static_cast<std::size_t>(newline - start) + 1 : in.end - in.pos;
+    line.append(start, length);
+    in.pos += length;
+    if (newline != nullptr) return true;
+  }
 }
 
 // True when `name` exists and is the file open as `fp`.
@@ -128,7 +145,8 @@ bool IsSameFile(std::FILE* fp, const std::string& name) {
 }  // namespace
 
 int ConvertFile(std::FILE* fp_I, std::FILE* fp_O) {
-  while (ReadLine(fp_I, str_I)) {
+  InputBlocks input{fp_I};
+  while (ReadLine(input, str_I)) {
     if (Funcp(str_I, str_O, Cnt_I, Cnt_O) != 0) return kLineRoutineStatus;
     if (std::fwrite(str_O.data(), 1, str_O.size(), fp_O) != str_O.size()) {
       WriteError();
