@@ -135,6 +135,14 @@ bool ReadLine(InputBlocks& in, std::string& line) {
   }
 }
 
+// Writes the block and empties it; false (after the message) when the stream takes not all of it.
+bool WriteBlock(std::string& block, std::FILE* fp) {
+  const bool written = std::fwrite(block.data(), 1, block.size(), fp) == block.size();
+  if (!written) WriteError();
+  block.clear();
+  return written;
+}
+
 // True when `name` exists and is the file open as `fp`.
 bool IsSameFile(std::FILE* fp, const std::string& name) {
   struct stat open {}, named {};
@@ -146,18 +154,24 @@ bool IsSameFile(std::FILE* fp, const std::string& name) {
 
 int ConvertFile(std::FILE* fp_I, std::FILE* fp_O) {
   InputBlocks input{fp_I};
+  // Converted lines go to the stream a block at a time; whatever ends the run, the lines
+  // converted before it are written.
+  std::string pending;
+  int status = 0;
   while (ReadLine(input, str_I)) {
-    if (Funcp(str_I, str_O, Cnt_I, Cnt_O) != 0) return kLineRoutineStatus;
-    if (std::fwrite(str_O.data(), 1, str_O.size(), fp_O) != str_O.size()) {
-      WriteError();
-      return kWriteStatus;
+    if (Funcp(str_I, str_O, Cnt_I, Cnt_O) != 0) {
+      status = kLineRoutineStatus;
+      break;
     }
+    pending += str_O;
+    if (pending.size() >= kStreamBuffer && !WriteBlock(pending, fp_O)) return kWriteStatus;
   }
-  if (std::ferror(fp_I)) {
+  if (!WriteBlock(pending, fp_O)) return kWriteStatus;
+  if (status == 0 && std::ferror(fp_I)) {
     std::fprintf(stderr, "\n\nRead %s error !\n", Fname_I.c_str());
-    return kReadStatus;
+    status = kReadStatus;
   }
-  return 0;
+  return status;
 }
 
 int Main(int argc, char** argv) {
