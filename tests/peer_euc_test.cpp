@@ -5,20 +5,20 @@
 
 #include "codec/big5.h"
 #include "codec/euc.h"
-#include "tests/nsc_family_exe.h"
+#include "tests/test_support.h"
 
 namespace wenmap {
 namespace {
 
-using exe::TempDir;
+using test::TempDir;
 
-bool HaveIconv() { return std::system("iconv -l 2>/dev/null | grep -q EUC-TW") == 0; }
-
+// Converts `lines` with glibc iconv in `dir`; the output lines.
 std::vector<std::string> Iconv(const TempDir& dir, const char* from, const char* to,
                                const std::vector<std::string>& lines) {
-  exe::WriteLines(dir.File("peer-in.txt"), lines);
-  EXPECT_EQ(dir.Run(std::string("iconv -c -f ") + from + " -t " + to + " peer-in.txt > peer-out.txt"), 0);
-  return exe::ReadLines(dir.File("peer-out.txt"));
+  test::WriteLines(dir / "peer-in.txt", lines);
+  const test::RunResult run = test::RunIconv(from, to, dir / "peer-in.txt", dir / "peer-out.txt");
+  EXPECT_EQ(run.status, 0) << run.err;
+  return test::ReadLines(dir / "peer-out.txt");
 }
 
 // Orders (line numbers) on which the two converters disagree, with the disagreement as
@@ -47,9 +47,9 @@ std::map<int, std::string> Differences(const std::vector<std::string>& input, co
 // Positions below are CNS 11643 plane-row-cell; the Unicode code points are those iconv goes through
 // and those Unihan (kBigFive, kCNS1992) gives for each code.
 TEST(PeerEuc, EveryBig5CharacterToEuc) {
-  ASSERT_TRUE(HaveIconv()) << "glibc iconv with EUC-TW is needed (Debian package libc-bin)";
+  ASSERT_TRUE(test::HaveIconvCharset("EUC-TW")) << "glibc iconv with EUC-TW is needed (Debian package libc-bin)";
   TempDir dir;
-  const auto input = exe::CharacterLines(0, 13052, BIG5code);
+  const auto input = test::CharacterLines(0, 13052, BIG5code);
   const std::map<int, std::string> expected = {
       // C255 is U+5F5D, which Unicode took from CNS 3-5764; its traditional variant U+5F5E is CNS 1-7641,
       // the place C255 holds in the common order (C254 and C256 are 1-7640 and 1-7642 on both sides).
@@ -69,13 +69,13 @@ TEST(PeerEuc, EveryBig5CharacterToEuc) {
       // iconv drops it and ours gives 2-4176. Ours is right.
       {8695, "DDFC -> 8EA2C1F6 | "},
   };
-  EXPECT_EQ(Differences(input, exe::Wenmap(dir, 'B', 'E', input), Iconv(dir, "BIG5", "EUC-TW", input)), expected);
+  EXPECT_EQ(Differences(input, test::WenmapLines(dir, 'B', 'E', input), Iconv(dir, "BIG5", "EUC-TW", input)), expected);
 }
 
 TEST(PeerEuc, EveryEucCharacterToBig5) {
-  ASSERT_TRUE(HaveIconv()) << "glibc iconv with EUC-TW is needed (Debian package libc-bin)";
+  ASSERT_TRUE(test::HaveIconvCharset("EUC-TW")) << "glibc iconv with EUC-TW is needed (Debian package libc-bin)";
   TempDir dir;
-  const auto input = exe::CharacterLines(0, 13050, EUCcode);
+  const auto input = test::CharacterLines(0, 13050, EUCcode);
   const std::map<int, std::string> expected = {
       // CNS 1-7641 is U+5F5E, which has no code in glibc's BIG5, so iconv drops it; ours gives C255,
       // the BIG5 character at the same place (U+5F5D, its variant). Ours is right (see above).
@@ -85,7 +85,7 @@ TEST(PeerEuc, EveryEucCharacterToBig5) {
       {7547, "8EA2B7EF -> D6CC | DADF"},
       {8193, "8EA2BEE3 -> DADF | D6CC"},
   };
-  EXPECT_EQ(Differences(input, exe::Wenmap(dir, 'E', 'B', input), Iconv(dir, "EUC-TW", "BIG5", input)), expected);
+  EXPECT_EQ(Differences(input, test::WenmapLines(dir, 'E', 'B', input), Iconv(dir, "EUC-TW", "BIG5", input)), expected);
 }
 
 }  // namespace
