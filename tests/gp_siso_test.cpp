@@ -4,8 +4,8 @@
 #include "codec/gp_byte.h"
 #include "codec/gp_esc.h"
 #include "codec/gp_siso.h"
-#include "driver/wenmap.h"
 #include "driver/alter.h"
+#include "driver/wenmap.h"
 #include "tests/test_support.h"
 
 namespace wenmap {

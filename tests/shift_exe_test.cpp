@@ -69,10 +69,6 @@ TEST(ShiftExe, IbmHostAgainstIconv) {
   EXPECT_EQ(differing, expected);
 }
 
-struct RoundTrip {
-  char from, via;
-};
-
 // The BIG5 duplicates C94A (of A461) and DDFC (of DCD1) share one NSC character, which comes
 // back as the first code of the pair.
 Order Big5Canonical(Order order) { return order == 5411 ? 33 : order == 8695 ? 8495 : order; }

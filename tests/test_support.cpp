@@ -115,6 +115,16 @@ std::string AfterBanner(const std::string& out) {
   return out.substr(std::min(out.size(), Banner().size()));
 }
 
+std::string Hex(const std::string& bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string hex;
+  for (const unsigned char byte : bytes) {
+    hex += kDigits[byte >> 4];
+    hex += kDigits[byte & 0xF];
+  }
+  return hex;
+}
+
 std::string Text(CodeWord code) {
   std::string text;
   for (std::uint8_t byte : code.Byte) {

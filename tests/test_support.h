@@ -58,6 +58,9 @@ std::string Banner();
 // Standard output of a run without the banner before it.
 std::string AfterBanner(const std::string& out);
 
+// Bytes in hexadecimal, two upper-case digits each: "A440".
+std::string Hex(const std::string& bytes);
+
 // The bytes of a code up to its first zero byte.
 std::string Text(CodeWord code);
 
