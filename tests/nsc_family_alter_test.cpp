@@ -11,7 +11,7 @@ namespace wenmap {
 namespace {
 
 constexpr std::array<std::int16_t, 4> kSets = {kBig5, kNscInternal, kEuc, kTca};
-constexpr const char* kLetters = "BINETLHP";
+using test::kLetters;
 
 std::string FirstSymbol(std::int16_t outNo) {
   switch (outNo) {

@@ -15,7 +15,7 @@
 namespace wenmap {
 namespace {
 
-constexpr const char* kLetters = "BINETLHP";
+using test::kLetters;
 
 // Bytes that open shifts, sequences and double-byte codes, or end the line, come often, so that
 // the framings meet them in every state.

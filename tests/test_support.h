@@ -11,6 +11,9 @@
 
 namespace wenmap::test {
 
+// The command-line letter of each code set, indexed by its number.
+inline constexpr const char* kLetters = "BINETLHP";
+
 // A fresh directory, removed with everything in it when the object goes.
 class TempDir {
  public:
