@@ -35,7 +35,7 @@ TEST(RandomBytes, EveryPairLineAfterLine) {
       SCOPED_TRACE(testing::Message() << kLetters[in] << " to " << kLetters[out]);
       ResetShiftState();
       std::mt19937 random(static_cast<unsigned>(100 * in + out));
-      for (int n = 0; n < 1000; ++n) {
+      for (int n = 0; n < 3000; ++n) {
         const std::string line = RandomLine(random);
         // Exactly the promised room, filled with a nonzero byte that changes from line to line.
         const auto unwritten = static_cast<std::uint8_t>(1 + random() % 255);
