@@ -23,9 +23,6 @@ void ResetShiftState() {
 
 namespace {
 
-constexpr std::uint8_t kSO = 0x0E;
-constexpr std::uint8_t kSI = 0x0F;
-constexpr std::uint8_t kESC = 0x1B;
 constexpr std::uint8_t kMultiByte = 0x24;  // "$": a two-byte plane follows
 constexpr std::uint8_t kG0 = 0x28;         // "(" ... "+": intermediates for G0 ... G3
 constexpr std::uint8_t kG3 = 0x2B;

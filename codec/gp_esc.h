@@ -7,6 +7,11 @@
 
 namespace wenmap {
 
+// Control bytes of the shift-state framings.
+inline constexpr std::uint8_t kSO = 0x0E;
+inline constexpr std::uint8_t kSI = 0x0F;
+inline constexpr std::uint8_t kESC = 0x1B;
+
 // Input side: the locking shift in force and a pending single shift.
 extern Flag SIf, SOf, LS2f, LS3f, SS2f, SS3f;
 // Output side: the last shift written.

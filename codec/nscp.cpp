@@ -7,9 +7,6 @@ namespace wenmap {
 
 namespace {
 
-constexpr std::uint8_t kSO = 0x0E;
-constexpr std::uint8_t kSI = 0x0F;
-constexpr std::uint8_t kESC = 0x1B;
 constexpr std::uint8_t kSS2 = 0x4E;  // "N"
 constexpr std::uint8_t kSS3 = 0x4F;  // "O"
 
