@@ -28,8 +28,6 @@ constexpr std::uint8_t kG0 = 0x28;         // "(" ... "+": intermediates for G0 
 constexpr std::uint8_t kG3 = 0x2B;
 constexpr std::uint8_t kLS2 = 0x6E;  // "n"
 constexpr std::uint8_t kLS3 = 0x6F;  // "o"
-constexpr std::uint8_t kSS2 = 0x4E;  // "N"
-constexpr std::uint8_t kSS3 = 0x4F;  // "O"
 constexpr std::uint16_t kLastPlane = 16;
 
 constexpr Flag FlagOf(bool on) { return on ? FlagOn : FlagOff; }

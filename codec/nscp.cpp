@@ -7,8 +7,6 @@ namespace wenmap {
 
 namespace {
 
-constexpr std::uint8_t kSS2 = 0x4E;  // "N"
-constexpr std::uint8_t kSS3 = 0x4F;  // "O"
 
 constexpr int kSide = 94;
 constexpr std::uint8_t kFirstByte = 0x21;
