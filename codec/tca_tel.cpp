@@ -1,6 +1,7 @@
 // Telegraph transforms: between TCA orders and telegraph numbers, and the telegraph symbols.
 #include "codec/tca_tel.h"
 
+#include "codec/nsc.h"
 #include "driver/alter.h"
 
 namespace wenmap {
@@ -8,7 +9,6 @@ namespace wenmap {
 namespace {
 
 constexpr int kSymbolPart = 944;  // TCA2TEL_tab: TCA order t at kSymbolPart + t
-constexpr Order kLastTcaOrder = 13050;
 constexpr Order kLastMainNumber = 7902;
 constexpr int kSymbolArea = 7903;  // TEL2TCA_tab: telegraph symbol s at kSymbolArea + s
 constexpr Order kFirstSecondNumber = 20000;
@@ -38,7 +38,7 @@ std::uint16_t Tel2TcaEntry(Order number) {
 
 Order TCA2TEL(Order order) {
   if (InNo != kTca) order = Transform[InNo][kTca](order);
-  if (order < 0 || order > kLastTcaOrder) return kFirstSymbol;
+  if (order < 0 || order > kNscLastLessFrequent) return kFirstSymbol;
   return TelegraphOrderOf(TCA2TEL_tab[kSymbolPart + order]);
 }
 
