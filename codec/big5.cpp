@@ -20,9 +20,6 @@ constexpr std::uint8_t kFrequentLead = 0xA4;
 constexpr std::uint8_t kLastFrequentLead = 0xC6;
 constexpr std::uint8_t kLessFrequentLead = 0xC9;
 constexpr int kLastSymbol = 440;
-constexpr Order kLastFrequent = 5400;
-constexpr Order kFirstLessFrequent = 5401;
-constexpr Order kLastLessFrequent = 13052;
 
 }  // namespace
 
@@ -30,7 +27,7 @@ CodeWord BIG5code(Order b5) {
   if (IsSingleByteOrder(b5)) return Bytes(static_cast<std::uint8_t>(b5 - kSingleByteBase));
   if (b5 >= kFirstSymbol && b5 <= kFirstSymbol + kLastSymbol) return kRow.Encode(kSymbolLead, b5 - kFirstSymbol);
   if (b5 >= 0 && b5 <= kLastFrequent) return kRow.Encode(kFrequentLead, b5);
-  if (b5 >= kFirstLessFrequent && b5 <= kLastLessFrequent) {
+  if (b5 >= kFirstLessFrequent && b5 <= kIbmLastLessFrequent) {
     return kRow.Encode(kLessFrequentLead, b5 - kFirstLessFrequent);
   }
   return CodeWord{};
@@ -50,7 +47,7 @@ Order BIG5ordr(CodeWord b5) {
   }
   // Leads 0xC7 and 0xC8 fall below the first less frequently used order.
   const int v = kRow.Position(kLessFrequentLead, b5) + kFirstLessFrequent;
-  return v >= kFirstLessFrequent && v <= kLastLessFrequent ? static_cast<Order>(v) : kInvalid;
+  return v >= kFirstLessFrequent && v <= kIbmLastLessFrequent ? static_cast<Order>(v) : kInvalid;
 }
 
 }  // namespace wenmap

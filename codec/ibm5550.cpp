@@ -20,9 +20,6 @@ constexpr std::uint8_t kFrequentRow = 0x8C;
 constexpr std::uint8_t kLessFrequentRow = 0xA9;
 constexpr std::uint8_t kLastRow = 0xFC;
 constexpr Order kLastSymbol = -8087;
-constexpr Order kLastFrequent = 5400;
-constexpr Order kFirstLessFrequent = 5401;
-constexpr Order kLastLessFrequent = 13052;
 
 }  // namespace
 
@@ -30,7 +27,7 @@ CodeWord IBMcode(Order ibm) {
   if (IsSingleByteOrder(ibm)) return Bytes(static_cast<std::uint8_t>(ibm - kSingleByteBase));
   if (ibm >= kFirstSymbol && ibm <= kLastSymbol) return kRow.Encode(kSymbolRow, ibm - kFirstSymbol);
   if (ibm >= 0 && ibm <= kLastFrequent) return kRow.Encode(kFrequentRow, ibm);
-  if (ibm >= kFirstLessFrequent && ibm <= kLastLessFrequent) {
+  if (ibm >= kFirstLessFrequent && ibm <= kIbmLastLessFrequent) {
     return kRow.Encode(kLessFrequentRow, ibm - kFirstLessFrequent);
   }
   return CodeWord{};
@@ -49,7 +46,7 @@ Order IBMorder(CodeWord ibm) {
     return order <= kLastFrequent ? static_cast<Order>(order) : kInvalid;
   }
   const int order = kRow.Position(kLessFrequentRow, ibm) + kFirstLessFrequent;
-  return order <= kLastLessFrequent ? static_cast<Order>(order) : kInvalid;
+  return order <= kIbmLastLessFrequent ? static_cast<Order>(order) : kInvalid;
 }
 
 }  // namespace wenmap

@@ -24,9 +24,6 @@ constexpr std::uint8_t kLessFrequentRow = 0x69;
 constexpr std::uint8_t kLastRow = 0x91;
 constexpr Order kFirstSymbolWritten = -9999;  // order -10000 is the space
 constexpr Order kLastSymbolWritten = -8087;
-constexpr Order kLastFrequent = 5400;
-constexpr Order kFirstLessFrequent = 5401;
-constexpr Order kLastLessFrequent = 13052;
 
 }  // namespace
 
@@ -37,7 +34,7 @@ CodeWord IBMHcode(Order IHost) {
     return kRow.Encode(kSymbolRow, IHost - kFirstSymbolWritten);
   }
   if (IHost >= 0 && IHost <= kLastFrequent) return kRow.Encode(kFrequentRow, IHost);
-  if (IHost >= kFirstLessFrequent && IHost <= kLastLessFrequent) {
+  if (IHost >= kFirstLessFrequent && IHost <= kIbmLastLessFrequent) {
     return kRow.Encode(kLessFrequentRow, IHost - kFirstLessFrequent);
   }
   return CodeWord{};
@@ -55,7 +52,7 @@ Order IBMHordr(CodeWord IHost) {
     return order <= kLastFrequent ? static_cast<Order>(order) : kInvalid;
   }
   const int order = kRow.Position(kLessFrequentRow, IHost) + kFirstLessFrequent;
-  return order >= kFirstLessFrequent && order <= kLastLessFrequent ? static_cast<Order>(order) : kInvalid;
+  return order >= kFirstLessFrequent && order <= kIbmLastLessFrequent ? static_cast<Order>(order) : kInvalid;
 }
 
 }  // namespace wenmap

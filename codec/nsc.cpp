@@ -18,7 +18,7 @@ CodeWord NSCcode(Order nsc) {
   if (IsSingleByteOrder(nsc)) return Bytes(static_cast<std::uint8_t>(nsc - kSingleByteBase));
   if (IsNscSymbolOrder(nsc)) return kCnsHighRow.Encode(kSymbolRow, nsc - kFirstSymbol);
   if (IsNscFrequentOrder(nsc)) return kCnsHighRow.Encode(kFrequentRow, nsc);
-  if (IsNscLessFrequentOrder(nsc)) return kCnsLowRow.Encode(kLessFrequentRow, nsc - kNscFirstLessFrequent);
+  if (IsNscLessFrequentOrder(nsc)) return kCnsLowRow.Encode(kLessFrequentRow, nsc - kFirstLessFrequent);
   return CodeWord{};
 }
 
@@ -29,13 +29,13 @@ Order NSCorder(CodeWord nsc) {
   if (!IsCnsHighCell(first)) return kInvalid;
   // Plane 2: a low second byte after any first byte.
   if (IsCnsLowCell(second)) {
-    const int v = kCnsLowRow.Position(kLessFrequentRow, nsc) + kNscFirstLessFrequent;
+    const int v = kCnsLowRow.Position(kLessFrequentRow, nsc) + kFirstLessFrequent;
     return v <= kNscLastLessFrequent ? static_cast<Order>(v) : kInvalid;
   }
   if (!IsCnsHighCell(second)) return kInvalid;
   if (first >= kFrequentRow && first <= kLastFrequentRow) {
     const int p = kCnsHighRow.Position(kFrequentRow, nsc);
-    return p <= kNscLastFrequent ? static_cast<Order>(p) : kInvalid;
+    return p <= kLastFrequent ? static_cast<Order>(p) : kInvalid;
   }
   // The rows 0xA1-0xC3 and 0xFE; only A1A1-C2C1 hold symbols.
   const int p = kCnsHighRow.Position(kSymbolRow, nsc);

@@ -32,7 +32,7 @@ CodeWord TCAcode(Order tca) {
   if (IsSingleByteOrder(tca)) return Bytes(static_cast<std::uint8_t>(tca - kSingleByteBase));
   if (IsNscSymbolOrder(tca)) return kRow.Encode(kSymbolRow, tca - kFirstSymbol);
   if (IsNscFrequentOrder(tca)) return kRow.Encode(kFrequentRow, tca + kFrequentSkip);
-  if (IsNscLessFrequentOrder(tca)) return kRow.Encode(kLessFrequentRow, tca - kNscFirstLessFrequent);
+  if (IsNscLessFrequentOrder(tca)) return kRow.Encode(kLessFrequentRow, tca - kFirstLessFrequent);
   return CodeWord{};
 }
 
@@ -46,9 +46,9 @@ Order TCAorder(CodeWord tca) {
   }
   if (first < kLessFrequentRow) {
     const int p = kRow.Position(kFrequentRow, tca) - kFrequentSkip;
-    return p >= 0 && p <= kNscLastFrequent ? static_cast<Order>(p) : kInvalid;
+    return p >= 0 && p <= kLastFrequent ? static_cast<Order>(p) : kInvalid;
   }
-  const int v = kRow.Position(kLessFrequentRow, tca) + kNscFirstLessFrequent;
+  const int v = kRow.Position(kLessFrequentRow, tca) + kFirstLessFrequent;
   return v <= kNscLastLessFrequent ? static_cast<Order>(v) : kInvalid;
 }
 

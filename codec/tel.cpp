@@ -15,16 +15,10 @@ constexpr RowLayout<1> kHighRow = {{{{0, 0xA1, 0xFE}}}};
 constexpr RowLayout<1> kLowRow = {{{{0, 0x21, 0x7E}}}};
 static_assert(kHighRow.Cells() == 94 && kLowRow.Cells() == 94);
 
-constexpr int kLastMainNumber = 7902;
-constexpr int kLastCodeNumber = 8037;  // code numbers 7903 ... 8037 are the telegraph symbols
-constexpr int kSymbolReadShift = 17903;  // symbol k, code number 7903 + k, is read as -10000 + k
-constexpr int kSecondBase = 20000;
-constexpr int kLastSecondCell = 8489;
-
-// The symbol mapping hands a telegraph symbol back as its code number - 10000.
-constexpr int kFirstSymbolOrder = -2097;
-constexpr int kLastSymbolOrder = -1963;
-constexpr int kCodeNumberShift = 10000;
+// Symbol k, code number 7903 + k, is read as -10000 + k.
+constexpr int kSymbolReadShift = kFirstSymbolCodeNumber - kFirstSymbol;
+constexpr int kFirstSymbolOrder = kFirstSymbolCodeNumber - kCodeNumberShift;
+constexpr int kLastSymbolOrder = kLastSymbolCodeNumber - kCodeNumberShift;
 
 }  // namespace
 
@@ -32,9 +26,9 @@ CodeWord TELcode(Order tel) {
   int order = tel;
   if (order >= kFirstSymbolOrder && order <= kLastSymbolOrder) order += kCodeNumberShift;
   if (IsSingleByteOrder(static_cast<Order>(order))) return Bytes(static_cast<std::uint8_t>(order - kSingleByteBase));
-  if (order >= 0 && order <= kLastCodeNumber) return kHighRow.Encode(kFirstLead, order);
-  if (order >= kSecondBase && order <= kSecondBase + kLastSecondCell) {
-    return kLowRow.Encode(kFirstLead, order - kSecondBase);
+  if (order >= 0 && order <= kLastSymbolCodeNumber) return kHighRow.Encode(kFirstLead, order);
+  if (order >= kFirstSecondNumber && order <= kLastSecondNumber) {
+    return kLowRow.Encode(kFirstLead, order - kFirstSecondNumber);
   }
   return CodeWord{};
 }
@@ -47,12 +41,12 @@ Order TELorder(CodeWord tel) {
   if (kHighRow.IsSecondByte(trail)) {
     const int p = kHighRow.Position(kFirstLead, tel);
     if (p <= kLastMainNumber) return static_cast<Order>(p);
-    if (p <= kLastCodeNumber) return static_cast<Order>(p - kSymbolReadShift);
+    if (p <= kLastSymbolCodeNumber) return static_cast<Order>(p - kSymbolReadShift);
     return kInvalid;
   }
   if (kLowRow.IsSecondByte(trail)) {
     const int q = kLowRow.Position(kFirstLead, tel);
-    return q <= kLastSecondCell ? static_cast<Order>(kSecondBase + q) : kInvalid;
+    return q <= kLastSecondNumber - kFirstSecondNumber ? static_cast<Order>(kFirstSecondNumber + q) : kInvalid;
   }
   return kInvalid;
 }
