@@ -115,6 +115,11 @@ def machine():
     return f"{os.cpu_count()} CPUs ({cpu}); {glibc[0] if glibc else 'iconv of unknown version'}"
 
 
+def paired_ratio(slower, faster):
+    """Median over the rounds of the two times taken in the same round, where the load was alike."""
+    return statistics.median(a / b for a, b in zip(slower.seconds, faster.seconds))
+
+
 def rate(size, seconds):
     return size / MB / seconds
 
@@ -202,13 +207,13 @@ def report(bench):
         size = os.path.getsize(src)
         wenmap, cat = timings[0], timings[1]
         wenmap_rate = rate(size, wenmap.median())
-        vs_cat = wenmap.median() / cat.median()
+        vs_cat = paired_ratio(wenmap, cat)
         if iconv_codes:
             iconv = timings[2]
             iconv_cell, iconv_peak = throughput(size, iconv), memory(iconv.peak_kb)
             if iconv.failure:
                 iconv_cell = "stopped early, see below"
-            vs_iconv = iconv.median() / wenmap.median()
+            vs_iconv = paired_ratio(iconv, wenmap)
             vs_iconv_cell = f"{vs_iconv:.2f}×"
         else:
             iconv = None
@@ -228,8 +233,9 @@ def report(bench):
         checks.append((pair, ok))
 
     peaks = [timings[0].peak_kb for pair, _, _, timings in results if pair != "B→E long lines"]
-    print(f"\nMedian of {args.runs} runs, range in brackets; MB = 10^6 bytes of input. "
-          "Rows without iconv are compared with iconv's B→E throughput.")
+    print(f"\nMedian of {args.runs} runs, range in brackets; MB = 10^6 bytes of input. The ratios are "
+          "medians of the ratios within one round. Rows without iconv are compared with iconv's B→E "
+          "throughput.")
     print(f"wenmap peak memory over the files of normal lines: {memory(min(peaks))} – {memory(max(peaks))}.")
     missed = [pair for pair, ok in checks if not ok]
     print("Targets (B→E, E→B ≥ 4× iconv; every pair ≥ 2× iconv's B→E and ≤ 8× cat; peak < 4 MB "
