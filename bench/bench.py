@@ -155,9 +155,9 @@ def main():
             shutil.rmtree(work)
 
 
-def report(bench):
+def make_inputs(bench):
+    """Generates the Big5 files and converts the text with wenmap; returns the files by code letter."""
     args = bench.args
-    sys.stdout.reconfigure(line_buffering=True)
     print(f"Generating {args.mb:g} MB of Big5 text and its conversions in {bench.work} ...", file=sys.stderr)
     big5 = bench.make_corpus("text.big5", args.mb, 60, 100)
     small = bench.make_corpus("small.big5", args.mb / 10, 60, 100)
@@ -169,6 +169,13 @@ def report(bench):
         if os.path.getsize(inputs[letter]) < os.path.getsize(big5) / 2:
             print(f"Warning: wenmap B→{letter} made only {os.path.getsize(inputs[letter])} bytes of "
                   f"{os.path.basename(inputs[letter])}: its rows measure nothing real.")
+    return big5, small, long_lines, inputs
+
+
+def report(bench):
+    args = bench.args
+    sys.stdout.reconfigure(line_buffering=True)
+    big5, small, long_lines, inputs = make_inputs(bench)
 
     # (pair, input file, iconv's names of the two codes or None)
     rows = [
@@ -216,7 +223,6 @@ def report(bench):
             vs_iconv = paired_ratio(iconv, wenmap)
             vs_iconv_cell = f"{vs_iconv:.2f}×"
         else:
-            iconv = None
             iconv_cell, iconv_peak = "", ""
             vs_iconv = wenmap_rate / iconv_b2e
             vs_iconv_cell = f"{vs_iconv:.2f}× of B→E"
