@@ -74,6 +74,31 @@ Order MapOrder(Order order) {
   return Transform[In][Out](order);
 }
 
+// The output code of one input code: its order, mapped into the output set and encoded there,
+// or the output set's substitute where it has no code (never a zero byte).
+template <std::int16_t In, std::int16_t Out>
+CodeWord ConvertCode(CodeWord InId) {
+  const CodeWord OutId = Code[Out](MapOrder<In, Out>(Seq[In](InId)));
+  return OutId.zero() ? Substitute(Out) : OutId;
+}
+
+// Pairs whose code-to-order and order-to-code routines keep no state: NSC with protocol reads its
+// plane from the input shift state and keeps the output shift state in its order-to-code routine.
+constexpr bool StatelessPair(std::int16_t in, std::int16_t out) { return in != kNscProtocol && out != kNscProtocol; }
+
+// For a stateless pair, the output code of every one- or two-byte input code, worked out the first
+// time the code is met. An entry still zero has not been worked out: no output code is zero.
+template <std::int16_t In, std::int16_t Out>
+std::array<CodeWord, 1 << 16> KnownCodes{};
+
+template <std::int16_t In, std::int16_t Out>
+CodeWord RememberedCode(CodeWord InId) {
+  if (InId.Byte[2] != 0 || InId.Byte[3] != 0) return ConvertCode<In, Out>(InId);  // EUC four-byte codes
+  CodeWord& known = KnownCodes<In, Out>[InId.Byte[0] << 8 | InId.Byte[1]];
+  if (known.zero()) known = ConvertCode<In, Out>(InId);
+  return known;
+}
+
 // The conversion of one text from set In to set Out. An instance per pair has the pair's routines
 // at fixed addresses, so they are called directly and can be inlined.
 template <std::int16_t In, std::int16_t Out>
@@ -88,10 +113,11 @@ template <std::int16_t In, std::int16_t Out>
   while (InStr < EndStr || Ctrl_cnt != 0) {
     const CodeWord InId = GetCode[In](&InStr);
     if (InId.zero()) break;  // the text ended after shift bytes, before any character
-    const Order InNumber = Seq[In](InId);
-    CodeWord OutId = Code[Out](MapOrder<In, Out>(InNumber));
-    if (OutId.zero()) OutId = Substitute(Out);  // never end the line with a zero byte
-    PutCode[Out](OutId, &out);
+    if constexpr (StatelessPair(In, Out)) {
+      PutCode[Out](RememberedCode<In, Out>(InId), &out);
+    } else {
+      PutCode[Out](ConvertCode<In, Out>(InId), &out);
+    }
   }
   if ((Out == kIbmHost || Out == kNscProtocol) && SIf == FlagOff) {
     PutCode[Out](Bytes(kSI), &out);
