@@ -77,15 +77,15 @@ std::int16_t init(int argc, char** argv) {
 }
 
 std::int16_t AlterText(const std::string& text, std::string& out, std::int16_t inNo, std::int16_t outNo) {
+  // Room for the longest conversion so far; it only grows, so a line costs no allocation.
+  static std::vector<std::uint8_t> converted;
   std::size_t pos = 0;
   for (;;) {
     const auto* piece = reinterpret_cast<const std::uint8_t*>(text.data() + pos);
     const std::size_t length = std::strlen(reinterpret_cast<const char*>(piece));
-    const std::size_t base = out.size();
-    out.resize(base + AlterRoom(length));
-    auto* target = reinterpret_cast<std::uint8_t*>(out.data() + base);
-    if (Alter(piece, target, inNo, outNo) != 0) return -1;
-    out.resize(base + std::strlen(reinterpret_cast<const char*>(target)));
+    if (converted.size() < AlterRoom(length)) converted.resize(AlterRoom(length));
+    if (Alter(piece, converted.data(), inNo, outNo) != 0) return -1;
+    out.append(reinterpret_cast<const char*>(converted.data()));
     pos += length;
     if (pos >= text.size()) return 0;
     out.push_back('\0');  // the zero byte between two pieces
