@@ -95,7 +95,7 @@ template <std::int16_t In, std::int16_t Out>
 CodeWord RememberedCode(CodeWord InId) {
   if (InId.Byte[2] != 0 || InId.Byte[3] != 0) return ConvertCode<In, Out>(InId);  // EUC four-byte codes
   CodeWord& known = KnownCodes<In, Out>[InId.Byte[0] << 8 | InId.Byte[1]];
-  if (known.zero()) known = ConvertCode<In, Out>(InId);
+  if (known.code() == 0) known = ConvertCode<In, Out>(InId);  // zero(), as one word compare
   return known;
 }
 
@@ -112,7 +112,8 @@ template <std::int16_t In, std::int16_t Out>
   // Held bytes of an unrecognised escape sequence are given back before the text ends.
   while (InStr < EndStr || Ctrl_cnt != 0) {
     const CodeWord InId = GetCode[In](&InStr);
-    if (InId.zero()) break;  // the text ended after shift bytes, before any character
+    // The text ended after shift bytes, before any character (zero(), as one word compare).
+    if (InId.code() == 0) break;
     if constexpr (StatelessPair(In, Out)) {
       PutCode[Out](RememberedCode<In, Out>(InId), &out);
     } else {
