@@ -105,13 +105,15 @@ template <std::int16_t In, std::int16_t Out>
 [[gnu::flatten]] void AlterPair(const std::uint8_t* InString, std::uint8_t* OutString) {
   InNo = In;
   OutNo = Out;
-  InStr = InString;
   EndStr = InString + std::strlen(reinterpret_cast<const char*>(InString));
+  // The readers advance a cursor of Alter's own, which the compiler can hold in a register: the
+  // module-level InStr would be read again after every byte stored. InStr gets its end value.
+  const std::uint8_t* cursor = InString;
   std::uint8_t* out = OutString;
 
   // Held bytes of an unrecognised escape sequence are given back before the text ends.
-  while (InStr < EndStr || Ctrl_cnt != 0) {
-    const CodeWord InId = GetCode[In](&InStr);
+  while (cursor < EndStr || Ctrl_cnt != 0) {
+    const CodeWord InId = GetCode[In](&cursor);
     // The text ended after shift bytes, before any character (zero(), as one word compare).
     if (InId.code() == 0) break;
     if constexpr (StatelessPair(In, Out)) {
@@ -120,6 +122,7 @@ template <std::int16_t In, std::int16_t Out>
       PutCode[Out](ConvertCode<In, Out>(InId), &out);
     }
   }
+  InStr = cursor;
   if ((Out == kIbmHost || Out == kNscProtocol) && SIf == FlagOff) {
     PutCode[Out](Bytes(kSI), &out);
     // The output now stands in SI, so its next double-byte code opens with SO again.
