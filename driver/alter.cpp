@@ -102,16 +102,20 @@ CodeWord RememberedCode(CodeWord InId) {
 // The conversion of one text from set In to set Out. An instance per pair has the pair's routines
 // at fixed addresses, so they are called directly and can be inlined.
 template <std::int16_t In, std::int16_t Out>
-[[gnu::flatten]] void AlterPair(const std::uint8_t* InString, std::uint8_t* OutString) {
+[[gnu::flatten]] void AlterPair(const std::uint8_t* __restrict InString, std::uint8_t* __restrict OutString) {
   InNo = In;
   OutNo = Out;
-  InStr = InString;
   EndStr = InString + std::strlen(reinterpret_cast<const char*>(InString));
   std::uint8_t* out = OutString;
+  // The cursor stays in a local for the loop, which lets it live in a register; the readers
+  // advance it through their argument as they would InStr, and InStr gets it at the end.
+  const std::uint8_t* cursor = InString;
 
-  // Held bytes of an unrecognised escape sequence are given back before the text ends.
-  while (InStr < EndStr || Ctrl_cnt != 0) {
-    const CodeWord InId = GetCode[In](&InStr);
+  // Held bytes of an unrecognised escape sequence are given back before the text ends; only the
+  // escape-sequence reader holds any.
+  const std::uint8_t* const end = EndStr;
+  while (cursor < end || (In == kNscProtocol && Ctrl_cnt != 0)) {
+    const CodeWord InId = GetCode[In](&cursor);
     if (InId.zero()) break;  // the text ended after shift bytes, before any character
     if constexpr (StatelessPair(In, Out)) {
       PutCode[Out](RememberedCode<In, Out>(InId), &out);
@@ -119,6 +123,7 @@ template <std::int16_t In, std::int16_t Out>
       PutCode[Out](ConvertCode<In, Out>(InId), &out);
     }
   }
+  InStr = cursor;
   if ((Out == kIbmHost || Out == kNscProtocol) && SIf == FlagOff) {
     PutCode[Out](Bytes(kSI), &out);
     // The output now stands in SI, so its next double-byte code opens with SO again.
