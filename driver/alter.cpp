@@ -102,7 +102,7 @@ CodeWord RememberedCode(CodeWord InId) {
 // The conversion of one text from set In to set Out. An instance per pair has the pair's routines
 // at fixed addresses, so they are called directly and can be inlined.
 template <std::int16_t In, std::int16_t Out>
-[[gnu::flatten]] void AlterPair(const std::uint8_t* __restrict InString, std::uint8_t* __restrict OutString) {
+[[gnu::flatten]] void AlterPair(const std::uint8_t* InString, std::uint8_t* OutString) {
   InNo = In;
   OutNo = Out;
   EndStr = InString + std::strlen(reinterpret_cast<const char*>(InString));
