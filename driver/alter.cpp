@@ -95,7 +95,7 @@ template <std::int16_t In, std::int16_t Out>
 CodeWord RememberedCode(CodeWord InId) {
   if (InId.Byte[2] != 0 || InId.Byte[3] != 0) return ConvertCode<In, Out>(InId);  // EUC four-byte codes
   CodeWord& known = KnownCodes<In, Out>[InId.Byte[0] << 8 | InId.Byte[1]];
-  if (known.code() == 0) known = ConvertCode<In, Out>(InId);  // zero(), as one word compare
+  if (known.zero()) known = ConvertCode<In, Out>(InId);
   return known;
 }
 
@@ -106,16 +106,17 @@ template <std::int16_t In, std::int16_t Out>
   InNo = In;
   OutNo = Out;
   EndStr = InString + std::strlen(reinterpret_cast<const char*>(InString));
-  // The readers advance a cursor of Alter's own, which the compiler can hold in a register: the
-  // module-level InStr would be read again after every byte stored. InStr gets its end value.
-  const std::uint8_t* cursor = InString;
   std::uint8_t* out = OutString;
+  // The cursor stays in a local for the loop, which lets it live in a register; the readers
+  // advance it through their argument as they would InStr, and InStr gets it at the end.
+  const std::uint8_t* cursor = InString;
 
-  // Held bytes of an unrecognised escape sequence are given back before the text ends.
-  while (cursor < EndStr || Ctrl_cnt != 0) {
+  // Held bytes of an unrecognised escape sequence are given back before the text ends; only the
+  // escape-sequence reader holds any.
+  const std::uint8_t* const end = EndStr;
+  while (cursor < end || (In == kNscProtocol && Ctrl_cnt != 0)) {
     const CodeWord InId = GetCode[In](&cursor);
-    // The text ended after shift bytes, before any character (zero(), as one word compare).
-    if (InId.code() == 0) break;
+    if (InId.zero()) break;  // the text ended after shift bytes, before any character
     if constexpr (StatelessPair(In, Out)) {
       PutCode[Out](RememberedCode<In, Out>(InId), &out);
     } else {
