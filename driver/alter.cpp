@@ -98,7 +98,12 @@ std::int16_t Alter(const std::uint8_t* InString, std::uint8_t* OutString, std::i
     if (OutId.zero()) OutId = Substitute(OutNo);  // never end the line with a zero byte
     PutCode[OutNo](OutId, &out);
   }
-  if ((OutNo == kIbmHost || OutNo == kNscProtocol) && SIf == FlagOff) PutCode[OutNo](Bytes(kSI), &out);
+  if ((OutNo == kIbmHost || OutNo == kNscProtocol) && SIf == FlagOff) {
+    PutCode[OutNo](Bytes(kSI), &out);
+    // The output now stands in SI, so its next double-byte code opens with SO again.
+    SIf1 = FlagOn;
+    SOf1 = FlagOff;
+  }
   *out = 0;
   return 0;
 }

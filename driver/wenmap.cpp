@@ -172,15 +172,162 @@ int Main(int argc, char** argv) {
   return err_no;
 }
 
-// Placeholder until the reformat option is implemented: the option is ignored.
-std::int16_t ReadReformatOption(int, char**) { return 0; }
-std::int16_t _Alter(const std::string& line, std::string& out, std::int16_t inNo, std::int16_t outNo) {
-  return AlterLine(line, out, inNo, outNo);
+namespace {
+
+constexpr int kFormatFileStatus = 9;
+constexpr int kNumberStatus = -9;
+constexpr long kMaxWidth = 1023;
+
+constexpr const char* kInputNumberError = "\n\nInput Number is not correct !\n";
+constexpr const char* kOutputNumberError = "\n\nOutput Number is not correct !\n";
+
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c; }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool CountFits(long count) { return count >= 0 && count <= kMaxColumns; }
+bool WidthFits(long width) { return width >= 0 && width <= kMaxWidth; }
+
+std::int16_t NumberError(const char* message) {
+  std::fputs(message, stderr);
+  return kNumberStatus;
 }
-std::int16_t str_cpy(char* t, const char*) {
-  *t = 0;
+
+using WidthTable = std::array<std::int16_t, kMaxColumns + 1>;
+
+// Numbers are read as long ("%ld" takes what "%d" takes) so that a huge number is refused
+// instead of wrapping into range; a failed read leaves the value as it was.
+std::int16_t ReadFileWidths(std::FILE* fp, WidthTable& table, const char* message) {
+  for (int c = 1; c <= arr_cnt; ++c) {
+    long width = table[c];
+    (void)std::fscanf(fp, "%ld", &width);
+    if (!WidthFits(width)) return NumberError(message);
+    table[c] = static_cast<std::int16_t>(width);
+  }
   return 0;
 }
-std::int16_t index(const char*, const char*) { return -1; }
+
+// "NF" form: the column count, the input widths and the output widths from a file.
+std::int16_t ReadFormatFile(int argc, char** argv) {
+  if (argc < 7) return Abort(argc, argv);
+  std::FILE* fp = std::fopen(argv[6], "r");
+  if (fp == nullptr) {
+    std::fprintf(stderr, "\n\nOpen format file %s error !\n", argv[6]);
+    return kFormatFileStatus;
+  }
+  long count = arr_cnt;
+  (void)std::fscanf(fp, "%ld", &count);
+  std::int16_t status = CountFits(count) ? 0 : NumberError(kInputNumberError);
+  if (status == 0) {
+    arr_cnt = static_cast<std::int16_t>(count);
+    status = ReadFileWidths(fp, arr_I, kInputNumberError);
+  }
+  if (status == 0) status = ReadFileWidths(fp, arr_O, kOutputNumberError);
+  std::fclose(fp);
+  return status;
+}
+
+// One inline list: numbers separated by blanks or tabs; extra numbers are ignored.
+std::int16_t ReadWidthList(const char* list, WidthTable& table, const char* message) {
+  std::string buf(std::strlen(list) + 1, '\0');
+  str_cpy(buf.data(), list);
+  std::size_t k = 0;
+  int j = 0;
+  for (int c = 1; c <= arr_cnt; ++c) {
+    k += static_cast<std::size_t>(j);
+    long width = table[c];
+    (void)std::sscanf(buf.c_str() + k, "%ld", &width);
+    if (!WidthFits(width)) return NumberError(message);
+    table[c] = static_cast<std::int16_t>(width);
+    if (c < arr_cnt) {
+      j = index(buf.c_str() + k, " ");  // the next number starts after this blank
+      if (j < 0) return NumberError(message);
+      ++k;
+    }
+  }
+  return 0;
+}
+
+// "N<count>" form: the count after the N, the input widths in argument 6, the output widths in 7.
+std::int16_t ReadInlineLists(int argc, char** argv) {
+  if (argc < 8) return Abort(argc, argv);
+  // strtol takes the digits as atoi does, but a count too big for a long is clamped, not undefined.
+  const long count = std::strtol(argv[5] + 1, nullptr, 10);
+  if (!CountFits(count)) return NumberError(kInputNumberError);
+  arr_cnt = static_cast<std::int16_t>(count);
+  const std::int16_t status = ReadWidthList(argv[6], arr_I, kInputNumberError);
+  return status != 0 ? status : ReadWidthList(argv[7], arr_O, kOutputNumberError);
+}
+
+// Fills or cuts a converted column to its output width; a column too wide is reported first.
+void FitColumn(std::string& column, std::int64_t ln, int c) {
+  const auto width = static_cast<std::size_t>(arr_O[c]);
+  if (column.size() > width) {
+    std::printf("Line %lld Column %d = %zu is over output size.\n", static_cast<long long>(ln), c,
+                column.size());
+    // The column may hold zero bytes: written by length.
+    std::fputc('=', stdout);
+    std::fwrite(column.data(), 1, column.size(), stdout);
+    std::fputs("=\n", stdout);
+  }
+  column.resize(width, ' ');
+}
+
+}  // namespace
+
+std::int16_t ReadReformatOption(int argc, char** argv) {
+  const char* x = argv[5];
+  if (UpperAscii(x[0]) != 'N') return 0;
+  Funcp = _Alter;
+  arr_I.fill(0);
+  arr_O.fill(0);
+  const char form = UpperAscii(x[1]);
+  if (form == 'F') return ReadFormatFile(argc, argv);
+  if (IsDigit(form)) return ReadInlineLists(argc, argv);
+  // No widths given: the columns counted from the arguments, all of width 0.
+  return CountFits(arr_cnt) ? 0 : NumberError(kInputNumberError);
+}
+
+std::int16_t _Alter(const std::string& line, std::string& out, std::int16_t inNo, std::int16_t outNo) {
+  static std::int64_t ln = 0;  // lines handed over so far, for the notice
+  ++ln;
+  out.clear();
+  std::string field, column;
+  std::size_t k = 0;  // start of column c: the sum of the input widths before it
+  for (int c = 1; c <= arr_cnt; ++c) {
+    k += static_cast<std::size_t>(arr_I[c - 1]);
+    field.clear();
+    if (k < line.size()) field.assign(line, k, static_cast<std::size_t>(arr_I[c]));
+    column.clear();
+    if (AlterText(field, column, inNo, outNo) != 0) return 1;
+    FitColumn(column, ln, c);
+    out += column;
+  }
+  if (out.empty() || out.back() != '\n') out.push_back('\n');
+  return 0;
+}
+
+int str_cpy(char* t, const char* s) {
+  int j = 0;
+  char last = ' ';
+  for (; *s != '\0' && *s != '\n'; ++s) {
+    const bool blank = *s == ' ' || *s == '\t';
+    if (blank && last == ' ') continue;
+    last = blank ? ' ' : *s;
+    t[j++] = last;
+  }
+  if (j > 0 && last == ' ') --j;
+  t[j] = '\0';
+  return j;
+}
+
+int index(const char* s, const char* t) {
+  for (int i = 0; s[i] != '\0'; ++i) {
+    int n = 0;
+    while (t[n] != '\0' && s[i + n] == t[n]) ++n;
+    if (t[n] == '\0') return i;
+  }
+  return -1;
+}
 
 }  // namespace wenmap

@@ -41,8 +41,11 @@ std::int16_t AlterLine(const std::string& line, std::string& out, std::int16_t i
 // Reformat option and column reformatter.
 std::int16_t ReadReformatOption(int argc, char** argv);
 std::int16_t _Alter(const std::string& line, std::string& out, std::int16_t inNo, std::int16_t outNo);
-std::int16_t str_cpy(char* t, const char* s);
-std::int16_t index(const char* s, const char* t);
+// Copies s into t (room for strlen(s) + 1) up to its first newline, each run of blanks and tabs
+// as one blank, none at either end; returns the length of the copy.
+int str_cpy(char* t, const char* s);
+// Position of the first occurrence of t in s, or -1.
+int index(const char* s, const char* t);
 
 // Converts every line of fp_I into fp_O. Returns the exit status: 0, 4, 5 or 6.
 int ConvertFile(std::FILE* fp_I, std::FILE* fp_O);

@@ -2,9 +2,8 @@
 # Builds wenmap and converts the bundled Big5 sample to EUC and back, showing both as UTF-8.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-for p in cmake g++ make; do
-  command -v "$p" >/dev/null || { apt-get update -qq && apt-get install -y -qq cmake g++ make; break; }
-done
+source tools/require_packages.sh
+require_packages cmake g++ make
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DWENMAP_TESTS=OFF >/dev/null
 cmake --build build/release -j "$(nproc)" --target wenmap >/dev/null
 out=$(mktemp -d)

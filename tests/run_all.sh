@@ -1,16 +1,11 @@
 #!/usr/bin/env bash
-# Builds and runs every test: once in a normal build, once under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Installs with apt-get whatever a fresh Debian machine lacks.
+# Builds and runs every test: the unit and program tests once in a normal build and once under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the checks that the generated tables are what
+# their generators make, and the package check. Installs with apt-get what the machine lacks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-
-packages=(cmake g++ make libgtest-dev libc-bin)
-missing=()
-for p in "${packages[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
-if ((${#missing[@]})); then
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
-fi
+source tools/require_packages.sh
+require_packages cmake g++ make libgtest-dev libc-bin
 
 jobs=$(nproc)
 for variant in normal sanitize; do
@@ -21,3 +16,7 @@ for variant in normal sanitize; do
   cmake --build "$dir" -j "$jobs"
   ctest --test-dir "$dir" -j "$jobs" --output-on-failure
 done
+
+bash tools/check_ibmhost_tab.sh
+bash tools/check_tca_tel_tab.sh
+bash tests/check_package.sh

@@ -1,14 +1,9 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # Regenerates the IBM host symbol tables and fails when they differ from driver/ibmhost_tab.cpp.
-set -eu
+set -euo pipefail
 cd "$(dirname "$0")/.."
-
-if ! command -v java >/dev/null 2>&1; then
-  sudo=""
-  if [ "$(id -u)" -ne 0 ] && command -v sudo >/dev/null 2>&1; then sudo=sudo; fi
-  $sudo apt-get update
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends openjdk-17-jdk-headless
-fi
+source tools/require_packages.sh
+command -v java >/dev/null 2>&1 || require_packages openjdk-17-jdk-headless
 
 generated=$(mktemp)
 trap 'rm -f "$generated"' EXIT

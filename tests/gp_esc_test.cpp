@@ -1,0 +1,182 @@
+// Escape-sequence reader and writer: sequences, designations, held bytes and the state they leave.
+#include <gtest/gtest.h>
+
+#include "codec/gp_esc.h"
+#include "codec/nscp.h"
+#include "tests/shift_util.h"
+
+namespace wenmap {
+namespace {
+
+using Codes = std::vector<CodeWord>;
+using Planes = std::array<std::uint8_t, 4>;
+constexpr Planes kInitialPlanes = {0, 1, 2, 14};
+
+// The input flags that are on, by name.
+std::string InputState() {
+  const std::pair<const char*, Flag> flags[] = {{"SI", SIf},   {"SO", SOf},   {"LS2", LS2f},
+                                                {"LS3", LS3f}, {"SS2", SS2f}, {"SS3", SS3f}};
+  std::string names;
+  for (const auto& [name, flag] : flags) {
+    EXPECT_TRUE(flag == FlagOn || flag == FlagOff) << name;
+    if (flag == FlagOn) names += names.empty() ? name : std::string("+") + name;
+  }
+  return names;
+}
+
+class GpEsc : public testing::Test {
+ protected:
+  void SetUp() override { ResetShiftState(); }
+};
+
+TEST_F(GpEsc, ReadsSequencesAndCharacters) {
+  const struct {
+    std::string text;
+    Codes codes;
+    std::string state;
+    Planes planes;
+  } cases[] = {
+      {"AB", {Bytes(0x41), Bytes(0x42)}, "SI", kInitialPlanes},
+      {"\x0e\x44\x21\x0f\n", {Bytes(0x44, 0x21), Bytes(0x0A)}, "SI", kInitialPlanes},
+      {"\x0e\x44\n", {Bytes(0x44, 0x0A)}, "SO", kInitialPlanes},
+      {"\x1bN!!", {Bytes(0x21, 0x21)}, "SI+SS2", kInitialPlanes},
+      {"\x1bO!!", {Bytes(0x21, 0x21)}, "SI+SS3", kInitialPlanes},
+      {"\x1bN\x1bO!", {Bytes(0x21)}, "SI+SS3", kInitialPlanes},
+      {"\x1bN\x0f!", {Bytes(0x21)}, "SI", kInitialPlanes},
+      {"\x1bn!!\x1bN!!", {Bytes(0x21, 0x21), Bytes(0x21, 0x21)}, "LS2+SS2", kInitialPlanes},
+      {"\x1bo!!", {Bytes(0x21, 0x21)}, "LS3", kInitialPlanes},
+      {"\x1bN\x1bn", {}, "LS2", kInitialPlanes},
+      {"\x1b$)1\x0e!!", {Bytes(0x21, 0x21)}, "SO", {0, 2, 2, 14}},
+      {"\x1b)B\x0e" "AB", {Bytes(0x41), Bytes(0x42)}, "SO", {0, 0, 2, 14}},
+      {"\x1b$(0!!", {Bytes(0x21, 0x21)}, "SI", {1, 1, 2, 14}},
+      {"\x1bx\n", {Bytes(0x1B), Bytes(0x78), Bytes(0x0A)}, "SI", kInitialPlanes},
+      {"\x1b$@\n", {Bytes(0x1B), Bytes(0x24), Bytes(0x40), Bytes(0x0A)}, "SI", kInitialPlanes},
+      {"\x1b$)Z\n", {Bytes(0x1B), Bytes(0x24), Bytes(0x29), Bytes(0x5A), Bytes(0x0A)}, "SI", kInitialPlanes},
+      {"\x1b$)/\n", {Bytes(0x1B), Bytes(0x24), Bytes(0x29), Bytes(0x2F), Bytes(0x0A)}, "SI", kInitialPlanes},
+      // An unrecognised sequence in SO comes back as one-byte codes; SO stays.
+      {"\x0e\x1bx!!", {Bytes(0x1B), Bytes(0x78), Bytes(0x21, 0x21)}, "SO", kInitialPlanes},
+      // Sequences cut by the end: held bytes come back within the text, the terminating zero dropped.
+      {"\x1b\n", {Bytes(0x1B), Bytes(0x0A)}, "SI", kInitialPlanes},
+      {"A\x1b", {Bytes(0x41), Bytes(0x1B)}, "SI", kInitialPlanes},
+      {"\x1b$", {Bytes(0x1B), Bytes(0x24)}, "SI", kInitialPlanes},
+      {"\x1b$)", {Bytes(0x1B), Bytes(0x24), Bytes(0x29)}, "SI", kInitialPlanes},
+      {"\x1b)", {}, "SI", {0, 0, 2, 14}},
+      // The text ends after shift bytes: no character.
+      {"\x0e", {}, "SO", kInitialPlanes},
+      {"\x1bN", {}, "SI+SS2", kInitialPlanes},
+      // A pair cut by the end comes back with its first byte alone.
+      {"\x0e!", {Bytes(0x21)}, "SO", kInitialPlanes},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.text));
+    ResetShiftState();
+    EXPECT_EQ(test::ReadAll(GetESC, c.text), c.codes);
+    EXPECT_EQ(InputState(), c.state);
+    EXPECT_EQ(Gset, c.planes);
+    EXPECT_EQ(Ctrl_cnt, 0);
+  }
+}
+
+// No byte past the terminating zero is read: a one-byte designation cut by the end skips the zero.
+TEST_F(GpEsc, CursorAfterACutSequence) {
+  const struct {
+    std::string text;
+    std::ptrdiff_t past;  // cursor position relative to the end
+  } cases[] = {{"\x1b(", 1}, {"\x1b", 1}, {"\x1b$", 1}, {"\x1b$+", 1}, {"\x1bN", 0}, {"\x0e", 0}};
+  for (const auto& c : cases) {
+    ResetShiftState();
+    test::ReadAll(GetESC, c.text);
+    EXPECT_EQ(InStr - EndStr, c.past) << testing::PrintToString(c.text);
+  }
+}
+
+TEST_F(GpEsc, EveryDesignation) {
+  for (std::uint8_t set = 0; set < 4; ++set) {
+    for (int final = 1; final <= 0xFF; ++final) {
+      ResetShiftState();
+      const std::string text = {'\x1b', '$', static_cast<char>(0x28 + set), static_cast<char>(final), 'A'};
+      const Codes codes = test::ReadAll(GetESC, text);
+      Planes planes = kInitialPlanes;
+      const bool plane = final >= 0x30 && final <= 0x3F;
+      if (plane) planes[set] = static_cast<std::uint8_t>(final - 0x2F);
+      EXPECT_EQ(Gset, planes) << int{set} << " " << final;
+      // Unrecognised: the four bytes come back, then A (a pair when G0 now holds a plane).
+      EXPECT_EQ(codes.size(), plane ? 1u : 5u) << int{set} << " " << final;
+    }
+  }
+}
+
+TEST_F(GpEsc, HighBytesInG0AreSingleBytes) {
+  for (int byte = 0x80; byte <= 0xFF; ++byte) {
+    const std::string text = {static_cast<char>(byte), '!'};
+    EXPECT_EQ(test::ReadAll(GetESC, text), (Codes{Bytes(static_cast<std::uint8_t>(byte)), Bytes(0x21)}));
+  }
+}
+
+// A line that leaves SO in force: the next line is read in pairs from its first byte.
+TEST_F(GpEsc, StateCarriesToTheNextText) {
+  EXPECT_EQ(test::ReadAll(GetESC, "\x0e\x44\x21\n"), (Codes{Bytes(0x44, 0x21), Bytes(0x0A)}));
+  EXPECT_EQ(test::ReadAll(GetESC, "\x44\x22\n"), (Codes{Bytes(0x44, 0x22), Bytes(0x0A)}));
+  EXPECT_EQ(test::ReadAll(GetESC, "\x1bN\n"), (Codes{Bytes(0x0A)}));
+  EXPECT_EQ(InputState(), "SO+SS2");
+}
+
+TEST_F(GpEsc, WriterStopsAtTheFirstZeroByte) {
+  const struct {
+    CodeWord word;
+    std::string bytes;
+  } cases[] = {
+      {Bytes(0x1B, 0x4E, 0x21, 0x21), "\x1bN!!"},
+      {Bytes(0x0E, 0x44, 0x21, 0), "\x0e\x44\x21"},
+      {Bytes(0x41, 0, 0x42, 0), "A"},
+      {Bytes(0x0F, 0, 0, 0), "\x0f"},
+      {Bytes(0, 0, 0, 0), std::string(1, '\0')},
+  };
+  for (const auto& c : cases) EXPECT_EQ(test::WriteAll(PutESC, {c.word}), c.bytes);
+  EXPECT_EQ(SIf1, FlagOn);
+  EXPECT_EQ(SOf1, FlagOff);
+}
+
+// Through Alter, line after line of one run: shifts left at the end of a line, the end-of-line SI,
+// and texts that end in shift or escape bytes.
+TEST_F(GpEsc, LinesThroughAlter) {
+  const struct {
+    std::string line;
+    std::int16_t in, out;
+    std::string converted;
+  } run[] = {
+      // SO left in force: the output closes the line with SI; the next line is read in pairs.
+      {"\x0e\x44\x21\n", kNscProtocol, kNscProtocol, "\x0e\x44\x21\x0f\n\x0f"},
+      {"\x44\x22\n", kNscProtocol, kNscProtocol, "\x0e\x44\x22\x0f\n\x0f"},
+      {"\x0f\n", kNscProtocol, kNscProtocol, "\n"},
+      // A single shift pending at the end of a line applies to the next line's first pair.
+      {"\x1bN\n", kNscProtocol, kNscProtocol, "\n"},
+      {"!!\n", kNscProtocol, kNscProtocol, "\x1bN!!\n"},
+      {"!!\n", kNscProtocol, kNscProtocol, "!!\n"},
+      // The text ends after shift or escape bytes: nothing is written for it but the closing SI.
+      {"A\x0e", kNscProtocol, kNscProtocol, "A\x0f"},
+      {"\x0f\x1bN", kNscProtocol, kNscProtocol, ""},
+      {"\x0f", kNscProtocol, kNscProtocol, ""},
+      {"\x1bn", kNscProtocol, kNscProtocol, "\x0f"},
+      {"\x0f\x1b(", kNscProtocol, kNscProtocol, ""},
+      // Unrecognised sequences at the end are given back within the text, without the zero.
+      {"A\x1b", kNscProtocol, kNscProtocol, "A\x1b"},
+      {"\x1b$", kNscProtocol, kNscProtocol, "\x1b$"},
+      {"\x1b$*", kNscProtocol, kNscProtocol, "\x1b$*"},
+      {"\x1b\n", kNscProtocol, kNscProtocol, "\x1b\n"},
+      {"B\n", kNscProtocol, kNscProtocol, "B\n"},
+      // The closing SI puts the output in SI: after a line that ends in SO on both sides, the
+      // next pair is written after a new SO, so that it reads back as a pair.
+      {"\x0e\x44\x21", kNscProtocol, kNscProtocol, "\x0e\x44\x21\x0f"},
+      {"\x44\x22\n", kNscProtocol, kNscProtocol, "\x0e\x44\x22\x0f\n\x0f"},
+  };
+  ResetShiftState();
+  for (const auto& step : run) {
+    SCOPED_TRACE(testing::PrintToString(step.line));
+    EXPECT_EQ(test::AlterOnce(step.line, step.in, step.out), step.converted);
+    EXPECT_EQ(Ctrl_cnt, 0);
+  }
+}
+
+}  // namespace
+}  // namespace wenmap

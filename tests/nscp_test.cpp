@@ -1,0 +1,164 @@
+// NSC with protocol: plane choice, the telling values, and orders through the stream and back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "codec/gp_esc.h"
+#include "codec/nscp.h"
+#include "tests/shift_util.h"
+
+namespace wenmap {
+namespace {
+
+constexpr std::uint8_t SO = 0x0E, SI = 0x0F, ESC = 0x1B;
+
+class Nscp : public testing::Test {
+ protected:
+  void SetUp() override { ResetShiftState(); }
+};
+
+TEST_F(Nscp, TellingValuesFromTheStartState) {
+  const struct {
+    Order order;
+    CodeWord word;
+  } values[] = {
+      {-935, Bytes(0x41)},
+      {-10000, Bytes(SO, 0x21, 0x21)},
+      {-6866, Bytes(SO, 0x42, 0x41)},
+      {0, Bytes(SO, 0x44, 0x21)},
+      {5400, Bytes(SO, 0x7D, 0x4B)},
+      {5401, Bytes(ESC, 0x4E, 0x21, 0x21)},
+      {13050, Bytes(ESC, 0x4E, 0x72, 0x44)},
+      {14000, Bytes(ESC, 0x4F, 0x21, 0x21)},
+      {22835, Bytes(ESC, 0x4F, 0x7E, 0x7E)},
+  };
+  for (const auto& v : values) {
+    ResetShiftState();
+    EXPECT_EQ(NSCPcode(v.order), v.word) << v.order;
+  }
+}
+
+// SI after every single byte, SO after every plane-1 code; single shifts leave the output as it was.
+TEST_F(Nscp, OutputShiftFollowsTheCodes) {
+  const Order orders[] = {0, 1, -935, 5401};
+  std::vector<CodeWord> words;
+  for (Order order : orders) words.push_back(NSCPcode(order));
+  EXPECT_EQ(test::WriteAll(PutESC, words), "\x0e\x44\x21\x44\x22\x0f\x41\x1bN!!");
+
+  EXPECT_EQ(NSCPcode(0), Bytes(SO, 0x44, 0x21));
+  EXPECT_EQ(NSCPcode(22835), Bytes(ESC, 0x4F, 0x7E, 0x7E));
+  EXPECT_EQ(SOf1, FlagOn);
+  EXPECT_EQ(SIf1, FlagOff);
+  // The byte 0x00 in SO: of {SI, 0x00} only the SI is written.
+  const CodeWord nul = NSCPcode(-1000);
+  EXPECT_EQ(nul, Bytes(SI, 0x00));
+  EXPECT_EQ(test::WriteAll(PutESC, {nul}), "\x0f");
+  EXPECT_EQ(SIf1, FlagOn);
+  EXPECT_EQ(SOf1, FlagOff);
+}
+
+// Orders outside the five ranges still get bytes, by the plane-14 formula in 16-bit arithmetic.
+TEST_F(Nscp, StrayOrdersFollowTheFormulas) {
+  EXPECT_EQ(NSCPcode(13051), Bytes(ESC, 0x4F, 0x21 - 10, 0x21 - 9));    // -949 = -10 * 94 - 9
+  EXPECT_EQ(NSCPcode(22836), Bytes(ESC, 0x4F, 0x7F, 0x21));             // 8836 = 94 * 94
+  EXPECT_EQ(NSCPcode(-32768), Bytes(ESC, 0x4F, 0x21 + 199, 0x21 + 62));  // wraps to 18768
+  EXPECT_EQ(NSCPcode(-1), Bytes(SO, 0x21 + 106, 0x21 + 35));            // 9999 from the symbol row
+}
+
+enum class Shift { None, SO, SS2, SS3, LS2, LS3, SOplane2, SOplane5 };
+
+void Enter(Shift shift) {
+  ResetShiftState();
+  const std::string prefix[] = {"", "\x0e", "\x1bN", "\x1bO", "\x1bn", "\x1bo", "\x1b$)1\x0e", "\x1b$)5\x0e"};
+  // The prefix ends with a character so that the reader consumes all of it.
+  const std::string text = prefix[static_cast<int>(shift)] + "\x0a";
+  test::ReadAll(GetESC, text);
+}
+
+TEST_F(Nscp, CodeToOrderByShiftState) {
+  const struct {
+    Shift shift;
+    CodeWord code;
+    Order order;
+  } cases[] = {
+      {Shift::None, Bytes(0x41), -935},        {Shift::SS2, Bytes(0x41), -935},
+      {Shift::SO, Bytes(0x44, 0x21), 0},       {Shift::SO, Bytes(0x7D, 0x4B), 5400},
+      {Shift::SO, Bytes(0x7D, 0x4C), -1},      {Shift::SO, Bytes(0x21, 0x21), -10000},
+      {Shift::SO, Bytes(0x42, 0x41), -6866},   {Shift::SO, Bytes(0x42, 0x42), -1},
+      {Shift::SO, Bytes(0x43, 0x21), -1},      {Shift::SO, Bytes(0x7E, 0x21), -1},
+      {Shift::SO, Bytes(0x7E, 0x7E), -1},      {Shift::SS2, Bytes(0x21, 0x21), 5401},
+      {Shift::SS2, Bytes(0x72, 0x44), 13050},  {Shift::SS2, Bytes(0x72, 0x45), -1},
+      {Shift::SS2, Bytes(0x20, 0x21), -1},     {Shift::SS2, Bytes(0x21, 0x7F), -1},
+      {Shift::SS3, Bytes(0x7E, 0x7E), 22835},  {Shift::SS3, Bytes(0x21, 0x21), 14000},
+      {Shift::LS2, Bytes(0x21, 0x21), 5401},   {Shift::LS3, Bytes(0x21, 0x21), 14000},
+      {Shift::SOplane2, Bytes(0x21, 0x21), 5401}, {Shift::SOplane5, Bytes(0x21, 0x21), -1},
+      {Shift::None, Bytes(0x21, 0x21), -1},  // G0 is a one-byte set: plane 0
+  };
+  for (const auto& c : cases) {
+    Enter(c.shift);
+    EXPECT_EQ(NSCPordr(c.code), c.order) << static_cast<int>(c.shift) << " " << std::hex << c.code.code();
+  }
+}
+
+TEST_F(Nscp, SingleShiftEndsWithTheFirstConvertedPair) {
+  const struct {
+    CodeWord code;
+    bool ends;
+  } cases[] = {
+      {Bytes(0x41), false},        // a single byte
+      {Bytes(0x20, 0x21), false},  // a byte outside 0x21-0x7E
+      {Bytes(0x21, 0x80), false},
+      {Bytes(0x72, 0x45), true},   // converted, though to -1
+      {Bytes(0x21, 0x21), true},
+  };
+  for (const auto& c : cases) {
+    Enter(Shift::SS2);
+    NSCPordr(c.code);
+    EXPECT_EQ(SS2f, c.ends ? FlagOff : FlagOn) << std::hex << c.code.code();
+    EXPECT_EQ(SS3f, FlagOff);
+  }
+  Enter(Shift::SS3);
+  NSCPordr(Bytes(0x21, 0x21));
+  EXPECT_EQ(SS3f, FlagOff);
+}
+
+// In SO, a single shift to a one-byte set gives plane 0.
+TEST_F(Nscp, SingleShiftToAOneByteSet) {
+  ResetShiftState();
+  test::ReadAll(GetESC, std::string("\x1b*B\x0e\x1bN", 6) + "\x41");
+  EXPECT_EQ(Gset[2], 0);
+  EXPECT_EQ(NSCPordr(Bytes(0x44, 0x21)), kInvalid);
+}
+
+// Every order of the five ranges, in a shuffled sequence, written and read back from the start
+// state. The single bytes 0x00, 0x0E, 0x0F and 0x1B are framing bytes and stay out.
+TEST_F(Nscp, EveryOrderThroughTheStreamAndBack) {
+  std::vector<Order> orders;
+  auto add = [&](int first, int last) {
+    for (int o = first; o <= last; ++o) orders.push_back(static_cast<Order>(o));
+  };
+  for (int byte = 1; byte <= 0xFF; ++byte) {
+    if (byte != SO && byte != SI && byte != ESC) orders.push_back(SingleByteOrder(static_cast<std::uint8_t>(byte)));
+  }
+  add(-10000, -6866);
+  add(0, 5400);
+  add(5401, 13050);
+  add(14000, 22835);
+  std::mt19937 random(4);
+  std::shuffle(orders.begin(), orders.end(), random);
+
+  std::vector<CodeWord> words;
+  for (Order order : orders) words.push_back(NSCPcode(order));
+  const std::string stream = test::WriteAll(PutESC, words);
+
+  ResetShiftState();
+  InStr = test::Data(stream);
+  EndStr = InStr + stream.size();
+  std::vector<Order> back;
+  while (InStr < EndStr) back.push_back(NSCPordr(GetESC(&InStr)));
+  EXPECT_EQ(back, orders);
+}
+
+}  // namespace
+}  // namespace wenmap

@@ -1,0 +1,432 @@
+// Column reformatter and reformat option: the string helpers, the option as init reads it, the
+// cutting and fitting of columns, and whole runs of the executable.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "codec/gp_esc.h"
+#include "driver/alter.h"
+#include "driver/wenmap.h"
+
+namespace wenmap {
+namespace {
+
+using namespace std::string_literals;
+using Widths = std::vector<int>;
+
+TEST(StrCpy, CollapsesBlanksAndTabsAndStopsAtNewline) {
+  struct Case {
+    std::string source, copy;
+  } const cases[] = {
+      {"  a \t b\n c", "a b"}, {"   ", ""},   {"", ""},          {"\t10\t 20 \t", "10 20"},
+      {"x\ny", "x"},           {"\n  a", ""}, {"a\t\tb", "a b"}, {"  12  34  ", "12 34"},
+  };
+  for (const auto& [source, copy] : cases) {
+    std::string target(source.size() + 1, '#');
+    EXPECT_EQ(str_cpy(target.data(), source.c_str()), static_cast<int>(copy.size())) << source;
+    EXPECT_STREQ(target.c_str(), copy.c_str()) << source;
+  }
+}
+
+TEST(Index, FindsFirstOccurrence) {
+  struct Case {
+    const char *s, *t;
+    int position;
+  } const cases[] = {
+      {"10 20", " ", 2},    {"10", " ", -1},   {"", "", -1},      {"", " ", -1},    {"abc", "", 0},
+      {"abcabd", "abd", 3}, {"ab", "abc", -1}, {"a b c", " ", 1}, {"aab", "ab", 1},
+  };
+  for (const auto& [s, t, position] : cases)
+    EXPECT_EQ(index(s, t), position) << '"' << s << "\" \"" << t << '"';
+}
+
+struct InitRun {
+  std::int16_t status;
+  std::string out, err;
+  LineRoutine routine;  // what init left in Funcp
+};
+
+// Runs init on "wenmap B in B out" followed by `option`, with both widths tables dirtied first;
+// Funcp is put back to the plain routine afterwards.
+InitRun RunInit(const std::vector<std::string>& option) {
+  std::vector<std::string> args = {"wenmap", "B", "in", "B", "out"};
+  args.insert(args.end(), option.begin(), option.end());
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  arr_I.fill(7);
+  arr_O.fill(7);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const std::int16_t status = init(static_cast<int>(args.size()), argv.data());
+  std::string out = testing::internal::GetCapturedStdout();
+  const InitRun run = {status, std::move(out), testing::internal::GetCapturedStderr(), Funcp};
+  Funcp = AlterLine;
+  return run;
+}
+
+// Expected tables: entry 0 and every entry after the given widths are 0.
+std::array<std::int16_t, kMaxColumns + 1> Table(const Widths& widths) {
+  std::array<std::int16_t, kMaxColumns + 1> table{};
+  for (std::size_t c = 0; c < widths.size(); ++c) table[c + 1] = static_cast<std::int16_t>(widths[c]);
+  return table;
+}
+
+const std::string kInputError = "\n\nInput Number is not correct !\n";
+const std::string kOutputError = "\n\nOutput Number is not correct !\n";
+
+struct OptionCase {
+  std::vector<std::string> option;
+  int status;
+  std::string err;
+  int count;
+  Widths in, out;
+};
+
+void ExpectOption(const OptionCase& c, const InitRun& run, const std::string& label) {
+  EXPECT_EQ(run.status, c.status) << label;
+  EXPECT_EQ(run.err, c.err) << label;
+  if (c.status != 0) return;
+  EXPECT_EQ(run.routine, &_Alter) << label;
+  EXPECT_EQ(arr_cnt, c.count) << label;
+  EXPECT_EQ(arr_I, Table(c.in)) << label;
+  EXPECT_EQ(arr_O, Table(c.out)) << label;
+}
+
+TEST(ReformatOption, InlineLists) {
+  const std::string longList = "1" + std::string(300, ' ') + "\t2";
+  std::string ninetyNine;
+  for (int c = 1; c <= 99; ++c) ninetyNine += std::to_string(c) + " ";
+  Widths oneTo99;
+  for (int c = 1; c <= 99; ++c) oneTo99.push_back(c);
+  const OptionCase cases[] = {
+      {{"N3", "10  20\t30", " 5 5 5 "}, 0, "", 3, {10, 20, 30}, {5, 5, 5}},
+      {{"n3", "1 2 3", "4 5 6"}, 0, "", 3, {1, 2, 3}, {4, 5, 6}},
+      {{"N3x", "1 2 3", "4 5 6", "extra"}, 0, "", 3, {1, 2, 3}, {4, 5, 6}},
+      {{"N2", "10 20 30", "1 2"}, 0, "", 2, {10, 20}, {1, 2}},
+      {{"N0", "", ""}, 0, "", 0, {}, {}},
+      {{"N02", "0 1023", "1023 0"}, 0, "", 2, {0, 1023}, {1023, 0}},
+      {{"N3", "a 7 +8", "1 2 3"}, 0, "", 3, {0, 7, 8}, {1, 2, 3}},  // not numeric: stays 0
+      {{"N2", longList, "3 4"}, 0, "", 2, {1, 2}, {3, 4}},          // a list of any length
+      {{"N99", ninetyNine, ninetyNine}, 0, "", 99, oneTo99, oneTo99},
+      // Fewer numbers than columns.
+      {{"N3", "10 20", "5 5 5"}, -9, kInputError, 0, {}, {}},
+      {{"N3", "10 20 30", "5 5"}, -9, kOutputError, 0, {}, {}},
+      {{"N2", "", "1 2"}, -9, kInputError, 0, {}, {}},
+      // Counts and widths beyond the tables and the column buffers.
+      {{"N100", "1", "1"}, -9, kInputError, 0, {}, {}},
+      {{"N99999999999999999999", "1", "1"}, -9, kInputError, 0, {}, {}},
+      {{"N2", "1 1024", "1 1"}, -9, kInputError, 0, {}, {}},
+      {{"N2", "-1 1", "1 1"}, -9, kInputError, 0, {}, {}},
+      {{"N2", "1 1", "1 -1"}, -9, kOutputError, 0, {}, {}},
+      {{"N2", "1 4294967301", "1 1"}, -9, kInputError, 0, {}, {}},
+      {{"N1", "1", "99999999999999999999999"}, -9, kOutputError, 0, {}, {}},
+  };
+  for (const auto& c : cases) ExpectOption(c, RunInit(c.option), c.option[0] + " " + c.option[1]);
+}
+
+TEST(ReformatOption, FormsWithoutWidths) {
+  const OptionCase cases[] = {
+      {{"NX", "a", "b"}, 0, "", 3, {}, {}},
+      {{"n"}, 0, "", 1, {}, {}},
+      {{"N-5", "1", "2"}, 0, "", 3, {}, {}},
+  };
+  for (const auto& c : cases) ExpectOption(c, RunInit(c.option), c.option[0]);
+  // More arguments than the tables have columns.
+  std::vector<std::string> many(120, "x");
+  many[0] = "NX";
+  EXPECT_EQ(RunInit(many).status, -9);
+}
+
+TEST(ReformatOption, IgnoredUnlessItBeginsWithN) {
+  for (const std::vector<std::string>& option : {std::vector<std::string>{"abc"}, {"F3", "1", "2"}, {""}}) {
+    const InitRun run = RunInit(option);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.routine, &AlterLine) << option[0];
+  }
+}
+
+TEST(ReformatOption, MissingOperandsGiveTheUsage) {
+  for (const std::vector<std::string>& option :
+       {std::vector<std::string>{"NF"}, {"nf"}, {"N3"}, {"N3", "1 2 3"}, {"N0", ""}}) {
+    const InitRun run = RunInit(option);
+    EXPECT_EQ(run.status, 10) << option.size();
+    EXPECT_NE(run.out.find("Usage: wenmap <InOp> InFile"), std::string::npos);
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "wenmap-reform-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempDir() { std::filesystem::remove_all(path_); }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+TEST(ReformatOption, FormatFile) {
+  const OptionCase cases[] = {
+      {{"NF", "3\n4 4 4\n2 2 2\n"}, 0, "", 3, {4, 4, 4}, {2, 2, 2}},
+      {{"nf", "3 4 4 4 2 2 2"}, 0, "", 3, {4, 4, 4}, {2, 2, 2}},
+      {{"Nf", "\t2\n\n  5\n6 7 8 9 10"}, 0, "", 2, {5, 6}, {7, 8}},  // later numbers ignored
+      {{"nFxyz", "1 0 1023"}, 0, "", 1, {0}, {1023}},
+      {{"NF", "2\n5\n"}, 0, "", 2, {5, 0}, {0, 0}},     // missing numbers stay 0
+      {{"NF", "x 1 2 3"}, 0, "", 2, {0, 0}, {0, 0}},    // the count stays 2, the arguments after OutFile
+      {{"NF", "2 3 x 1 1"}, 0, "", 2, {3, 0}, {0, 0}},  // every read after a failed one fails too
+      {{"NF", ""}, 0, "", 2, {0, 0}, {0, 0}},
+      {{"NF", "100"}, -9, kInputError, 0, {}, {}},
+      {{"NF", "-1"}, -9, kInputError, 0, {}, {}},
+      {{"NF", "1 1024 1"}, -9, kInputError, 0, {}, {}},
+      {{"NF", "1 1 1024"}, -9, kOutputError, 0, {}, {}},
+      {{"NF", "1 1 4294967296"}, -9, kOutputError, 0, {}, {}},
+  };
+  const TempDir dir;
+  for (const auto& c : cases) {
+    const std::string name = (dir / "format").string();
+    WriteFile(name, c.option[1]);
+    ExpectOption(c, RunInit({c.option[0], name}), c.option[0] + " " + c.option[1]);
+  }
+  const InitRun missing = RunInit({"NF", "no/such/format"});
+  EXPECT_EQ(missing.status, 9);
+  EXPECT_EQ(missing.err, "\n\nOpen format file no/such/format error !\n");
+}
+
+struct ColumnCase {
+  std::string line;
+  Widths in, out;
+  std::string expected;
+};
+
+// Converts `line` from BIG5 to BIG5 with the given widths; returns the output line.
+std::string Reformat(const std::string& line, const Widths& in, const Widths& out) {
+  arr_cnt = static_cast<std::int16_t>(in.size());
+  arr_I = Table(in);
+  arr_O = Table(out);
+  std::string result = "unchanged";
+  EXPECT_EQ(_Alter(line, result, kBig5, kBig5), 0);
+  return result;
+}
+
+TEST(ColumnReformatter, CutsConvertsAndFitsColumns) {
+  const ColumnCase cases[] = {
+      {"abcdefg\n", {3, 2}, {4, 2}, "abc de\n"},  // the tail and its newline dropped, one appended
+      {"abcdefg\n", {}, {}, "\n"},
+      {"abcdefg\n", {2, 0, 2}, {2, 3, 2}, "ab   cd\n"},  // an input width of 0 inserts blanks
+      {"a\n",
+       {2, 3, 2},
+       {3, 3, 2},
+       "a\n" + std::string(6, ' ') + "\n"},  // columns after the end of the line are blanks
+      {"", {1, 1}, {1, 2}, "   \n"},
+      // The newline travels in the column that covers it.
+      {"abcd\n", {3, 2}, {3, 2}, "abcd\n"},
+      {"abcd\n", {3, 2}, {3, 3}, "abcd\n \n"},
+      {"abcd\n", {3, 2, 1}, {3, 2, 1}, "abcd\n \n"},
+      {"abcd\n", {3, 5}, {3, 2}, "abcd\n"},
+      // Double-byte codes: an invalid pair becomes A140 whole, its bytes alone pass as single bytes.
+      {"\xa4\x20\xa4\x40\n", {2, 2, 1}, {2, 2, 1}, "\xa1\x40\xa4\x40\n"},
+      {"\xa4\x20\xa4\x40\n", {1, 2, 2}, {1, 2, 2}, "\xa4\x20\xa4\x40\n"},
+      {"\xa4\x20\xa4\x40\n", {1, 1, 3}, {1, 1, 3}, "\xa4\x20\xa4\x40\n"},
+      // Zero bytes are bytes of the columns and are kept.
+      {"a\0b\0\n"s, {2, 3}, {2, 3}, "a\0b\0\n"s},
+      {"\0\0\0"s, {1, 2}, {2, 2}, "\0 \0\0\n"s},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Reformat(c.line, c.in, c.out), c.expected) << c.line;
+}
+
+TEST(ColumnReformatter, NoticesColumnsOverTheirWidth) {
+  const ColumnCase cases[] = {
+      {"abcd\n", {3, 2}, {3, 1}, "abcd\n"},  // the cut drops the newline, one is appended
+      {"abcde\n", {1, 4}, {1, 0}, "a\n"},
+      {"a\0bcd"s, {1, 3}, {1, 2}, "a\0b\n"s},
+  };
+  for (const auto& c : cases) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Reformat(c.line, c.in, c.out), c.expected);
+    const std::string notice = testing::internal::GetCapturedStdout();
+    const std::string column =
+        c.line.substr(static_cast<std::size_t>(c.in[0]), static_cast<std::size_t>(c.in[1]));
+    const std::string tail =
+        " Column 2 = " + std::to_string(column.size()) + " is over output size.\n=" + column + "=\n";
+    ASSERT_GT(notice.size(), tail.size());
+    EXPECT_EQ(notice.substr(0, 5), "Line ");
+    EXPECT_EQ(notice.substr(notice.size() - tail.size()), tail);
+  }
+}
+
+TEST(ColumnReformatter, FailsWhenAColumnCannotBeConverted) {
+  arr_cnt = 1;
+  arr_I = Table({2});
+  arr_O = Table({2});
+  std::string out;
+  EXPECT_EQ(_Alter("ab\n", out, 8, kBig5), 1);
+}
+
+struct ExeRun {
+  int status;
+  std::string out, err;
+};
+
+std::string Quote(const std::string& arg) {
+  std::string quoted = "'";
+  for (const char c : arg) quoted += c == '\'' ? "'\\''" : std::string(1, c);
+  return quoted + "'";
+}
+
+// Runs the executable in `dir`; `out` is its standard output after the banner.
+ExeRun RunWenmap(const TempDir& dir, const std::vector<std::string>& args) {
+  std::string command = "cd " + Quote(dir.path().string()) + " && " + Quote(WENMAP_EXE);
+  for (const auto& a : args) command += " " + Quote(a);
+  command += " >stdout 2>stderr";
+  const int raw = std::system(command.c_str());
+  const std::string out = ReadFile(dir / "stdout");
+  std::size_t bannerEnd = 0;  // the banner is three lines
+  for (int n = 0; n < 3; ++n) {
+    const std::size_t newline = out.find('\n', bannerEnd);
+    if (newline == std::string::npos) break;
+    bannerEnd = newline + 1;
+  }
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out.substr(bannerEnd), ReadFile(dir / "stderr")};
+}
+
+struct ExeCase {
+  std::string inCode, outCode, input;
+  Widths in, out;
+  std::string expected, notices;
+};
+
+// Runs each case once with a format file in three lines and once with inline lists.
+void ExpectRuns(const ExeCase& c) {
+  std::string count = std::to_string(c.in.size()), inList, outList;
+  for (const int w : c.in) inList += std::to_string(w) + " ";
+  for (const int w : c.out) outList += "\t" + std::to_string(w);
+  const TempDir dir;
+  WriteFile(dir / "in", c.input);
+  WriteFile(dir / "format", count + "\n" + inList + "\n" + outList + "\n");
+  for (const auto& option : {std::vector<std::string>{"NF", "format"}, {"N" + count, inList, outList}}) {
+    std::vector<std::string> args = {c.inCode, "in", c.outCode, "out"};
+    args.insert(args.end(), option.begin(), option.end());
+    const ExeRun run = RunWenmap(dir, args);
+    EXPECT_EQ(run.status, 0) << option[0] << run.err;
+    EXPECT_EQ(run.out, c.notices) << option[0];
+    EXPECT_EQ(ReadFile(dir / "out"), c.expected) << option[0];
+  }
+}
+
+TEST(ReformatRun, BigFiveColumns) {
+  // Seven lines; column 2 of line 7 comes to 12 bytes, a zero byte among them, against a width of 10.
+  std::string input, expected;
+  for (int n = 1; n <= 6; ++n) {
+    input += "ab" + std::string(static_cast<std::size_t>(n), 'x') + "\n";
+    expected += "ab" + std::string(static_cast<std::size_t>(n), 'x') + "\n" + std::string(9u - n, ' ') + "\n";
+  }
+  const std::string column = "\xa4\x40\xa4\x41" + "12\0\xa1\x40xyz"s;
+  input += "ab" + column + "tail dropped\n";
+  expected += "ab" + column.substr(0, 10) + "\n";
+  ExpectRuns({"B",
+              "b",
+              input,
+              {2, 12},
+              {2, 10},
+              expected,
+              "Line 7 Column 2 = 12 is over output size.\n=" + column + "=\n"});
+}
+
+TEST(ReformatRun, EucWidthsCountOutputBytes) {
+  // BIG5 A440 and C940 are EUC-TW C4A1 and 8EA2A1A1 (as glibc's iconv gives them).
+  ExpectRuns({"B", "E", "\xa4\x40\xc9\x40" "a\n", {2, 2, 2}, {2, 3, 2}, "\xc4\xa1\x8e\xa2\xa1" "a\n",
+              "Line 1 Column 2 = 4 is over output size.\n=\x8e\xa2\xa1\xa1=\n"});
+}
+
+TEST(ReformatRun, IbmHostShiftStateCarriesAcrossColumns) {
+  const ExeCase cases[] = {
+      // BIG5 input never leaves SI: no column is closed, the next column writes the SI it needs.
+      // An invalid BIG5 code becomes the double-byte space 4040.
+      {"B", "H", "\xff\xff" "a\xff" "\xff\n", {2, 2, 2}, {3, 4, 4},
+       "\x0e\x40\x40" "\x0f" "a\xff " "\x0e\x40\x40 " "\n", ""},
+      // IBM host input (4C41 and 4C42, orders 0 and 1): a column that ends inside SO is closed by SI, written as SI SI while the
+      // output stands in SO; the next column reopens SO, its blanks filled in after it raw.
+      {"H", "H", "\x0e\x4c\x41\x4c\x42\x0f" "ab\n", {3, 3, 3}, {5, 5, 5},
+       "\x0e\x4c\x41\x0f\x0f" "\x0e\x4c\x42  " "\x0f" "ab\n " "\n", ""},
+  };
+  for (const auto& c : cases) ExpectRuns(c);
+}
+
+TEST(ReformatRun, LongLinesAreWhole) {
+  const std::string line = std::string(1500, 'x') + "\n";
+  ExpectRuns({"B", "B", line + line, {1000, 501}, {1000, 501}, line + line, ""});
+}
+
+TEST(ReformatRun, OptionsWithoutColumns) {
+  const TempDir dir;
+  WriteFile(dir / "in", "abc\n\xa4\x40\n");
+  struct Case {
+    std::vector<std::string> option;
+    std::string expected;
+  } const cases[] = {
+      {{"abc"}, "abc\n\xa4\x40\n"},
+      {{"N0", "", ""}, "\n\n"},
+      {{"NX", "a", "b"}, "\n\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"B", "in", "B", "out"};
+    args.insert(args.end(), c.option.begin(), c.option.end());
+    const ExeRun run = RunWenmap(dir, args);
+    EXPECT_EQ(run.status, 0) << c.option[0];
+    EXPECT_EQ(ReadFile(dir / "out"), c.expected) << c.option[0];
+  }
+}
+
+TEST(ReformatRun, FailuresEndTheRunBeforeAnyFileIsOpened) {
+  struct Case {
+    std::vector<std::string> option;
+    int status;
+    std::string err;
+  } const cases[] = {
+      {{"NF", "missing"}, 9, "\n\nOpen format file missing error !\n"},
+      {{"N3", "1 2", "1 2 3"}, 247, kInputError},
+      {{"N3", "1 2 3", "1 2"}, 247, kOutputError},
+      {{"N100", "1", "1"}, 247, kInputError},
+      {{"N1", "1", "2000"}, 247, kOutputError},
+      {{"NF"}, 10, ""},
+      {{"N2", "1 2"}, 10, ""},
+  };
+  for (const auto& c : cases) {
+    const TempDir dir;
+    std::vector<std::string> args = {"B", "no-input", "B", "out"};
+    args.insert(args.end(), c.option.begin(), c.option.end());
+    const ExeRun run = RunWenmap(dir, args);
+    EXPECT_EQ(run.status, c.status) << c.option[0];
+    EXPECT_EQ(run.err, c.err) << c.option[0];
+    EXPECT_EQ(run.status == 10, run.out.find("Usage:") != std::string::npos) << c.option[0];
+    EXPECT_FALSE(std::filesystem::exists(dir / "out")) << c.option[0];
+  }
+}
+
+}  // namespace
+}  // namespace wenmap

@@ -1,0 +1,224 @@
+// Every character through the real executable: IBM host against glibc iconv's IBM937, and round
+// trips through IBM 5550, IBM host and NSC with protocol, including lines that hand a shift over.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "codec/big5.h"
+#include "codec/ibm_nsc.h"
+
+namespace wenmap {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr Order kLastCharacter = 13052;
+constexpr char SO = 0x0E, SI = 0x0F, ESC = 0x1B;
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string name = (fs::temp_directory_path() / "wenmap-shift-XXXXXX").string();
+    if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = name;
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  std::string operator/(const std::string& file) const { return (path_ / file).string(); }
+
+ private:
+  fs::path path_;
+};
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// Runs the converter quietly; its exit status.
+int Wenmap(const TempDir& dir, const std::string& in, char inSet, char outSet, const std::string& out) {
+  const std::string command = std::string("'") + WENMAP_EXE + "' " + inSet + " '" + (dir / in) + "' " + outSet +
+                              " '" + (dir / out) + "' >/dev/null";
+  return std::system(command.c_str());
+}
+
+std::string Big5(Order order) {
+  const CodeWord code = BIG5code(order);
+  return {static_cast<char>(code.Byte[0]), static_cast<char>(code.Byte[1])};
+}
+
+// Every BIG5 character, `perLine` to a line, each order first passed through `map`.
+std::string AllBig5(int perLine, Order (*map)(Order) = [](Order order) { return order; }) {
+  std::string text;
+  for (Order order = 0; order <= kLastCharacter; ++order) {
+    text += Big5(map(order));
+    if ((order + 1) % perLine == 0 || order == kLastCharacter) text += '\n';
+  }
+  return text;
+}
+
+// The double-byte part of each line of an SO/SI text whose lines end in `newline`.
+std::vector<std::string> DoubleBytesPerLine(const std::string& text, char newline) {
+  std::vector<std::string> lines(1);
+  bool shiftOut = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == SO || text[i] == SI) {
+      shiftOut = text[i] == SO;
+    } else if (shiftOut) {
+      lines.back() += text.substr(i++, 2);
+    } else if (text[i] == newline) {
+      lines.emplace_back();
+    }
+  }
+  lines.pop_back();
+  return lines;
+}
+
+TEST(ShiftExe, IbmHostAgainstIconv) {
+  TempDir dir;
+  WriteFile(dir / "all.b5", AllBig5(1));
+  ASSERT_EQ(Wenmap(dir, "all.b5", 'B', 'H', "wenmap.h"), 0);
+  const std::string iconv = "iconv -c -f BIG5 -t IBM937 '" + (dir / "all.b5") + "' > '" + (dir / "iconv.h") + "'";
+  ASSERT_EQ(std::system(iconv.c_str()), 0);
+  const auto ours = DoubleBytesPerLine(ReadFile(dir / "wenmap.h"), '\n');
+  const auto peer = DoubleBytesPerLine(ReadFile(dir / "iconv.h"), '\x25');  // EBCDIC newline
+  ASSERT_EQ(ours.size(), kLastCharacter + 1u);
+  ASSERT_EQ(peer.size(), kLastCharacter + 1u);
+  std::vector<int> differing;
+  for (int order = 0; order <= kLastCharacter; ++order) {
+    if (ours[order] != peer[order]) differing.push_back(order);
+  }
+  // BIG5 C9E3 ... C9EC hold U+625C U+625E U+6264 U+6261 U+6266 U+6262 U+6259 U+6260 U+625A U+6265;
+  // the IBM code pages (IBM937 69C3 ... 69CC, like x-IBM948 A9C2 ... A9CB for IBM 5550) hold the
+  // same ten characters with U+6265 first. The IBM family shares BIG5's numbering here, so these
+  // ten codes land one place off; by character iconv is right.
+  const std::vector<int> expected = {5530, 5531, 5532, 5533, 5534, 5535, 5536, 5537, 5538, 5539};
+  EXPECT_EQ(differing, expected);
+}
+
+struct RoundTrip {
+  char from, via;
+};
+
+// The BIG5 duplicates C94A (of A461) and DDFC (of DCD1) share one NSC character, which comes
+// back as the first code of the pair.
+Order Big5Canonical(Order order) { return order == 5411 ? 33 : order == 8695 ? 8495 : order; }
+
+TEST(ShiftExe, EveryBig5CharacterComesBack) {
+  TempDir dir;
+  for (int perLine : {1, 50}) {
+    const std::string text = AllBig5(perLine);
+    WriteFile(dir / "all.b5", text);
+    for (char via : {'P', 'H', 'I'}) {
+      SCOPED_TRACE(testing::Message() << "B-" << via << "-B, " << perLine << " per line");
+      ASSERT_EQ(Wenmap(dir, "all.b5", 'B', via, "via"), 0);
+      ASSERT_EQ(Wenmap(dir, "via", via, 'B', "back.b5"), 0);
+      EXPECT_TRUE(ReadFile(dir / "back.b5") == (via == 'P' ? AllBig5(perLine, Big5Canonical) : text));
+    }
+  }
+}
+
+// EUC of the NSC family: plane 1 (symbols, then the frequently used characters from row 0x44)
+// in two bytes, plane 2 after 0x8E 0xA2. Symbol positions that the NSC family leaves empty are
+// left out: the symbol mapping turns them into the first symbol.
+std::string AllEuc(int perLine) {
+  std::string text;
+  int count = 0;
+  auto add = [&](std::string code) {
+    text += code;
+    if (++count % perLine == 0) text += '\n';
+  };
+  auto cell = [](int index, int firstRow) {
+    return std::string{static_cast<char>(0x80 + firstRow + index / 94), static_cast<char>(0xA1 + index % 94)};
+  };
+  auto empty = [](int s) {
+    return (s >= 234 && s <= 281) || (s >= 456 && s <= 469) || (s >= 500 && s <= 563) || (s >= 777 && s <= 3101);
+  };
+  for (int symbol = 0; symbol <= 3134; ++symbol) {
+    if (!empty(symbol)) add(cell(symbol, 0x21));
+  }
+  for (int order = 0; order <= 5400; ++order) add(cell(order, 0x44));
+  for (int order = 5401; order <= 13050; ++order) add("\x8e\xa2" + cell(order - 5401, 0x21));
+  return text + '\n';
+}
+
+TEST(ShiftExe, EveryEucCodeComesBackThroughProtocol) {
+  TempDir dir;
+  for (int perLine : {1, 50}) {
+    SCOPED_TRACE(perLine);
+    const std::string text = AllEuc(perLine);
+    WriteFile(dir / "all.euc", text);
+    ASSERT_EQ(Wenmap(dir, "all.euc", 'E', 'P', "via.p"), 0);
+    ASSERT_EQ(Wenmap(dir, "via.p", 'P', 'E', "back.euc"), 0);
+    EXPECT_TRUE(ReadFile(dir / "back.euc") == text);
+  }
+}
+
+// NSC with protocol written with shifts placed differently from the converter's own output:
+// locking shifts to G2 as well as single shifts, and lines that end in SO, in G2 or with a single
+// shift pending, so that the next line starts in that state.
+TEST(ShiftExe, ProtocolLinesHandingShiftsOver) {
+  enum Lock { kSI, kSO, kLS2 };
+  std::mt19937 random(7);
+  std::string protocol, expected;
+  Lock lock = kSI;
+  bool pendingSS2 = false;
+  auto pair = [](int index) {
+    return std::string{static_cast<char>(0x21 + index / 94), static_cast<char>(0x21 + index % 94)};
+  };
+  auto shiftTo = [&](Lock wanted) {
+    if (lock == wanted) return;
+    protocol += wanted == kSI ? std::string(1, SI) : wanted == kSO ? std::string(1, SO) : std::string{ESC, 'n'};
+    lock = wanted;
+  };
+  for (int line = 0; line < 4000; ++line) {
+    const int characters = 1 + static_cast<int>(random() % 6);
+    for (int k = 0; k < characters; ++k) {
+      const auto ibm = static_cast<Order>(random() % (kLastCharacter + 1));
+      const Order nsc = IBM2NSC(ibm);
+      if (nsc < 0 || nsc > 13050 || NSC2IBM(nsc) != ibm) continue;  // no counterpart in the NSC family
+      const bool plane2 = nsc >= 5401;
+      if (pendingSS2 && !plane2) {
+        continue;  // the pending single shift wants a plane-2 character first
+      } else if (pendingSS2) {
+        pendingSS2 = false;
+      } else if (!plane2) {
+        shiftTo(kSO);
+      } else if (lock != kLS2 && random() % 2 == 0) {
+        protocol += {ESC, 'N'};
+      } else {
+        shiftTo(kLS2);
+      }
+      protocol += plane2 ? pair(nsc - 5401) : pair(nsc + 3290);
+      expected += Big5(ibm);
+      if (random() % 4 == 0) {
+        shiftTo(kSI);
+        protocol += 'A';
+        expected += 'A';
+      }
+    }
+    // The newline ends the line alone even in a two-byte set, as the last byte of the line.
+    if (!pendingSS2 && random() % 3 == 0) {
+      protocol += {ESC, 'N'};
+      pendingSS2 = true;
+    }
+    protocol += '\n';
+    expected += '\n';
+  }
+  TempDir dir;
+  WriteFile(dir / "mixed.p", protocol);
+  ASSERT_EQ(Wenmap(dir, "mixed.p", 'P', 'B', "mixed.b5"), 0);
+  EXPECT_TRUE(ReadFile(dir / "mixed.b5") == expected);
+}
+
+}  // namespace
+}  // namespace wenmap
