@@ -72,7 +72,11 @@ void Mismatch(int codeSet, const std::vector<Order>& written, const std::vector<
   std::fprintf(stderr, "code set %d: %zu orders written, %zu read; first difference at %zu:", codeSet,
                expected.size(), read.size(), i);
   if (i < written.size()) std::fprintf(stderr, " written %d expected %d", written[i], expected[i]);
-  if (i < read.size()) std::fprintf(stderr, " read %d", read[i]);
+  if (i < read.size()) {
+    std::fprintf(stderr, " read %d", read[i]);
+  } else {
+    std::fprintf(stderr, " read nothing");
+  }
   std::fprintf(stderr, "\n");
   Fail("the orders come back unchanged");
 }
