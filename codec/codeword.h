@@ -18,6 +18,12 @@ inline constexpr Order kInvalid = -1;            // the code is not valid in its
 inline constexpr Order kFirstSymbol = -10000;    // symbol 0; also "no counterpart"
 inline constexpr Order kSingleByteBase = -1000;  // order of the single byte 0x00
 
+// Characters: 0 ... 5400 frequently used, from 5401 less frequently used, up to 13052 in the
+// IBM family (BIG5, IBM 5550, IBM host) and 13050 in the NSC family.
+inline constexpr Order kLastFrequent = 5400;
+inline constexpr Order kFirstLessFrequent = 5401;
+inline constexpr Order kIbmLastLessFrequent = 13052;
+
 constexpr Order SingleByteOrder(std::uint8_t byte) { return static_cast<Order>(kSingleByteBase + byte); }
 constexpr bool IsSingleByteOrder(Order order) { return order >= -1000 && order <= -745; }
 

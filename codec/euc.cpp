@@ -9,9 +9,8 @@ namespace {
 
 // The less frequently used characters, 0x8E 0xA2 0xA1 0xA1 ... 0x8E 0xA2 0xF2 0xC4.
 CodeWord FourByteCode(Order euc) {
-  const int p = euc - kNscFirstLessFrequent;
-  return Bytes(kEucSingleShift2, kEucPlane2, static_cast<std::uint8_t>(kCnsHighCell + p / kCnsCells),
-               static_cast<std::uint8_t>(kCnsHighCell + p % kCnsCells));
+  const CodeWord rowCell = kCnsHighRow.Encode(kCnsHighCell, euc - kFirstLessFrequent);
+  return Bytes(kEucSingleShift2, kEucPlane2, rowCell.Byte[0], rowCell.Byte[1]);
 }
 
 // Planes 3 to 16 are read as plane 2: the plane byte is only checked for its range.
@@ -19,7 +18,7 @@ Order FourByteOrder(CodeWord euc) {
   const std::uint8_t plane = euc.Byte[1];
   if (plane < kEucPlane2 || plane > kEucLastPlane) return kInvalid;
   if (!IsCnsHighCell(euc.Byte[2]) || !IsCnsHighCell(euc.Byte[3])) return kInvalid;
-  const int v = kCnsCells * (euc.Byte[2] - kCnsHighCell) + (euc.Byte[3] - kCnsHighCell) + kNscFirstLessFrequent;
+  const int v = kCnsHighRow.Position(kCnsHighCell, Bytes(euc.Byte[2], euc.Byte[3])) + kFirstLessFrequent;
   return v <= kNscLastLessFrequent ? static_cast<Order>(v) : kInvalid;
 }
 

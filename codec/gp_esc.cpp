@@ -23,16 +23,11 @@ void ResetShiftState() {
 
 namespace {
 
-constexpr std::uint8_t kSO = 0x0E;
-constexpr std::uint8_t kSI = 0x0F;
-constexpr std::uint8_t kESC = 0x1B;
 constexpr std::uint8_t kMultiByte = 0x24;  // "$": a two-byte plane follows
 constexpr std::uint8_t kG0 = 0x28;         // "(" ... "+": intermediates for G0 ... G3
 constexpr std::uint8_t kG3 = 0x2B;
 constexpr std::uint8_t kLS2 = 0x6E;  // "n"
 constexpr std::uint8_t kLS3 = 0x6F;  // "o"
-constexpr std::uint8_t kSS2 = 0x4E;  // "N"
-constexpr std::uint8_t kSS3 = 0x4F;  // "O"
 constexpr std::uint16_t kLastPlane = 16;
 
 constexpr Flag FlagOf(bool on) { return on ? FlagOn : FlagOff; }

@@ -7,6 +7,13 @@
 
 namespace wenmap {
 
+// Control bytes of the shift-state framings.
+inline constexpr std::uint8_t kSO = 0x0E;
+inline constexpr std::uint8_t kSI = 0x0F;
+inline constexpr std::uint8_t kESC = 0x1B;
+inline constexpr std::uint8_t kSS2 = 0x4E;  // ESC N: single shift to G2
+inline constexpr std::uint8_t kSS3 = 0x4F;  // ESC O: single shift to G3
+
 // Input side: the locking shift in force and a pending single shift.
 extern Flag SIf, SOf, LS2f, LS3f, SS2f, SS3f;
 // Output side: the last shift written.

@@ -6,11 +6,6 @@
 
 namespace wenmap {
 
-namespace {
-constexpr std::uint8_t kSO = 0x0E;
-constexpr std::uint8_t kSI = 0x0F;
-}  // namespace
-
 // Consumes the shift bytes in front of the next character; in SO every other byte opens a pair.
 // The zero CodeWord means that the text ended without a character.
 CodeWord GetSISO(const std::uint8_t** s) {

@@ -12,22 +12,13 @@ constexpr std::uint8_t kLastFrequentRow = 0xFD;
 constexpr std::uint8_t kLessFrequentRow = 0xA1;
 constexpr int kLastSymbolPosition = kNscLastSymbol - kFirstSymbol;
 
-constexpr CodeWord Encode(std::uint8_t firstRow, int p, std::uint8_t firstCell) {
-  return Bytes(static_cast<std::uint8_t>(firstRow + p / kCnsCells),
-               static_cast<std::uint8_t>(firstCell + p % kCnsCells));
-}
-
-constexpr int Position(std::uint8_t firstRow, std::uint8_t firstCell, CodeWord code) {
-  return kCnsCells * (code.Byte[0] - firstRow) + (code.Byte[1] - firstCell);
-}
-
 }  // namespace
 
 CodeWord NSCcode(Order nsc) {
   if (IsSingleByteOrder(nsc)) return Bytes(static_cast<std::uint8_t>(nsc - kSingleByteBase));
-  if (IsNscSymbolOrder(nsc)) return Encode(kSymbolRow, nsc - kFirstSymbol, kCnsHighCell);
-  if (IsNscFrequentOrder(nsc)) return Encode(kFrequentRow, nsc, kCnsHighCell);
-  if (IsNscLessFrequentOrder(nsc)) return Encode(kLessFrequentRow, nsc - kNscFirstLessFrequent, kCnsLowCell);
+  if (IsNscSymbolOrder(nsc)) return kCnsHighRow.Encode(kSymbolRow, nsc - kFirstSymbol);
+  if (IsNscFrequentOrder(nsc)) return kCnsHighRow.Encode(kFrequentRow, nsc);
+  if (IsNscLessFrequentOrder(nsc)) return kCnsLowRow.Encode(kLessFrequentRow, nsc - kFirstLessFrequent);
   return CodeWord{};
 }
 
@@ -38,16 +29,16 @@ Order NSCorder(CodeWord nsc) {
   if (!IsCnsHighCell(first)) return kInvalid;
   // Plane 2: a low second byte after any first byte.
   if (IsCnsLowCell(second)) {
-    const int v = Position(kLessFrequentRow, kCnsLowCell, nsc) + kNscFirstLessFrequent;
+    const int v = kCnsLowRow.Position(kLessFrequentRow, nsc) + kFirstLessFrequent;
     return v <= kNscLastLessFrequent ? static_cast<Order>(v) : kInvalid;
   }
   if (!IsCnsHighCell(second)) return kInvalid;
   if (first >= kFrequentRow && first <= kLastFrequentRow) {
-    const int p = Position(kFrequentRow, kCnsHighCell, nsc);
-    return p <= kNscLastFrequent ? static_cast<Order>(p) : kInvalid;
+    const int p = kCnsHighRow.Position(kFrequentRow, nsc);
+    return p <= kLastFrequent ? static_cast<Order>(p) : kInvalid;
   }
   // The rows 0xA1-0xC3 and 0xFE; only A1A1-C2C1 hold symbols.
-  const int p = Position(kSymbolRow, kCnsHighCell, nsc);
+  const int p = kCnsHighRow.Position(kSymbolRow, nsc);
   return p <= kLastSymbolPosition ? static_cast<Order>(kFirstSymbol + p) : kInvalid;
 }
 

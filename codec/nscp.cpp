@@ -2,16 +2,12 @@
 #include "codec/nscp.h"
 
 #include "codec/gp_esc.h"
+#include "codec/nsc.h"
 
 namespace wenmap {
 
 namespace {
 
-constexpr std::uint8_t kSO = 0x0E;
-constexpr std::uint8_t kSI = 0x0F;
-constexpr std::uint8_t kESC = 0x1B;
-constexpr std::uint8_t kSS2 = 0x4E;  // "N"
-constexpr std::uint8_t kSS3 = 0x4F;  // "O"
 
 constexpr int kSide = 94;
 constexpr std::uint8_t kFirstByte = 0x21;
@@ -19,10 +15,6 @@ constexpr std::uint8_t kLastByte = 0x7E;
 constexpr std::uint8_t kFrequentRow = 0x44;  // plane 1: symbols above this row, characters from it
 constexpr std::uint8_t kLastFrequentRow = 0x7D;
 
-constexpr int kLastSymbol = 3134;
-constexpr Order kLastFrequent = 5400;
-constexpr Order kFirstLessFrequent = 5401;
-constexpr Order kLastLessFrequent = 13050;
 constexpr Order kFirstPlane14 = 14000;
 
 constexpr bool IsGraphic(std::uint8_t byte) { return byte >= kFirstByte && byte <= kLastByte; }
@@ -53,9 +45,9 @@ Order NSCPordr(CodeWord code) {
         const int order = kSide * (code.Byte[0] - kFrequentRow) + (code.Byte[1] - kFirstByte);
         return order <= kLastFrequent ? static_cast<Order>(order) : kInvalid;
       }
-      return index <= kLastSymbol ? static_cast<Order>(kFirstSymbol + index) : kInvalid;
+      return index <= kNscLastSymbol - kFirstSymbol ? static_cast<Order>(kFirstSymbol + index) : kInvalid;
     case 2:
-      return index + kFirstLessFrequent <= kLastLessFrequent ? static_cast<Order>(index + kFirstLessFrequent)
+      return index + kFirstLessFrequent <= kNscLastLessFrequent ? static_cast<Order>(index + kFirstLessFrequent)
                                                              : kInvalid;
     case 14:
       return static_cast<Order>(index + kFirstPlane14);
@@ -82,7 +74,7 @@ CodeWord NSCPcode(Order order) {
     SIf1 = FlagOff;
     return word;
   }
-  if (order >= kFirstLessFrequent && order <= kLastLessFrequent) {
+  if (order >= kFirstLessFrequent && order <= kNscLastLessFrequent) {
     const auto [row, column] = RowColumn(kFirstByte, static_cast<std::int16_t>(order - kFirstLessFrequent));
     return Bytes(kESC, kSS2, row, column);
   }

@@ -1,6 +1,8 @@
 // Telegraph transforms: between TCA orders and telegraph numbers, and the telegraph symbols.
 #include "codec/tca_tel.h"
 
+#include "codec/nsc.h"
+#include "codec/tel.h"
 #include "driver/alter.h"
 
 namespace wenmap {
@@ -8,18 +10,13 @@ namespace wenmap {
 namespace {
 
 constexpr int kSymbolPart = 944;  // TCA2TEL_tab: TCA order t at kSymbolPart + t
-constexpr Order kLastTcaOrder = 13050;
-constexpr Order kLastMainNumber = 7902;
-constexpr int kSymbolArea = 7903;  // TEL2TCA_tab: telegraph symbol s at kSymbolArea + s
-constexpr Order kFirstSecondNumber = 20000;
-constexpr Order kLastSecondNumber = 28489;
+constexpr int kSymbolArea = kFirstSymbolCodeNumber;  // TEL2TCA_tab: telegraph symbol s at kSymbolArea + s
 constexpr int kSecondRegionShift = 11962;  // TEL2TCA_tab: number n of the second region at n - 11962
 
 constexpr std::uint16_t kSymbolBit = 0x8000;
 constexpr std::uint16_t kSecondBit = 0x4000;
 
 constexpr int kSymbolIndices = 3135;  // symbol indices the symbol mapping hands over
-constexpr int kCodeNumberShift = 10000;  // a telegraph symbol's order is its code number - 10000
 
 // Telegraph order of a TCA2TEL_tab entry.
 Order TelegraphOrderOf(std::uint16_t entry) {
@@ -38,7 +35,7 @@ std::uint16_t Tel2TcaEntry(Order number) {
 
 Order TCA2TEL(Order order) {
   if (InNo != kTca) order = Transform[InNo][kTca](order);
-  if (order < 0 || order > kLastTcaOrder) return kFirstSymbol;
+  if (order < 0 || order > kNscLastLessFrequent) return kFirstSymbol;
   return TelegraphOrderOf(TCA2TEL_tab[kSymbolPart + order]);
 }
 

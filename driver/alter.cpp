@@ -62,8 +62,6 @@ CodeWord Substitute(std::int16_t outNo) { return Code[outNo](SymblTab(kNscIntern
 
 namespace {
 
-constexpr std::uint8_t kSI = 0x0F;
-
 bool IsSymbolOrder(Order order) { return order >= -10000 && order <= -6866; }
 
 // The output set's order for the character the input set gave `order`.

@@ -196,11 +196,21 @@ std::int16_t NumberError(const char* message) {
 using WidthTable = std::array<std::int16_t, kMaxColumns + 1>;
 
 // Numbers are read as long ("%ld" takes what "%d" takes) so that a huge number is refused
-// instead of wrapping into range; a failed read leaves the value as it was.
+// instead of wrapping into range. A missing or non-numeric number leaves the value as it was.
+void ScanNumber(std::FILE* fp, long& value) {
+  long number = 0;
+  if (std::fscanf(fp, "%ld", &number) == 1) value = number;
+}
+
+void ScanNumber(const char* text, long& value) {
+  long number = 0;
+  if (std::sscanf(text, "%ld", &number) == 1) value = number;
+}
+
 std::int16_t ReadFileWidths(std::FILE* fp, WidthTable& table, const char* message) {
   for (int c = 1; c <= arr_cnt; ++c) {
     long width = table[c];
-    (void)std::fscanf(fp, "%ld", &width);
+    ScanNumber(fp, width);
     if (!WidthFits(width)) return NumberError(message);
     table[c] = static_cast<std::int16_t>(width);
   }
@@ -216,7 +226,7 @@ std::int16_t ReadFormatFile(int argc, char** argv) {
     return kFormatFileStatus;
   }
   long count = arr_cnt;
-  (void)std::fscanf(fp, "%ld", &count);
+  ScanNumber(fp, count);
   std::int16_t status = CountFits(count) ? 0 : NumberError(kInputNumberError);
   if (status == 0) {
     arr_cnt = static_cast<std::int16_t>(count);
@@ -236,7 +246,7 @@ std::int16_t ReadWidthList(const char* list, WidthTable& table, const char* mess
   for (int c = 1; c <= arr_cnt; ++c) {
     k += static_cast<std::size_t>(j);
     long width = table[c];
-    (void)std::sscanf(buf.c_str() + k, "%ld", &width);
+    ScanNumber(buf.c_str() + k, width);
     if (!WidthFits(width)) return NumberError(message);
     table[c] = static_cast<std::int16_t>(width);
     if (c < arr_cnt) {

@@ -6,24 +6,17 @@
 #include "codec/gp_esc.h"
 #include "driver/alter.h"
 #include "driver/wenmap.h"
+#include "tests/test_support.h"
 
 namespace wenmap {
 namespace {
-
-std::string Convert(const std::string& line, std::int16_t in, std::int16_t out, std::int16_t* result = nullptr) {
-  std::string buffer(AlterRoom(line.size()), '\xEE');
-  const std::int16_t status = Alter(reinterpret_cast<const std::uint8_t*>(line.c_str()),
-                                    reinterpret_cast<std::uint8_t*>(buffer.data()), in, out);
-  if (result != nullptr) *result = status;
-  return std::string(buffer.c_str());
-}
 
 TEST(Alter, UnregisteredCodeSetsCopyTheLineAndFail) {
   const std::pair<std::int16_t, std::int16_t> pairs[] = {{8, 0}, {0, 8}, {-1, 0}, {0, -1}, {100, 100}};
   for (const auto& [in, out] : pairs) {
     Ctrl = Bytes(1, 2, 3, 4);
     std::int16_t status = 0;
-    EXPECT_EQ(Convert("\xA4\x40 abc\n", in, out, &status), "\xA4\x40 abc\n");
+    EXPECT_EQ(test::AlterOnce("\xA4\x40 abc\n", in, out, &status), "\xA4\x40 abc\n");
     EXPECT_EQ(status, -1);
     EXPECT_EQ(Ctrl, CodeWord{}) << "the held bytes are cleared even by a failing call";
   }
@@ -39,7 +32,7 @@ TEST(Alter, Big5ToBig5KeepsCharactersAndSingleBytesAndReplacesInvalidCodes) {
       {"\xA4\n", "\xA1\x40"},  // the lead byte takes the newline into an invalid code
       {"end\xA4", "end\xA4"},  // a lone lead byte at the end stays a single byte
   };
-  for (const auto& [line, expected] : cases) EXPECT_EQ(Convert(line, kBig5, kBig5), expected) << line;
+  for (const auto& [line, expected] : cases) EXPECT_EQ(test::AlterOnce(line, kBig5, kBig5), expected) << line;
 }
 
 // Every output set writes its image of the first symbol for an invalid code, and for an order
@@ -52,7 +45,7 @@ TEST(Alter, InvalidCodesBecomeTheOutputSetsFirstSymbol) {
   };
   for (const auto& [out, bytes] : expected) {
     ResetShiftState();
-    EXPECT_EQ(Convert("\xFF\xFF", kBig5, out), bytes) << out;
+    EXPECT_EQ(test::AlterOnce("\xFF\xFF", kBig5, out), bytes) << out;
   }
 }
 

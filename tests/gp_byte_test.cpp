@@ -1,23 +1,14 @@
+// Plain two-byte and four-byte framing: what the readers frame and what the writers store.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "codec/gp_byte.h"
+#include "tests/test_support.h"
 
 namespace wenmap {
 namespace {
-
-// Frames `text` with `reader` until the cursor reaches the end, as the line conversion does.
-std::vector<CodeWord> Frame(Reader reader, const std::string& text) {
-  const auto* begin = reinterpret_cast<const std::uint8_t*>(text.c_str());
-  InStr = begin;
-  EndStr = begin + text.size();
-  std::vector<CodeWord> codes;
-  while (InStr < EndStr) codes.push_back(reader(&InStr));
-  EXPECT_EQ(InStr, EndStr) << "the cursor must end at the end of the text";
-  return codes;
-}
 
 struct FrameCase {
   std::string text;
@@ -34,7 +25,10 @@ TEST(PlainFraming, TwoByteReader) {
       {"\x80\x01\x7F", {Bytes(0x80, 0x01), Bytes(0x7F)}},
       {"a\xFF\xFF\xFF", {Bytes(0x61), Bytes(0xFF, 0xFF), Bytes(0xFF)}},
   };
-  for (const auto& c : cases) EXPECT_EQ(Frame(Get2Byte, c.text), c.codes) << c.text;
+  for (const auto& c : cases) {
+    EXPECT_EQ(test::ReadAll(Get2Byte, c.text), c.codes) << c.text;
+    EXPECT_EQ(InStr, EndStr) << "the cursor must end at the end of the text: " << c.text;
+  }
 }
 
 TEST(PlainFraming, FourByteReader) {
@@ -51,14 +45,10 @@ TEST(PlainFraming, FourByteReader) {
       {"\x8E\xA2", {Bytes(0x8E, 0xA2)}},
       {"A\x8E\xA2\xA1", {Bytes(0x41), Bytes(0x8E, 0xA2, 0xA1)}},
   };
-  for (const auto& c : cases) EXPECT_EQ(Frame(Get4Byte, c.text), c.codes) << c.text;
-}
-
-std::string Written(Writer writer, CodeWord word) {
-  std::uint8_t buffer[8] = {};
-  std::uint8_t* out = buffer;
-  writer(word, &out);
-  return std::string(reinterpret_cast<char*>(buffer), static_cast<std::size_t>(out - buffer));
+  for (const auto& c : cases) {
+    EXPECT_EQ(test::ReadAll(Get4Byte, c.text), c.codes) << c.text;
+    EXPECT_EQ(InStr, EndStr) << "the cursor must end at the end of the text: " << c.text;
+  }
 }
 
 struct WriteCase {
@@ -80,7 +70,7 @@ TEST(PlainFraming, WritersStoreTheBytesOfTheCodeAndNoZeroAfterTheFirst) {
       {Put4Byte, Bytes(0xB0, 0xA1), "\xB0\xA1"},
       {Put4Byte, Bytes(0xB0), "\xB0"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Written(c.writer, c.word), c.bytes) << std::hex << c.word.code();
+  for (const auto& c : cases) EXPECT_EQ(test::WriteAll(c.writer, {c.word}), c.bytes) << std::hex << c.word.code();
 }
 
 }  // namespace

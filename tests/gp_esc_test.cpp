@@ -1,9 +1,11 @@
 // Escape-sequence reader and writer: sequences, designations, held bytes and the state they leave.
 #include <gtest/gtest.h>
 
+#include "codec/gp_byte.h"
 #include "codec/gp_esc.h"
 #include "codec/nscp.h"
-#include "tests/shift_util.h"
+#include "driver/alter.h"
+#include "tests/test_support.h"
 
 namespace wenmap {
 namespace {

@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "codec/euc.h"
 #include "codec/nsc.h"
 #include "codec/tca.h"
+#include "tests/test_support.h"
 
 namespace wenmap {
 namespace {
@@ -25,11 +25,8 @@ bool InFamilyArea(int order) {
   return (order >= -1000 && order <= -745) || (order >= -10000 && order <= -6866) || (order >= 0 && order <= 13050);
 }
 
-std::string Hex(CodeWord code) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02X %02X %02X %02X", code.Byte[0], code.Byte[1], code.Byte[2], code.Byte[3]);
-  return text;
-}
+// All four bytes of a code in hexadecimal.
+std::string Hex(CodeWord code) { return test::Hex(std::string(code.Byte.begin(), code.Byte.end())); }
 
 // Every order of the four areas comes back unchanged; every other order has no code.
 TEST(NscFamilyCodes, EveryOrderOfTheAreasComesBackAndNoOtherIsEncoded) {

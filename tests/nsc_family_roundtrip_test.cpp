@@ -7,7 +7,7 @@
 #include "codec/euc.h"
 #include "codec/nsc.h"
 #include "codec/tca.h"
-#include "tests/nsc_family_exe.h"
+#include "tests/test_support.h"
 
 namespace wenmap {
 namespace {
@@ -24,19 +24,19 @@ struct RoundTrip {
 const std::map<int, std::string> kBig5Duplicates = {{5411, "\xA4\x61"}, {8695, "\xDC\xD1"}};
 
 TEST(NscFamilyRoundTrip, EveryCharacterComesBack) {
-  const auto big5 = exe::CharacterLines(0, 13052, BIG5code);
+  const auto big5 = test::CharacterLines(0, 13052, BIG5code);
   const RoundTrip trips[] = {
       {'B', 'T', big5, kBig5Duplicates},
       {'B', 'N', big5, kBig5Duplicates},
       {'B', 'E', big5, kBig5Duplicates},
-      {'E', 'N', exe::CharacterLines(0, 13050, EUCcode), {}},
-      {'N', 'B', exe::CharacterLines(0, 13050, NSCcode), {}},
-      {'T', 'B', exe::CharacterLines(0, 13050, TCAcode), {}},
+      {'E', 'N', test::CharacterLines(0, 13050, EUCcode), {}},
+      {'N', 'B', test::CharacterLines(0, 13050, NSCcode), {}},
+      {'T', 'B', test::CharacterLines(0, 13050, TCAcode), {}},
   };
-  exe::TempDir dir;
+  test::TempDir dir;
   for (const RoundTrip& trip : trips) {
-    const auto there = exe::Wenmap(dir, trip.start, trip.via, trip.characters);
-    const auto back = exe::Wenmap(dir, trip.via, trip.start, there);
+    const auto there = test::WenmapLines(dir, trip.start, trip.via, trip.characters);
+    const auto back = test::WenmapLines(dir, trip.via, trip.start, there);
     ASSERT_EQ(back.size(), trip.characters.size()) << trip.start << " to " << trip.via;
     std::map<int, std::string> changed;
     for (std::size_t i = 0; i < back.size(); ++i) {

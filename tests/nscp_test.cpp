@@ -4,9 +4,10 @@
 #include <algorithm>
 #include <random>
 
+#include "codec/gp_byte.h"
 #include "codec/gp_esc.h"
 #include "codec/nscp.h"
-#include "tests/shift_util.h"
+#include "tests/test_support.h"
 
 namespace wenmap {
 namespace {

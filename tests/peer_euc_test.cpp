@@ -5,41 +5,28 @@
 
 #include "codec/big5.h"
 #include "codec/euc.h"
-#include "tests/nsc_family_exe.h"
+#include "tests/test_support.h"
 
 namespace wenmap {
 namespace {
 
-using exe::TempDir;
-
-bool HaveIconv() { return std::system("iconv -l 2>/dev/null | grep -q EUC-TW") == 0; }
-
-std::vector<std::string> Iconv(const TempDir& dir, const char* from, const char* to,
-                               const std::vector<std::string>& lines) {
-  exe::WriteLines(dir.File("peer-in.txt"), lines);
-  EXPECT_EQ(dir.Run(std::string("iconv -c -f ") + from + " -t " + to + " peer-in.txt > peer-out.txt"), 0);
-  return exe::ReadLines(dir.File("peer-out.txt"));
-}
-
-// Orders (line numbers) on which the two converters disagree, with the disagreement as
+// Converts each line of `input` with wenmap (`in` to `out`) and with glibc iconv (`from` to `to`);
+// the orders (line numbers) on which the two disagree, with the disagreement as
 // "input -> wenmap | iconv" in hexadecimal bytes.
-std::map<int, std::string> Differences(const std::vector<std::string>& input, const std::vector<std::string>& ours,
-                                       const std::vector<std::string>& peer) {
-  auto hex = [](const std::string& text) {
-    std::string out;
-    char digits[4];
-    for (unsigned char byte : text) {
-      std::snprintf(digits, sizeof digits, "%02X", byte);
-      out += digits;
-    }
-    return out;
-  };
+std::map<int, std::string> Differences(char in, char out, const char* from, const char* to,
+                                       const std::vector<std::string>& input) {
+  const test::TempDir dir;
+  const std::vector<std::string> ours = test::WenmapLines(dir, in, out, input);
+  test::WriteLines(dir / "peer-in.txt", input);
+  const test::RunResult run = test::RunIconv(from, to, dir / "peer-in.txt", dir / "peer-out.txt");
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> peer = test::ReadLines(dir / "peer-out.txt");
   std::map<int, std::string> differences;
   EXPECT_EQ(ours.size(), input.size());
   EXPECT_EQ(peer.size(), input.size());
   for (std::size_t i = 0; i < input.size() && i < ours.size() && i < peer.size(); ++i) {
     if (ours[i] == peer[i]) continue;
-    differences[static_cast<int>(i)] = hex(input[i]) + " -> " + hex(ours[i]) + " | " + hex(peer[i]);
+    differences[static_cast<int>(i)] = test::Hex(input[i]) + " -> " + test::Hex(ours[i]) + " | " + test::Hex(peer[i]);
   }
   return differences;
 }
@@ -47,9 +34,8 @@ std::map<int, std::string> Differences(const std::vector<std::string>& input, co
 // Positions below are CNS 11643 plane-row-cell; the Unicode code points are those iconv goes through
 // and those Unihan (kBigFive, kCNS1992) gives for each code.
 TEST(PeerEuc, EveryBig5CharacterToEuc) {
-  ASSERT_TRUE(HaveIconv()) << "glibc iconv with EUC-TW is needed (Debian package libc-bin)";
-  TempDir dir;
-  const auto input = exe::CharacterLines(0, 13052, BIG5code);
+  ASSERT_TRUE(test::HaveIconvCharset("EUC-TW")) << "glibc iconv with EUC-TW is needed (Debian package libc-bin)";
+  const auto input = test::CharacterLines(0, 13052, BIG5code);
   const std::map<int, std::string> expected = {
       // C255 is U+5F5D, which Unicode took from CNS 3-5764; its traditional variant U+5F5E is CNS 1-7641,
       // the place C255 holds in the common order (C254 and C256 are 1-7640 and 1-7642 on both sides).
@@ -69,13 +55,12 @@ TEST(PeerEuc, EveryBig5CharacterToEuc) {
       // iconv drops it and ours gives 2-4176. Ours is right.
       {8695, "DDFC -> 8EA2C1F6 | "},
   };
-  EXPECT_EQ(Differences(input, exe::Wenmap(dir, 'B', 'E', input), Iconv(dir, "BIG5", "EUC-TW", input)), expected);
+  EXPECT_EQ(Differences('B', 'E', "BIG5", "EUC-TW", input), expected);
 }
 
 TEST(PeerEuc, EveryEucCharacterToBig5) {
-  ASSERT_TRUE(HaveIconv()) << "glibc iconv with EUC-TW is needed (Debian package libc-bin)";
-  TempDir dir;
-  const auto input = exe::CharacterLines(0, 13050, EUCcode);
+  ASSERT_TRUE(test::HaveIconvCharset("EUC-TW")) << "glibc iconv with EUC-TW is needed (Debian package libc-bin)";
+  const auto input = test::CharacterLines(0, 13050, EUCcode);
   const std::map<int, std::string> expected = {
       // CNS 1-7641 is U+5F5E, which has no code in glibc's BIG5, so iconv drops it; ours gives C255,
       // the BIG5 character at the same place (U+5F5D, its variant). Ours is right (see above).
@@ -85,7 +70,7 @@ TEST(PeerEuc, EveryEucCharacterToBig5) {
       {7547, "8EA2B7EF -> D6CC | DADF"},
       {8193, "8EA2BEE3 -> DADF | D6CC"},
   };
-  EXPECT_EQ(Differences(input, exe::Wenmap(dir, 'E', 'B', input), Iconv(dir, "EUC-TW", "BIG5", input)), expected);
+  EXPECT_EQ(Differences('E', 'B', "EUC-TW", "BIG5", input), expected);
 }
 
 }  // namespace

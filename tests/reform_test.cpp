@@ -1,24 +1,24 @@
 // Column reformatter and reformat option: the string helpers, the option as init reads it, the
 // cutting and fitting of columns, and whole runs of the executable.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "codec/gp_esc.h"
 #include "driver/alter.h"
 #include "driver/wenmap.h"
+#include "tests/test_support.h"
 
 namespace wenmap {
 namespace {
 
 using namespace std::string_literals;
 using Widths = std::vector<int>;
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
 
 TEST(StrCpy, CollapsesBlanksAndTabsAndStopsAtNewline) {
   struct Case {
@@ -162,34 +162,6 @@ TEST(ReformatOption, MissingOperandsGiveTheUsage) {
   }
 }
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "wenmap-reform-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
-
 TEST(ReformatOption, FormatFile) {
   const OptionCase cases[] = {
       {{"NF", "3\n4 4 4\n2 2 2\n"}, 0, "", 3, {4, 4, 4}, {2, 2, 2}},
@@ -287,33 +259,6 @@ TEST(ColumnReformatter, FailsWhenAColumnCannotBeConverted) {
   EXPECT_EQ(_Alter("ab\n", out, 8, kBig5), 1);
 }
 
-struct ExeRun {
-  int status;
-  std::string out, err;
-};
-
-std::string Quote(const std::string& arg) {
-  std::string quoted = "'";
-  for (const char c : arg) quoted += c == '\'' ? "'\\''" : std::string(1, c);
-  return quoted + "'";
-}
-
-// Runs the executable in `dir`; `out` is its standard output after the banner.
-ExeRun RunWenmap(const TempDir& dir, const std::vector<std::string>& args) {
-  std::string command = "cd " + Quote(dir.path().string()) + " && " + Quote(WENMAP_EXE);
-  for (const auto& a : args) command += " " + Quote(a);
-  command += " >stdout 2>stderr";
-  const int raw = std::system(command.c_str());
-  const std::string out = ReadFile(dir / "stdout");
-  std::size_t bannerEnd = 0;  // the banner is three lines
-  for (int n = 0; n < 3; ++n) {
-    const std::size_t newline = out.find('\n', bannerEnd);
-    if (newline == std::string::npos) break;
-    bannerEnd = newline + 1;
-  }
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out.substr(bannerEnd), ReadFile(dir / "stderr")};
-}
-
 struct ExeCase {
   std::string inCode, outCode, input;
   Widths in, out;
@@ -331,9 +276,9 @@ void ExpectRuns(const ExeCase& c) {
   for (const auto& option : {std::vector<std::string>{"NF", "format"}, {"N" + count, inList, outList}}) {
     std::vector<std::string> args = {c.inCode, "in", c.outCode, "out"};
     args.insert(args.end(), option.begin(), option.end());
-    const ExeRun run = RunWenmap(dir, args);
+    const test::RunResult run = test::RunWenmap(args, dir.path());
     EXPECT_EQ(run.status, 0) << option[0] << run.err;
-    EXPECT_EQ(run.out, c.notices) << option[0];
+    EXPECT_EQ(test::AfterBanner(run.out), c.notices) << option[0];
     EXPECT_EQ(ReadFile(dir / "out"), c.expected) << option[0];
   }
 }
@@ -396,7 +341,7 @@ TEST(ReformatRun, OptionsWithoutColumns) {
   for (const auto& c : cases) {
     std::vector<std::string> args = {"B", "in", "B", "out"};
     args.insert(args.end(), c.option.begin(), c.option.end());
-    const ExeRun run = RunWenmap(dir, args);
+    const test::RunResult run = test::RunWenmap(args, dir.path());
     EXPECT_EQ(run.status, 0) << c.option[0];
     EXPECT_EQ(ReadFile(dir / "out"), c.expected) << c.option[0];
   }
@@ -420,7 +365,7 @@ TEST(ReformatRun, FailuresEndTheRunBeforeAnyFileIsOpened) {
     const TempDir dir;
     std::vector<std::string> args = {"B", "no-input", "B", "out"};
     args.insert(args.end(), c.option.begin(), c.option.end());
-    const ExeRun run = RunWenmap(dir, args);
+    const test::RunResult run = test::RunWenmap(args, dir.path());
     EXPECT_EQ(run.status, c.status) << c.option[0];
     EXPECT_EQ(run.err, c.err) << c.option[0];
     EXPECT_EQ(run.status == 10, run.out.find("Usage:") != std::string::npos) << c.option[0];

@@ -1,60 +1,25 @@
 // Every character through the real executable: IBM host against glibc iconv's IBM937, and round
 // trips through IBM 5550, IBM host and NSC with protocol, including lines that hand a shift over.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include "codec/big5.h"
 #include "codec/ibm_nsc.h"
+#include "tests/test_support.h"
 
 namespace wenmap {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr Order kLastCharacter = 13052;
 constexpr char SO = 0x0E, SI = 0x0F, ESC = 0x1B;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string name = (fs::temp_directory_path() / "wenmap-shift-XXXXXX").string();
-    if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = name;
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  std::string operator/(const std::string& file) const { return (path_ / file).string(); }
+using test::ReadFile;
+using test::RunWenmap;
+using test::TempDir;
+using test::WriteFile;
 
- private:
-  fs::path path_;
-};
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-// Runs the converter quietly; its exit status.
-int Wenmap(const TempDir& dir, const std::string& in, char inSet, char outSet, const std::string& out) {
-  const std::string command = std::string("'") + WENMAP_EXE + "' " + inSet + " '" + (dir / in) + "' " + outSet +
-                              " '" + (dir / out) + "' >/dev/null";
-  return std::system(command.c_str());
-}
-
-std::string Big5(Order order) {
-  const CodeWord code = BIG5code(order);
-  return {static_cast<char>(code.Byte[0]), static_cast<char>(code.Byte[1])};
-}
+std::string Big5(Order order) { return test::Text(BIG5code(order)); }
 
 // Every BIG5 character, `perLine` to a line, each order first passed through `map`.
 std::string AllBig5(int perLine, Order (*map)(Order) = [](Order order) { return order; }) {
@@ -86,9 +51,8 @@ std::vector<std::string> DoubleBytesPerLine(const std::string& text, char newlin
 TEST(ShiftExe, IbmHostAgainstIconv) {
   TempDir dir;
   WriteFile(dir / "all.b5", AllBig5(1));
-  ASSERT_EQ(Wenmap(dir, "all.b5", 'B', 'H', "wenmap.h"), 0);
-  const std::string iconv = "iconv -c -f BIG5 -t IBM937 '" + (dir / "all.b5") + "' > '" + (dir / "iconv.h") + "'";
-  ASSERT_EQ(std::system(iconv.c_str()), 0);
+  ASSERT_EQ(RunWenmap({"B", "all.b5", "H", "wenmap.h"}, dir.path()).status, 0);
+  ASSERT_EQ(test::RunIconv("BIG5", "IBM937", dir / "all.b5", dir / "iconv.h").status, 0);
   const auto ours = DoubleBytesPerLine(ReadFile(dir / "wenmap.h"), '\n');
   const auto peer = DoubleBytesPerLine(ReadFile(dir / "iconv.h"), '\x25');  // EBCDIC newline
   ASSERT_EQ(ours.size(), kLastCharacter + 1u);
@@ -105,10 +69,6 @@ TEST(ShiftExe, IbmHostAgainstIconv) {
   EXPECT_EQ(differing, expected);
 }
 
-struct RoundTrip {
-  char from, via;
-};
-
 // The BIG5 duplicates C94A (of A461) and DDFC (of DCD1) share one NSC character, which comes
 // back as the first code of the pair.
 Order Big5Canonical(Order order) { return order == 5411 ? 33 : order == 8695 ? 8495 : order; }
@@ -120,8 +80,8 @@ TEST(ShiftExe, EveryBig5CharacterComesBack) {
     WriteFile(dir / "all.b5", text);
     for (char via : {'P', 'H', 'I'}) {
       SCOPED_TRACE(testing::Message() << "B-" << via << "-B, " << perLine << " per line");
-      ASSERT_EQ(Wenmap(dir, "all.b5", 'B', via, "via"), 0);
-      ASSERT_EQ(Wenmap(dir, "via", via, 'B', "back.b5"), 0);
+      ASSERT_EQ(RunWenmap({"B", "all.b5", std::string(1, via), "via"}, dir.path()).status, 0);
+      ASSERT_EQ(RunWenmap({std::string(1, via), "via", "B", "back.b5"}, dir.path()).status, 0);
       EXPECT_TRUE(ReadFile(dir / "back.b5") == (via == 'P' ? AllBig5(perLine, Big5Canonical) : text));
     }
   }
@@ -157,8 +117,8 @@ TEST(ShiftExe, EveryEucCodeComesBackThroughProtocol) {
     SCOPED_TRACE(perLine);
     const std::string text = AllEuc(perLine);
     WriteFile(dir / "all.euc", text);
-    ASSERT_EQ(Wenmap(dir, "all.euc", 'E', 'P', "via.p"), 0);
-    ASSERT_EQ(Wenmap(dir, "via.p", 'P', 'E', "back.euc"), 0);
+    ASSERT_EQ(RunWenmap({"E", "all.euc", "P", "via.p"}, dir.path()).status, 0);
+    ASSERT_EQ(RunWenmap({"P", "via.p", "E", "back.euc"}, dir.path()).status, 0);
     EXPECT_TRUE(ReadFile(dir / "back.euc") == text);
   }
 }
@@ -216,7 +176,7 @@ TEST(ShiftExe, ProtocolLinesHandingShiftsOver) {
   }
   TempDir dir;
   WriteFile(dir / "mixed.p", protocol);
-  ASSERT_EQ(Wenmap(dir, "mixed.p", 'P', 'B', "mixed.b5"), 0);
+  ASSERT_EQ(RunWenmap({"P", "mixed.p", "B", "mixed.b5"}, dir.path()).status, 0);
   EXPECT_TRUE(ReadFile(dir / "mixed.b5") == expected);
 }
 

@@ -7,6 +7,7 @@
 #include "codec/tca_tel.h"
 #include "driver/alter.h"
 #include "driver/symbol.h"
+#include "tests/test_support.h"
 
 namespace wenmap {
 namespace {
@@ -100,10 +101,7 @@ TEST(TcaTel, TelegraphSymbolsComeBack) {
 
 TEST(TcaTel, UnencodableOrderBecomesSymbolFortyOne) {
   EXPECT_EQ(Substitute(kTelegraph), Bytes(0xF5, 0xD1));
-  const std::uint8_t line[] = {0xFF, 0xFF, 'a', '\n', 0};  // an invalid BIG5 code
-  std::vector<std::uint8_t> out(AlterRoom(4));
-  ASSERT_EQ(Alter(line, out.data(), kBig5, kTelegraph), 0);
-  EXPECT_STREQ(reinterpret_cast<const char*>(out.data()), "\xF5\xD1" "a\n");
+  EXPECT_EQ(test::AlterOnce("\xFF\xFF" "a\n", kBig5, kTelegraph), "\xF5\xD1" "a\n");  // an invalid BIG5 code
 }
 
 // Properties of the tables that hold whatever the data.

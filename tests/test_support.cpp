@@ -1,6 +1,8 @@
-// Helpers for tests: temporary directories, files, and runs of the real executable.
+// Helpers for tests: temporary directories, files, runs of the real executable and of iconv, and
+// the framing routines and Alter called as the line conversion calls them.
 #include "tests/test_support.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +10,10 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "codec/gp_byte.h"
+#include "codec/gp_esc.h"
+#include "driver/alter.h"
 
 namespace wenmap::test {
 
@@ -35,6 +41,23 @@ std::string ReadFile(const fs::path& file) {
 void WriteFile(const fs::path& file, const std::string& bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void WriteLines(const fs::path& file, const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + '\n';
+  WriteFile(file, text);
+}
+
+std::vector<std::string> ReadLines(const fs::path& file) {
+  const std::string text = ReadFile(file);
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
 }
 
 namespace {
@@ -66,9 +89,82 @@ RunResult RunWenmap(const std::vector<std::string>& args, const fs::path& dir) {
   return RunShell(command + " </dev/null");
 }
 
+RunResult RunIconv(const std::string& from, const std::string& to, const fs::path& in, const fs::path& out) {
+  return RunShell("iconv -c -f " + Quote(from) + " -t " + Quote(to) + " " + Quote(in.string()) + " >" +
+                  Quote(out.string()));
+}
+
+bool HaveIconvCharset(const std::string& charset) {
+  return RunShell("iconv -l | grep -q -- " + Quote(charset)).status == 0;
+}
+
+std::vector<std::string> WenmapLines(const TempDir& dir, char in, char out, const std::vector<std::string>& lines) {
+  WriteLines(dir / "in.txt", lines);
+  const RunResult run = RunWenmap({std::string(1, in), "in.txt", std::string(1, out), "out.txt"}, dir.path());
+  EXPECT_EQ(run.status, 0) << in << " to " << out << ": " << run.err;
+  return ReadLines(dir / "out.txt");
+}
+
 std::string Banner() {
   return "\n\tWenmap  Version 1.02  Chinese code converter of the Wenmap developers"
          "\n\tCopyright (c) 2026 the Wenmap developers\n";
+}
+
+std::string AfterBanner(const std::string& out) {
+  EXPECT_EQ(out.substr(0, Banner().size()), Banner());
+  return out.substr(std::min(out.size(), Banner().size()));
+}
+
+std::string Hex(const std::string& bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string hex;
+  for (const unsigned char byte : bytes) {
+    hex += kDigits[byte >> 4];
+    hex += kDigits[byte & 0xF];
+  }
+  return hex;
+}
+
+std::string Text(CodeWord code) {
+  std::string text;
+  for (std::uint8_t byte : code.Byte) {
+    if (byte == 0) break;
+    text += static_cast<char>(byte);
+  }
+  return text;
+}
+
+std::vector<CodeWord> ReadAll(Reader reader, const std::string& text) {
+  InStr = Data(text);
+  EndStr = InStr + text.size();
+  std::vector<CodeWord> codes;
+  while (InStr < EndStr || Ctrl_cnt != 0) {
+    const CodeWord code = reader(&InStr);
+    if (code.zero()) break;
+    codes.push_back(code);
+  }
+  return codes;
+}
+
+std::string WriteAll(Writer writer, const std::vector<CodeWord>& codes) {
+  std::string out(4 * codes.size(), '\0');
+  auto* begin = reinterpret_cast<std::uint8_t*>(out.data());
+  std::uint8_t* end = begin;
+  for (const CodeWord& code : codes) writer(code, &end);
+  out.resize(static_cast<std::size_t>(end - begin));
+  return out;
+}
+
+std::string AlterOnce(const std::string& text, std::int16_t in, std::int16_t out, std::int16_t* status) {
+  // Filled with nonzero bytes, so that a missing terminator shows in the result.
+  std::string buffer(AlterRoom(text.size()), '\xEE');
+  const std::int16_t result = Alter(Data(text), reinterpret_cast<std::uint8_t*>(buffer.data()), in, out);
+  if (status != nullptr) {
+    *status = result;
+  } else if (result != 0) {
+    return "<not registered>";
+  }
+  return buffer.c_str();
 }
 
 }  // namespace wenmap::test

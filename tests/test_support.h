@@ -1,11 +1,18 @@
-// Helpers for tests: temporary directories, files, and runs of the real executable.
+// Helpers for tests: temporary directories, files of bytes and of lines, runs of the real executable
+// and of glibc iconv, and the framing routines and Alter called as the line conversion calls them.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "codec/codeword.h"
+
 namespace wenmap::test {
+
+// The command-line letter of each code set, indexed by its number.
+inline constexpr const char* kLetters = "BINETLHP";
 
 // A fresh directory, removed with everything in it when the object goes.
 class TempDir {
@@ -24,6 +31,11 @@ class TempDir {
 std::string ReadFile(const std::filesystem::path& file);
 void WriteFile(const std::filesystem::path& file, const std::string& bytes);
 
+// Each line followed by a newline.
+void WriteLines(const std::filesystem::path& file, const std::vector<std::string>& lines);
+// The lines of a file without their newlines; a last line without one counts too.
+std::vector<std::string> ReadLines(const std::filesystem::path& file);
+
 struct RunResult {
   int status = -1;  // exit status, or -1 when the process did not exit normally
   std::string out;  // standard output
@@ -36,7 +48,43 @@ RunResult RunWenmap(const std::vector<std::string>& args, const std::filesystem:
 // Runs a shell command; returns its exit status and standard output.
 RunResult RunShell(const std::string& command);
 
+// Converts `in` to `out` with glibc iconv, dropping what it cannot convert.
+RunResult RunIconv(const std::string& from, const std::string& to, const std::filesystem::path& in,
+                   const std::filesystem::path& out);
+bool HaveIconvCharset(const std::string& charset);
+
+// Converts `lines` with `wenmap InLetter in.txt OutLetter out.txt` in `dir`; the output lines.
+std::vector<std::string> WenmapLines(const TempDir& dir, char in, char out, const std::vector<std::string>& lines);
+
 // The banner every run prints first.
 std::string Banner();
+// Standard output of a run without the banner before it.
+std::string AfterBanner(const std::string& out);
+
+// Bytes in hexadecimal, two upper-case digits each: "A440".
+std::string Hex(const std::string& bytes);
+
+// The bytes of a code up to its first zero byte.
+std::string Text(CodeWord code);
+
+// The code of each order from `firstOrder` to `lastOrder`, one to a line.
+template <typename Encode>
+std::vector<std::string> CharacterLines(int firstOrder, int lastOrder, Encode encode) {
+  std::vector<std::string> lines;
+  for (int order = firstOrder; order <= lastOrder; ++order) lines.push_back(Text(encode(static_cast<Order>(order))));
+  return lines;
+}
+
+inline const std::uint8_t* Data(const std::string& text) { return reinterpret_cast<const std::uint8_t*>(text.c_str()); }
+
+// Every code a reader gives for `text`, as Alter calls it, up to the end-of-text answer.
+std::vector<CodeWord> ReadAll(Reader reader, const std::string& text);
+
+// The bytes a writer stores for `codes`, in order.
+std::string WriteAll(Writer writer, const std::vector<CodeWord>& codes);
+
+// One call of Alter on a text without zero bytes, into a buffer of exactly the room it promises.
+// Alter's answer goes to `status` when given; without it a failing call gives "<not registered>".
+std::string AlterOnce(const std::string& text, std::int16_t in, std::int16_t out, std::int16_t* status = nullptr);
 
 }  // namespace wenmap::test
