@@ -25,12 +25,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Banner;
+using test::kLetters;
 using test::ReadFile;
 using test::RunWenmap;
 using test::TempDir;
 using test::WriteFile;
-
-constexpr const char* kLetters = "BINETLHP";
 
 // Writes `chunk` `count` times.
 void WriteRepeated(const fs::path& file, const std::string& chunk, std::size_t count) {
