@@ -3,6 +3,7 @@
 // follow as zero-terminated strings; the remaining bytes are the format file. When X (argument 5)
 // begins with NF, a non-empty argument 6 is replaced by the name of that file. When init selects
 // the reformatter, the format file's bytes are also converted as a line with the widths it set.
+// It runs in a scratch directory of its own: give it corpus and input paths that are absolute.
 #include <fcntl.h>
 #include <sanitizer/common_interface_defs.h>
 #include <unistd.h>
