@@ -37,10 +37,10 @@ struct CodeWord {
            std::uint32_t{Byte[3]} << 24;
   }
   // A single byte: nothing after Byte[0].
-  constexpr bool single() const { return Byte[1] == 0 && Byte[2] == 0 && Byte[3] == 0; }
+  constexpr bool single() const { return code() >> 8 == 0; }
   // All four bytes zero: the code an order-to-code routine gives for an order it cannot encode,
   // and what a reader gives when the text ends before any character.
-  constexpr bool zero() const { return Byte[0] == 0 && single(); }
+  constexpr bool zero() const { return code() == 0; }
 
   friend constexpr bool operator==(const CodeWord&, const CodeWord&) = default;
 };

@@ -36,12 +36,17 @@ void PutUpToZero(CodeWord word, int count, std::uint8_t** stream) {
 
 // A zero byte is never stored after the first: a lone lead byte is written alone.
 void Put2Byte(CodeWord word, std::uint8_t** stream) {
-  PutUpToZero(word, word.Byte[0] >= 0x80 ? 2 : 1, stream);
+  *(*stream)++ = word.Byte[0];
+  if (word.Byte[0] >= 0x80 && word.Byte[1] != 0) *(*stream)++ = word.Byte[1];
 }
 
 void Put4Byte(CodeWord word, std::uint8_t** stream) {
-  const int count = word.Byte[0] == kEucSingleShift2 ? 4 : word.Byte[0] >= 0xA1 ? 2 : 1;
-  PutUpToZero(word, count, stream);
+  if (word.Byte[0] == kEucSingleShift2) {
+    PutUpToZero(word, 4, stream);
+    return;
+  }
+  *(*stream)++ = word.Byte[0];
+  if (word.Byte[0] >= 0xA1 && word.Byte[1] != 0) *(*stream)++ = word.Byte[1];
 }
 
 }  // namespace wenmap

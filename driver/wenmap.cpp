@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "driver/alter.h"
 
@@ -76,15 +77,15 @@ std::int16_t init(int argc, char** argv) {
 }
 
 std::int16_t AlterText(const std::string& text, std::string& out, std::int16_t inNo, std::int16_t outNo) {
+  // Room for the longest conversion so far; it only grows, so a line costs no allocation.
+  static std::vector<std::uint8_t> converted;
   std::size_t pos = 0;
   for (;;) {
     const auto* piece = reinterpret_cast<const std::uint8_t*>(text.data() + pos);
     const std::size_t length = std::strlen(reinterpret_cast<const char*>(piece));
-    const std::size_t base = out.size();
-    out.resize(base + AlterRoom(length));
-    auto* target = reinterpret_cast<std::uint8_t*>(out.data() + base);
-    if (Alter(piece, target, inNo, outNo) != 0) return -1;
-    out.resize(base + std::strlen(reinterpret_cast<const char*>(target)));
+    if (converted.size() < AlterRoom(length)) converted.resize(AlterRoom(length));
+    if (Alter(piece, converted.data(), inNo, outNo) != 0) return -1;
+    out.append(reinterpret_cast<const char*>(converted.data()));
     pos += length;
     if (pos >= text.size()) return 0;
     out.push_back('\0');  // the zero byte between two pieces
@@ -108,14 +109,38 @@ constexpr std::size_t kStreamBuffer = 1 << 16;
 
 void WriteError() { std::fprintf(stderr, "\n\nWrite %s error !\n", Fname_O.c_str()); }
 
+// The input, read a block at a time: lines are cut out of the block instead of read one by one.
+struct InputBlocks {
+  std::FILE* fp;
+  std::vector<char> block = std::vector<char>(kStreamBuffer);
+  std::size_t pos = 0;  // next unread byte of the block
+  std::size_t end = 0;  // bytes in the block
+};
+
 // Reads one line, its newline included, of any length; false at the end of the input or on error.
-bool ReadLine(std::FILE* fp, std::string& line) {
-  static char* buffer = nullptr;
-  static std::size_t capacity = 0;
-  const ssize_t length = getline(&buffer, &capacity, fp);
-  if (length <= 0) return false;
-  line.assign(buffer, static_cast<std::size_t>(length));
-  return true;
+bool ReadLine(InputBlocks& in, std::string& line) {
+  line.clear();
+  for (;;) {
+    if (in.pos == in.end) {
+      in.pos = 0;
+      in.end = std::fread(in.block.data(), 1, in.block.size(), in.fp);
+      if (in.end == 0) return !line.empty();
+    }
+    const char* start = in.block.data() + in.pos;
+    const auto* newline = static_cast<const char*>(std::memchr(start, '\n', in.end - in.pos));
+    const std::size_t length = newline != nullptr ? static_cast<std::size_t>(newline - start) + 1 : in.end - in.pos;
+    line.append(start, length);
+    in.pos += length;
+    if (newline != nullptr) return true;
+  }
+}
+
+// Writes the block and empties it; false (after the message) when the stream takes not all of it.
+bool WriteBlock(std::string& block, std::FILE* fp) {
+  const bool written = std::fwrite(block.data(), 1, block.size(), fp) == block.size();
+  if (!written) WriteError();
+  block.clear();
+  return written;
 }
 
 // True when `name` exists and is the file open as `fp`.
@@ -128,18 +153,25 @@ bool IsSameFile(std::FILE* fp, const std::string& name) {
 }  // namespace
 
 int ConvertFile(std::FILE* fp_I, std::FILE* fp_O) {
-  while (ReadLine(fp_I, str_I)) {
-    if (Funcp(str_I, str_O, Cnt_I, Cnt_O) != 0) return kLineRoutineStatus;
-    if (std::fwrite(str_O.data(), 1, str_O.size(), fp_O) != str_O.size()) {
-      WriteError();
-      return kWriteStatus;
+  InputBlocks input{fp_I};
+  // Converted lines go to the stream a block at a time; whatever ends the run, the lines
+  // converted before it are written.
+  std::string pending;
+  int status = 0;
+  while (ReadLine(input, str_I)) {
+    if (Funcp(str_I, str_O, Cnt_I, Cnt_O) != 0) {
+      status = kLineRoutineStatus;
+      break;
     }
+    pending += str_O;
+    if (pending.size() >= kStreamBuffer && !WriteBlock(pending, fp_O)) return kWriteStatus;
   }
-  if (std::ferror(fp_I)) {
+  if (!WriteBlock(pending, fp_O)) return kWriteStatus;
+  if (status == 0 && std::ferror(fp_I)) {
     std::fprintf(stderr, "\n\nRead %s error !\n", Fname_I.c_str());
-    return kReadStatus;
+    status = kReadStatus;
   }
-  return 0;
+  return status;
 }
 
 int Main(int argc, char** argv) {
