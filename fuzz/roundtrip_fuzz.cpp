@@ -1,0 +1,133 @@
+// Round trip of every code set: a sequence of orders, each taken from the ranges in which the
+// code set gives an order back, is written with Code and PutCode and read back with GetCode and
+// Seq, writing and reading both from the initial state; the orders must come back.
+// The input is a sequence of 16-bit values; each picks one order of those ranges by its index.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "codec/gp_byte.h"
+#include "codec/gp_esc.h"
+#include "driver/alter.h"
+#include "fuzz/fuzz_support.h"
+
+namespace wenmap::fuzz {
+namespace {
+
+// Orders first ... last are written and read back as order + readShift.
+struct OrderRange {
+  Order first;
+  Order last;
+  Order readShift = 0;
+};
+
+using Ranges = std::vector<OrderRange>;
+
+constexpr Order Single(int byte) { return static_cast<Order>(-1000 + byte); }
+
+// Single bytes 0x01 ... 0x7F: a byte from 0x80 on is framed with the byte after it.
+const OrderRange kAscii = {Single(0x01), Single(0x7F)};
+
+// Per code set, in the order B I N E T L H P. The zero byte ends a text everywhere; SO, SI and
+// ESC are shift bytes in the framings that use them.
+const std::vector<Ranges> kPromised = {
+    {kAscii, {-10000, -9560}, {0, 13052}},                                       // BIG5
+    {kAscii, {-10000, -8087}, {0, 13052}},                                       // IBM 5550
+    {kAscii, {-10000, -6866}, {0, 13050}},                                       // NSC internal code
+    {{Single(0x01), Single(0x8D)}, {Single(0x8F), Single(0xA0)},                 // EUC: single up to 0xA0
+     {-10000, -6866}, {0, 13050}},
+    {kAscii, {-10000, -6866}, {0, 13050}},                                       // TCA
+    {kAscii, {0, 7902}, {20000, 28489},                                          // telegraph code:
+     {-2097, -1963, -7903}, {7903, 8037, -17903}},                               // symbols read as -10000 + k
+    {{Single(0x01), Single(0x0D)}, {Single(0x10), Single(0xFF)},                 // IBM host: symbols from
+     {-10000, -8872}, {0, 13052}},                                               // rows 0x47 on are not read
+    {{Single(0x01), Single(0x0D)}, {Single(0x10), Single(0x1A)}, {Single(0x1C), Single(0xFF)},
+     {-10000, -6866}, {0, 13050}, {14000, 22835}},                               // NSC with protocol
+};
+
+int Count(const OrderRange& range) { return range.last - range.first + 1; }
+
+// The written order that `pick` selects, and the order it reads back as.
+std::pair<Order, Order> Pick(const Ranges& ranges, std::uint16_t pick) {
+  int total = 0;
+  for (const OrderRange& range : ranges) total += Count(range);
+  int index = pick % total;
+  for (const OrderRange& range : ranges) {
+    if (index < Count(range)) {
+      const auto order = static_cast<Order>(range.first + index);
+      return {order, static_cast<Order>(order + range.readShift)};
+    }
+    index -= Count(range);
+  }
+  Fail("pick");
+}
+
+void Mismatch(int codeSet, const std::vector<Order>& written, const std::vector<Order>& expected,
+              const std::vector<Order>& read) {
+  std::size_t i = 0;
+  while (i < expected.size() && i < read.size() && expected[i] == read[i]) ++i;
+  std::fprintf(stderr, "code set %d: %zu orders written, %zu read; first difference at %zu:", codeSet,
+               expected.size(), read.size(), i);
+  if (i < written.size()) std::fprintf(stderr, " written %d expected %d", written[i], expected[i]);
+  if (i < read.size()) {
+    std::fprintf(stderr, " read %d", read[i]);
+  } else {
+    std::fprintf(stderr, " read nothing");
+  }
+  std::fprintf(stderr, "\n");
+  Fail("the orders come back unchanged");
+}
+
+void RoundTrip(int codeSet, const std::uint16_t* picks, std::size_t count) {
+  std::vector<Order> written, expected;
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto [order, back] = Pick(kPromised[codeSet], picks[i]);
+    written.push_back(order);
+    expected.push_back(back);
+  }
+
+  ResetShiftState();
+  std::vector<std::uint8_t> stream(4 * count + 1);
+  std::uint8_t* out = stream.data();
+  for (Order order : written) {
+    const CodeWord word = Code[codeSet](order);
+    if (word.zero()) {
+      std::fprintf(stderr, "code set %d, order %d\n", codeSet, order);
+      Fail("every promised order has a code");
+    }
+    PutCode[codeSet](word, &out);
+  }
+  // The written bytes, zero-terminated, in a buffer of their exact size.
+  const auto length = static_cast<std::size_t>(out - stream.data());
+  const auto text = std::make_unique<std::uint8_t[]>(length + 1);
+  std::copy(stream.data(), out, text.get());
+  text[length] = 0;
+
+  ResetShiftState();
+  InStr = text.get();
+  EndStr = text.get() + length;
+  std::vector<Order> read;
+  while (InStr < EndStr || Ctrl_cnt != 0) {
+    const CodeWord word = GetCode[codeSet](&InStr);
+    if (word.zero()) break;
+    read.push_back(Seq[codeSet](word));
+  }
+  if (read != expected) Mismatch(codeSet, written, expected, read);
+}
+
+}  // namespace
+}  // namespace wenmap::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::uint16_t> picks(size / 2);
+  for (std::size_t i = 0; i < picks.size(); ++i) {
+    picks[i] = static_cast<std::uint16_t>(data[2 * i] | data[2 * i + 1] << 8);
+  }
+  for (int codeSet = 0; codeSet < wenmap::kCodeSets; ++codeSet) {
+    if (wenmap::fuzz::Selected(codeSet)) wenmap::fuzz::RoundTrip(codeSet, picks.data(), picks.size());
+  }
+  return 0;
+}

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Converts a file of random bytes with every pair of code sets (64 runs, JOBS at a time) using
+# the wenmap of BUILD_DIR (meant for the sanitizer build) and checks each run: exit status 0,
+# nothing on standard error, exactly the zero bytes of the input, and the known last lines
+# converted and written at the very end (every byte reached the file, the shift state closed).
+#   usage: fuzz/stress.sh BUILD_DIR [MEGABYTES=100] [JOBS=3]
+# A failing run keeps its input and output in BUILD_DIR/stress-findings/.
+set -euo pipefail
+
+# The tail puts every input framing back into SI with a one-byte G0, so that the last line reads
+# as plain bytes in every code set.
+tail_bytes='\n\x0F\x1B(B\x0F\nEND\n'
+
+if [ "${1:-}" = --pair ]; then
+  shift
+  exe=$1 work=$2 findings=$3 in=$4 out=$5
+  output=$work/out-$in$out
+  status=0
+  "$exe" "$in" "$work/random" "$out" "$output" >/dev/null 2>"$output.err" || status=$?
+  zeros_in=$(cat "$work/zeros")
+  zeros_out=$(tr -cd '\0' <"$output" | wc -c)
+  problems=()
+  [ "$status" -eq 0 ] || problems+=("status $status")
+  [ ! -s "$output.err" ] || problems+=("standard error: $(head -c 300 "$output.err")")
+  [ "$zeros_out" -eq "$zeros_in" ] || problems+=("$zeros_out zero bytes for $zeros_in")
+  [ "$(tail -c 5 "$output" | od -An -tx1 | tr -d ' \n')" = 0a454e440a ] || problems+=("does not end with the last line")
+  if ((${#problems[@]})); then
+    mkdir -p "$findings"
+    cp "$work/random" "$findings/random" 2>/dev/null || true
+    mv "$output" "$output.err" "$findings/"
+    echo "$in -> $out: FAILED: ${problems[*]}"
+    exit 1
+  fi
+  rm -f "$output" "$output.err"
+  echo "$in -> $out: ok ($(stat -c %s "$work/random") bytes in, $zeros_in zero bytes)"
+  exit 0
+fi
+
+build=$(realpath "${1:?usage: fuzz/stress.sh BUILD_DIR [MEGABYTES] [JOBS]}")
+megabytes=${2:-100}
+jobs=${3:-3}
+exe=$build/wenmap
+[ -x "$exe" ] || { echo "no wenmap in $build" >&2; exit 2; }
+findings=$build/stress-findings
+rm -rf "$findings"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+head -c "${megabytes}M" /dev/urandom >"$work/random"
+printf "$tail_bytes" >>"$work/random"
+tr -cd '\0' <"$work/random" | wc -c >"$work/zeros"
+
+start=$SECONDS
+failed=0
+for in in B I N E T L H P; do
+  for out in B I N E T L H P; do echo "$in $out"; done
+done | xargs -P "$jobs" -n 2 "$(realpath "$0")" --pair "$exe" "$work" "$findings" || failed=1
+echo "64 pairs over $megabytes MB in $((SECONDS - start)) s: $([ $failed = 0 ] && echo clean || echo FAILED)"
+exit $failed
