@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the unit and program tests once in a normal build and once under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the checks that the generated tables are what
-# their generators make, and the package check. Installs with apt-get what the machine lacks.
+# AddressSanitizer and UndefinedBehaviorSanitizer; the fuzz targets for a minute each and every pair
+# over 100 MB of random bytes under the sanitizers; the checks that the generated tables are what
+# their generators make; and the package check. Installs with apt-get what the machine lacks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/require_packages.sh
@@ -16,6 +17,9 @@ for variant in normal sanitize; do
   cmake --build "$dir" -j "$jobs"
   ctest --test-dir "$dir" -j "$jobs" --output-on-failure
 done
+
+bash fuzz/run.sh 60
+bash fuzz/stress.sh build/test-sanitize 100 "$((jobs < 8 ? jobs : 8))"
 
 bash tools/check_ibmhost_tab.sh
 bash tools/check_tca_tel_tab.sh
