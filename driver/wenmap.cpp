@@ -334,7 +334,7 @@ std::int16_t _Alter(const std::string& line, std::string& out, std::int16_t inNo
   static std::int64_t ln = 0;  // lines handed over so far, for the notice
   ++ln;
   out.clear();
-  std::string field, column;
+  static std::string field, column;  // reused, so a line costs no allocation
   std::size_t k = 0;  // start of column c: the sum of the input widths before it
   for (int c = 1; c <= arr_cnt; ++c) {
     k += static_cast<std::size_t>(arr_I[c - 1]);
