@@ -31,10 +31,16 @@ constexpr const char* kFormatFile = "format";
 int quiet = -1;          // /dev/null
 int realStderr = -1;     // the fuzzer's own standard error
 
+std::string scratch;  // the directory it runs in, removed at exit
+
 // Runs in a directory of its own, so that file names from the fuzzer reach nothing else.
 void EnterScratchDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "wenmap-init-fuzz-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr || chdir(pattern.c_str()) != 0) Fail("scratch directory");
+  scratch = (std::filesystem::temp_directory_path() / "wenmap-init-fuzz-XXXXXX").string();
+  if (mkdtemp(scratch.data()) == nullptr || chdir(scratch.c_str()) != 0) Fail("scratch directory");
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
+  });
 }
 
 // Standard output goes to /dev/null for good; standard error only while init runs, and the
