@@ -192,11 +192,12 @@ def manual_pages(bench):
     return text, version, len(pages)
 
 
-def utf8_to_big5(bench, text):
+def utf8_to_big5(text):
     """iconv -c: characters that Big5 lacks are left out (iconv exits with 1 if there were any)."""
     result = subprocess.run(["iconv", "-c", "-f", "UTF-8", "-t", "BIG5"], input=text, capture_output=True)
     if result.returncode not in (0, 1) or not result.stdout:
-        sys.exit("failed: iconv -c -f UTF-8 -t BIG5 of the manual pages: " + result.stderr.decode(errors="replace"))
+        sys.exit("failed: iconv -c -f UTF-8 -t BIG5 of the manual pages: "
+                 + result.stderr.decode(errors="replace"))
     return result.stdout
 
 
@@ -208,16 +209,16 @@ def codes_stopping_iconv(bench, codes, checks):
     line of the position it reports names the code, which is left out before the check runs again.
     """
     stops = set()
-    probe_big5, probe = bench.path("probe.B"), bench.path("probe")
+    probe_big5, converted = bench.path("probe.B"), bench.path("probe")
     for letter, source, target in checks:
         while True:
             remaining = [code for code in codes if code not in stops]
             with open(probe_big5, "wb") as f:
                 f.write(b"".join(code + b"\n" for code in remaining))
-            if letter != "B":  # wenmap's B→B is not the identity: it replaces codes without a counterpart
-                bench.convert("B", probe_big5, letter, probe)
-            else:
-                shutil.copy(probe_big5, probe)
+            probe = probe_big5  # not wenmap's B→B, which replaces the codes without a counterpart
+            if letter != "B":
+                bench.convert("B", probe_big5, letter, converted)
+                probe = converted
             result = subprocess.run(["iconv", "-f", ICONV_NAMES[source], "-t", ICONV_NAMES[target], probe],
                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
             if result.returncode == 0:
@@ -228,8 +229,9 @@ def codes_stopping_iconv(bench, codes, checks):
             if line >= len(remaining):
                 sys.exit(f"iconv {source}→{target} stopped where no code can be left out: {result.stderr}")
             stops.add(remaining[line])
-    os.remove(probe_big5)
-    os.remove(probe)
+    for path in (probe_big5, converted):
+        if os.path.exists(path):
+            os.remove(path)
     return stops
 
 
@@ -244,19 +246,20 @@ def comparison_checks(letters):
 def manual_page_corpus(bench, letters):
     print("Downloading manpages-zh and making its Big5 text ...", file=sys.stderr)
     text, version, page_count = manual_pages(bench)
-    big5 = utf8_to_big5(bench, text)
+    big5 = utf8_to_big5(text)
     # Like the generated text, the corpus leaves out the few codes at which iconv would stop.
-    stops = codes_stopping_iconv(bench, sorted(set(BIG5_PAIR.findall(big5))), comparison_checks(letters))
-    left_out = len([pair for pair in BIG5_PAIR.findall(big5) if pair in stops])
+    pairs = BIG5_PAIR.findall(big5)
+    stops = codes_stopping_iconv(bench, sorted(set(pairs)), comparison_checks(letters))
+    left_out = len([pair for pair in pairs if pair in stops])
     big5 = BIG5_PAIR.sub(lambda m: b"" if m.group() in stops else m.group(), big5)
     copies = max(1, round(bench.args.mb * MB / len(big5)))
     path = bench.path("pages.B")
     with open(path, "wb") as f:
         for _ in range(copies):
             f.write(big5)
+    codes = " ".join(code.hex().upper() for code in sorted(stops)) or "none"
     title = (f"Manual pages (the {page_count} zh_TW pages of manpages-zh {version}, {len(big5) / MB:.2f} MB "
-             f"in Big5, repeated {copies} times; left out {left_out} characters of {len(stops)} codes where iconv stops: "
-             f"{' '.join(code.hex().upper() for code in sorted(stops)) or 'none'})")
+             f"in Big5, repeated {copies} times; left out where iconv would stop: {codes}, {left_out} characters)")
     return Corpus(title, convert_to_every_code(bench, path, "pages", letters))
 
 
@@ -332,19 +335,17 @@ def memory(kb):
 
 
 def row_checks(row):
-    """The targets of one row: (what, met, the figure)."""
-    wenmap, cat, comparison = row.timings
-    vs_comparison = paired_ratio(comparison, wenmap)
-    vs_cat = paired_ratio(wenmap, cat)
-    checks = []
+    """The targets of one row, each (what, met)."""
     if not row.targets:
-        return checks
+        return []
+    wenmap, cat, comparison = row.timings
+    checks = []
     if row.pair in SPEED_TARGETS:
         goal = SPEED_TARGETS[row.pair]
-        checks.append((f"≥ {goal}× {row.comparison}", vs_comparison >= goal, f"{vs_comparison:.2f}×"))
+        checks.append((f"≥ {goal}× {row.comparison}", paired_ratio(comparison, wenmap) >= goal))
     limit = CAT_LIMIT_P if "P" in row.pair else CAT_LIMIT
-    checks.append((f"≤ {limit}× cat", vs_cat <= limit, f"{vs_cat:.2f}×"))
-    checks.append((f"peak < {memory(PEAK_LIMIT_KB)}", wenmap.peak_kb < PEAK_LIMIT_KB, memory(wenmap.peak_kb)))
+    checks.append((f"≤ {limit}× cat", paired_ratio(wenmap, cat) <= limit))
+    checks.append((f"peak < {memory(PEAK_LIMIT_KB)}", wenmap.peak_kb < PEAK_LIMIT_KB))
     return checks
 
 
@@ -359,7 +360,7 @@ def print_table(corpus_title, rows):
         comparison_cell = throughput(os.path.getsize(row.comparison_src), comparison)
         if comparison.failure:
             comparison_cell = "stopped early, see below"
-        missed = [what for what, met, _ in row_checks(row) if not met]
+        missed = [what for what, met in row_checks(row) if not met]
         target_cell = "—" if not row.targets else ("missed " + ", ".join(missed) if missed else "met")
         print(f"| {row.pair} | {os.path.basename(row.src)} {size / MB:.0f} MB | {throughput(size, wenmap)} "
               f"| {row.comparison} | {comparison_cell} | {paired_ratio(comparison, wenmap):.2f}× "
@@ -368,7 +369,7 @@ def print_table(corpus_title, rows):
 
 
 def print_peaks(peaks, rows):
-    """The peak of B→E by file size, the 100 MB one from the rows; returns whether it stayed flat."""
+    """The peak of B→E by file size, the one of the corpus's size from the rows."""
     b2e = next(row for row in rows if row.pair == "B→E")
     sizes = sorted(peaks + [(round(os.path.getsize(b2e.src) / MB), b2e.timings[0].peak_kb)])
     cells = ", ".join(f"{megabytes:g} MB: {memory(kb)}" for megabytes, kb in sizes)
@@ -377,7 +378,6 @@ def print_peaks(peaks, rows):
     print(f"\nPeak of wenmap B→E by file size (generated text): {cells}; spread {spread} KB "
           f"(target: under {memory(PEAK_LIMIT_KB)}, spread under {PEAK_SPREAD_KB} KB): "
           f"{'met' if flat else 'missed'}.")
-    return flat
 
 
 def machine():
@@ -415,12 +415,13 @@ def report(bench):
           "of the ratios within one round. Pairs without an iconv of their own are compared with iconv's B→E "
           "of the same text.")
     if "U" not in letters:
-        print("B→U and U→B: skipped, this wenmap has no code set U.")
-    missed = [f"{row.pair} {what} ({figure}) on {os.path.basename(row.src)}"
-              for _, rows in tables for row in rows for what, met, figure in row_checks(row) if not met]
-    if peaks and not print_peaks(peaks, tables[0][1]):
-        missed.append("peak constant in the file's size")
-    print("Targets: " + ("all met." if not missed else "missed: " + "; ".join(missed) + "."))
+        print("\nB→U and U→B: skipped, this wenmap has no code set U.")
+    target_rows = [row for _, rows in tables for row in rows if row.targets]
+    met = [row for row in target_rows if all(ok for _, ok in row_checks(row))]
+    print(f"\nTargets: {len(met)} of {len(target_rows)} rows meet all of theirs "
+          "(the last column names what is missed).")
+    if peaks:
+        print_peaks(peaks, tables[0][1])
     for _, rows in tables:
         for row in rows:
             for timing in row.timings:
