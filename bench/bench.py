@@ -128,7 +128,9 @@ class Bench:
         with open(probe, "wb") as f:
             f.write(b"\xa4\xa4\n")
         argv = [self.args.wenmap, "B", probe, "U", self.out]
-        return subprocess.run(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
+        known = subprocess.run(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
+        os.remove(probe)
+        return known
 
     def time_row(self, commands):
         """Runs each (argv, stdout) alternately; returns one Timing per command."""
