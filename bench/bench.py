@@ -341,10 +341,11 @@ def row_checks(row):
     if not row.targets:
         return []
     wenmap, cat, comparison = row.timings
-    checks = []
+    checks = [("wenmap's exit status 0", not wenmap.failure)]
     if row.pair in SPEED_TARGETS:
         goal = SPEED_TARGETS[row.pair]
-        checks.append((f"≥ {goal}× {row.comparison}", paired_ratio(comparison, wenmap) >= goal))
+        fast = not comparison.failure and paired_ratio(comparison, wenmap) >= goal
+        checks.append((f"≥ {goal}× {row.comparison}", fast))
     limit = CAT_LIMIT_P if "P" in row.pair else CAT_LIMIT
     checks.append((f"≤ {limit}× cat", paired_ratio(wenmap, cat) <= limit))
     checks.append((f"peak < {memory(PEAK_LIMIT_KB)}", wenmap.peak_kb < PEAK_LIMIT_KB))
