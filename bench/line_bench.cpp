@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "bench/corpus.h"
-#include "codec/gp_esc.h"
-#include "driver/alter.h"
+#include "framings/gp_esc.h"
+#include "engine/alter.h"
 
 namespace wenmap::bench {
 namespace {

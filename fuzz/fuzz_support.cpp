@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "codec/gp_esc.h"
+#include "framings/gp_esc.h"
 
 namespace wenmap::fuzz {
 

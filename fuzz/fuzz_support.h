@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "codec/codeword.h"
+#include "engine/codeword.h"
 
 namespace wenmap::fuzz {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "codec/gp_esc.h"
-#include "driver/alter.h"
-#include "driver/wenmap.h"
+#include "framings/gp_esc.h"
+#include "engine/alter.h"
+#include "cli/wenmap.h"
 #include "fuzz/fuzz_support.h"
 
 namespace wenmap::fuzz {

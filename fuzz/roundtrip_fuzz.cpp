@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "codec/gp_byte.h"
-#include "codec/gp_esc.h"
-#include "driver/alter.h"
+#include "framings/gp_byte.h"
+#include "framings/gp_esc.h"
+#include "engine/alter.h"
 #include "fuzz/fuzz_support.h"
 
 namespace wenmap::fuzz {

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "codec/gp_esc.h"
-#include "driver/alter.h"
-#include "driver/wenmap.h"
+#include "framings/gp_esc.h"
+#include "engine/alter.h"
+#include "cli/wenmap.h"
 #include "tests/test_support.h"
 
 namespace wenmap {

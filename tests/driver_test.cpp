@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "codec/big5.h"
-#include "driver/wenmap.h"
+#include "codesets/big5.h"
+#include "cli/wenmap.h"
 #include "tests/test_support.h"
 
 namespace wenmap {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "codec/gp_byte.h"
+#include "framings/gp_byte.h"
 #include "tests/test_support.h"
 
 namespace wenmap {

@@ -1,10 +1,10 @@
 // Escape-sequence reader and writer: sequences, designations, held bytes and the state they leave.
 #include <gtest/gtest.h>
 
-#include "codec/gp_byte.h"
-#include "codec/gp_esc.h"
-#include "codec/nscp.h"
-#include "driver/alter.h"
+#include "framings/gp_byte.h"
+#include "framings/gp_esc.h"
+#include "codesets/nscp.h"
+#include "engine/alter.h"
 #include "tests/test_support.h"
 
 namespace wenmap {

@@ -1,11 +1,11 @@
 // SO/SI reader and writer, and the SI that closes a line for IBM host and NSC with protocol output.
 #include <gtest/gtest.h>
 
-#include "codec/gp_byte.h"
-#include "codec/gp_esc.h"
-#include "codec/gp_siso.h"
-#include "driver/alter.h"
-#include "driver/wenmap.h"
+#include "framings/gp_byte.h"
+#include "framings/gp_esc.h"
+#include "framings/gp_siso.h"
+#include "engine/alter.h"
+#include "cli/wenmap.h"
 #include "tests/test_support.h"
 
 namespace wenmap {

@@ -1,8 +1,8 @@
 // IBM 5550 and IBM host code sets: the area boundaries and both directions over every code.
 #include <gtest/gtest.h>
 
-#include "codec/ibm5550.h"
-#include "codec/ibmhost.h"
+#include "codesets/ibm5550.h"
+#include "codesets/ibmhost.h"
 
 namespace wenmap {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "codec/ibm_nsc.h"
+#include "mappings/ibm_nsc.h"
 
 namespace wenmap {
 namespace {

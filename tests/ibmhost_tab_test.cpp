@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "driver/alter.h"
-#include "driver/symbol.h"
+#include "engine/alter.h"
+#include "mappings/symbol.h"
 
 namespace wenmap {
 namespace {

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "driver/alter.h"
+#include "engine/alter.h"
 #include "tests/test_support.h"
 
 namespace wenmap {

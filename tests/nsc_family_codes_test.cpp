@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "codec/euc.h"
-#include "codec/nsc.h"
-#include "codec/tca.h"
+#include "codesets/euc.h"
+#include "codesets/nsc.h"
+#include "codesets/tca.h"
 #include "tests/test_support.h"
 
 namespace wenmap {

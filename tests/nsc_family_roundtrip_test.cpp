@@ -3,10 +3,10 @@
 
 #include <map>
 
-#include "codec/big5.h"
-#include "codec/euc.h"
-#include "codec/nsc.h"
-#include "codec/tca.h"
+#include "codesets/big5.h"
+#include "codesets/euc.h"
+#include "codesets/nsc.h"
+#include "codesets/tca.h"
 #include "tests/test_support.h"
 
 namespace wenmap {

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <random>
 
-#include "codec/gp_byte.h"
-#include "codec/gp_esc.h"
-#include "codec/nscp.h"
+#include "framings/gp_byte.h"
+#include "framings/gp_esc.h"
+#include "codesets/nscp.h"
 #include "tests/test_support.h"
 
 namespace wenmap {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "codec/gp_esc.h"
-#include "driver/alter.h"
+#include "framings/gp_esc.h"
+#include "engine/alter.h"
 #include "tests/test_support.h"
 
 namespace wenmap {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "codec/gp_esc.h"
-#include "driver/alter.h"
-#include "driver/wenmap.h"
+#include "framings/gp_esc.h"
+#include "engine/alter.h"
+#include "cli/wenmap.h"
 #include "tests/test_support.h"
 
 namespace wenmap {

@@ -4,8 +4,8 @@
 
 #include <random>
 
-#include "codec/big5.h"
-#include "codec/ibm_nsc.h"
+#include "codesets/big5.h"
+#include "mappings/ibm_nsc.h"
 #include "tests/test_support.h"
 
 namespace wenmap {

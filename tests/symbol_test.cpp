@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "driver/alter.h"
-#include "driver/symbol.h"
+#include "engine/alter.h"
+#include "mappings/symbol.h"
 
 namespace wenmap {
 namespace {

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "codec/tca_tel.h"
-#include "driver/alter.h"
-#include "driver/symbol.h"
+#include "mappings/tca_tel.h"
+#include "engine/alter.h"
+#include "mappings/symbol.h"
 #include "tests/test_support.h"
 
 namespace wenmap {

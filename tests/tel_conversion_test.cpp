@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "codec/tca_tel.h"
-#include "codec/tel.h"
-#include "driver/alter.h"
+#include "mappings/tca_tel.h"
+#include "codesets/tel.h"
+#include "engine/alter.h"
 #include "tests/test_support.h"
 
 namespace wenmap {

@@ -11,9 +11,9 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "codec/gp_byte.h"
-#include "codec/gp_esc.h"
-#include "driver/alter.h"
+#include "framings/gp_byte.h"
+#include "framings/gp_esc.h"
+#include "engine/alter.h"
 
 namespace wenmap::test {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "codec/codeword.h"
+#include "engine/codeword.h"
 
 namespace wenmap::test {
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Regenerates the telegraph tables from Unihan and fails when they differ from the committed
-# codec/tca_tel_tab.cpp. Installs python3 and unicode-data with apt-get when they are missing.
+# mappings/tca_tel_tab.cpp. Installs python3 and unicode-data with apt-get when they are missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,8 +11,8 @@ require_packages unicode-data
 generated=$(mktemp)
 trap 'rm -f "$generated"' EXIT
 python3 tools/gen_tca_tel_tab.py /usr/share/unicode >"$generated"
-if ! diff -u codec/tca_tel_tab.cpp "$generated"; then
-  echo "codec/tca_tel_tab.cpp is not what tools/gen_tca_tel_tab.py generates" >&2
+if ! diff -u mappings/tca_tel_tab.cpp "$generated"; then
+  echo "mappings/tca_tel_tab.cpp is not what tools/gen_tca_tel_tab.py generates" >&2
   exit 1
 fi
-echo "codec/tca_tel_tab.cpp is up to date"
+echo "mappings/tca_tel_tab.cpp is up to date"

@@ -1,0 +1,85 @@
+// NSC with protocol: characters of the NSC family in a seven-bit ISO/IEC 2022 stream.
+#include "codesets/nscp.h"
+
+#include "framings/gp_esc.h"
+#include "codesets/nsc.h"
+
+namespace wenmap {
+
+namespace {
+
+
+constexpr int kSide = 94;
+constexpr std::uint8_t kFirstByte = 0x21;
+constexpr std::uint8_t kLastByte = 0x7E;
+constexpr std::uint8_t kFrequentRow = 0x44;  // plane 1: symbols above this row, characters from it
+constexpr std::uint8_t kLastFrequentRow = 0x7D;
+
+constexpr Order kFirstPlane14 = 14000;
+
+constexpr bool IsGraphic(std::uint8_t byte) { return byte >= kFirstByte && byte <= kLastByte; }
+
+// The plane of the single-shifted set if a single shift is pending, else that of the set in force.
+int CurrentPlane() {
+  if ((SS2f | SS3f) != 0) return (SS2f & Gset[2]) + (SS3f & Gset[3]);
+  return (LS3f & Gset[3]) + (LS2f & Gset[2]) + (SOf & Gset[1]) + (SIf & Gset[0]);
+}
+
+// Row and column of position `offset` in a plane, from row `firstRow`; division truncates toward
+// zero, and each byte keeps its low eight bits.
+constexpr std::array<std::uint8_t, 2> RowColumn(std::uint8_t firstRow, std::int16_t offset) {
+  return {static_cast<std::uint8_t>(firstRow + offset / kSide), static_cast<std::uint8_t>(kFirstByte + offset % kSide)};
+}
+
+}  // namespace
+
+Order NSCPordr(CodeWord code) {
+  if (code.single()) return SingleByteOrder(code.Byte[0]);
+  if (!IsGraphic(code.Byte[0]) || !IsGraphic(code.Byte[1])) return kInvalid;  // a single shift stays pending
+  const int plane = CurrentPlane();
+  SS2f = SS3f = FlagOff;
+  const int index = kSide * (code.Byte[0] - kFirstByte) + (code.Byte[1] - kFirstByte);
+  switch (plane) {
+    case 1:
+      if (code.Byte[0] >= kFrequentRow && code.Byte[0] <= kLastFrequentRow) {
+        const int order = kSide * (code.Byte[0] - kFrequentRow) + (code.Byte[1] - kFirstByte);
+        return order <= kLastFrequent ? static_cast<Order>(order) : kInvalid;
+      }
+      return index <= kNscLastSymbol - kFirstSymbol ? static_cast<Order>(kFirstSymbol + index) : kInvalid;
+    case 2:
+      return index + kFirstLessFrequent <= kNscLastLessFrequent ? static_cast<Order>(index + kFirstLessFrequent)
+                                                             : kInvalid;
+    case 14:
+      return static_cast<Order>(index + kFirstPlane14);
+    default:
+      return kInvalid;
+  }
+}
+
+// SI before a single byte and SO before a plane-1 code when the output is not already there; a
+// single shift before every plane-2 and plane-14 code, which leaves the output shift as it was.
+CodeWord NSCPcode(Order order) {
+  if (IsSingleByteOrder(order)) {
+    const auto byte = static_cast<std::uint8_t>(order - kSingleByteBase);
+    const CodeWord word = SIf1 != FlagOff ? Bytes(byte) : Bytes(kSI, byte);
+    SIf1 = FlagOn;
+    SOf1 = FlagOff;
+    return word;
+  }
+  if (order >= kFirstSymbol && order <= kLastFrequent) {
+    const auto [row, column] = order < 0 ? RowColumn(kFirstByte, static_cast<std::int16_t>(order - kFirstSymbol))
+                                         : RowColumn(kFrequentRow, order);
+    const CodeWord word = SOf1 != FlagOff ? Bytes(row, column) : Bytes(kSO, row, column);
+    SOf1 = FlagOn;
+    SIf1 = FlagOff;
+    return word;
+  }
+  if (order >= kFirstLessFrequent && order <= kNscLastLessFrequent) {
+    const auto [row, column] = RowColumn(kFirstByte, static_cast<std::int16_t>(order - kFirstLessFrequent));
+    return Bytes(kESC, kSS2, row, column);
+  }
+  const auto [row, column] = RowColumn(kFirstByte, static_cast<std::int16_t>(order - kFirstPlane14));
+  return Bytes(kESC, kSS3, row, column);
+}
+
+}  // namespace wenmap

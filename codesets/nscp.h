@@ -1,0 +1,13 @@
+// NSC with protocol: characters of the NSC family in a seven-bit ISO/IEC 2022 stream.
+#pragma once
+
+#include "engine/codeword.h"
+
+namespace wenmap {
+
+// Reads the input shift state to choose the plane, and ends a pending single shift.
+Order NSCPordr(CodeWord code);
+// Puts the shift bytes to write in front of the character and keeps the output shift state.
+CodeWord NSCPcode(Order order);
+
+}  // namespace wenmap
