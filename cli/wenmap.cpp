@@ -1,4 +1,4 @@
-// Start-up, command line, reformat option, line loop and column reformatter.
+// Start-up, command line, reformat option and the program.
 #include "cli/wenmap.h"
 
 #include <sys/stat.h>
@@ -6,19 +6,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
-#include "engine/alter.h"
+#include "engine/registry.h"
 
 namespace wenmap {
 
 std::int16_t Cnt_I = 0, Cnt_O = 0;
 std::string Fname_I, Fname_O;
-LineRoutine Funcp = AlterLine;
-const char* const BINET = "BINETLHP";
+LineRoutine Funcp = nullptr;
+const char* const BINET = kCodeLetters.data();
 std::int16_t arr_cnt = 0;
 std::array<std::int16_t, kMaxColumns + 1> arr_I{}, arr_O{};
-std::string str_I, str_O;
 
 namespace {
 
@@ -32,10 +30,7 @@ constexpr const char* kBanner =
 std::int16_t CodeSetOfLetter(const char* letter) {
   char c = letter[0];
   if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
-  for (std::int16_t n = 0; n < kCodeSets; ++n) {
-    if (BINET[n] == c) return n;
-  }
-  return -1;
+  return static_cast<std::int16_t>(wenmap::CodeSetOfLetter(c));
 }
 
 }  // namespace
@@ -64,7 +59,7 @@ std::int16_t Abort(int /*argc*/, char** argv) {
 
 std::int16_t init(int argc, char** argv) {
   std::printf("%s", kBanner);
-  Funcp = AlterLine;
+  Funcp = nullptr;
   if (argc < 5) return Abort(argc, argv);
   Cnt_I = CodeSetOfLetter(argv[1]);
   Cnt_O = CodeSetOfLetter(argv[3]);
@@ -76,72 +71,11 @@ std::int16_t init(int argc, char** argv) {
   return ReadReformatOption(argc, argv);
 }
 
-std::int16_t AlterText(const std::string& text, std::string& out, std::int16_t inNo, std::int16_t outNo) {
-  // Room for the longest conversion so far; it only grows, so a line costs no allocation.
-  static std::vector<std::uint8_t> converted;
-  std::size_t pos = 0;
-  for (;;) {
-    const auto* piece = reinterpret_cast<const std::uint8_t*>(text.data() + pos);
-    const std::size_t length = std::strlen(reinterpret_cast<const char*>(piece));
-    if (converted.size() < AlterRoom(length)) converted.resize(AlterRoom(length));
-    if (Alter(piece, converted.data(), inNo, outNo) != 0) return -1;
-    out.append(reinterpret_cast<const char*>(converted.data()));
-    pos += length;
-    if (pos >= text.size()) return 0;
-    out.push_back('\0');  // the zero byte between two pieces
-    ++pos;
-  }
-}
-
-std::int16_t AlterLine(const std::string& line, std::string& out, std::int16_t inNo, std::int16_t outNo) {
-  out.clear();
-  return AlterText(line, out, inNo, outNo);
-}
-
 namespace {
 
 constexpr int kOpenInputStatus = 1;
 constexpr int kOpenOutputStatus = 2;
-constexpr int kLineRoutineStatus = 4;
-constexpr int kWriteStatus = 5;
-constexpr int kReadStatus = 6;
 constexpr std::size_t kStreamBuffer = 1 << 16;
-
-void WriteError() { std::fprintf(stderr, "\n\nWrite %s error !\n", Fname_O.c_str()); }
-
-// The input, read a block at a time: lines are cut out of the block instead of read one by one.
-struct InputBlocks {
-  std::FILE* fp;
-  std::vector<char> block = std::vector<char>(kStreamBuffer);
-  std::size_t pos = 0;  // next unread byte of the block
-  std::size_t end = 0;  // bytes in the block
-};
-
-// Reads one line, its newline included, of any length; false at the end of the input or on error.
-bool ReadLine(InputBlocks& in, std::string& line) {
-  line.clear();
-  for (;;) {
-    if (in.pos == in.end) {
-      in.pos = 0;
-      in.end = std::fread(in.block.data(), 1, in.block.size(), in.fp);
-      if (in.end == 0) return !line.empty();
-    }
-    const char* start = in.block.data() + in.pos;
-    const auto* newline = static_cast<const char*>(std::memchr(start, '\n', in.end - in.pos));
-    const std::size_t length = newline != nullptr ? static_cast<std::size_t>(newline - start) + 1 : in.end - in.pos;
-    line.append(start, length);
-    in.pos += length;
-    if (newline != nullptr) return true;
-  }
-}
-
-// Writes the block and empties it; false (after the message) when the stream takes not all of it.
-bool WriteBlock(std::string& block, std::FILE* fp) {
-  const bool written = std::fwrite(block.data(), 1, block.size(), fp) == block.size();
-  if (!written) WriteError();
-  block.clear();
-  return written;
-}
 
 // True when `name` exists and is the file open as `fp`.
 bool IsSameFile(std::FILE* fp, const std::string& name) {
@@ -152,27 +86,7 @@ bool IsSameFile(std::FILE* fp, const std::string& name) {
 
 }  // namespace
 
-int ConvertFile(std::FILE* fp_I, std::FILE* fp_O) {
-  InputBlocks input{fp_I};
-  // Converted lines go to the stream a block at a time; whatever ends the run, the lines
-  // converted before it are written.
-  std::string pending;
-  int status = 0;
-  while (ReadLine(input, str_I)) {
-    if (Funcp(str_I, str_O, Cnt_I, Cnt_O) != 0) {
-      status = kLineRoutineStatus;
-      break;
-    }
-    pending += str_O;
-    if (pending.size() >= kStreamBuffer && !WriteBlock(pending, fp_O)) return kWriteStatus;
-  }
-  if (!WriteBlock(pending, fp_O)) return kWriteStatus;
-  if (status == 0 && std::ferror(fp_I)) {
-    std::fprintf(stderr, "\n\nRead %s error !\n", Fname_I.c_str());
-    status = kReadStatus;
-  }
-  return status;
-}
+void WriteError() { std::fprintf(stderr, "\n\nWrite %s error !\n", Fname_O.c_str()); }
 
 int Main(int argc, char** argv) {
   const std::int16_t status = init(argc, argv);
@@ -301,26 +215,12 @@ std::int16_t ReadInlineLists(int argc, char** argv) {
   return status != 0 ? status : ReadWidthList(argv[7], arr_O, kOutputNumberError);
 }
 
-// Fills or cuts a converted column to its output width; a column too wide is reported first.
-void FitColumn(std::string& column, std::int64_t ln, int c) {
-  const auto width = static_cast<std::size_t>(arr_O[c]);
-  if (column.size() > width) {
-    std::printf("Line %lld Column %d = %zu is over output size.\n", static_cast<long long>(ln), c,
-                column.size());
-    // The column may hold zero bytes: written by length.
-    std::fputc('=', stdout);
-    std::fwrite(column.data(), 1, column.size(), stdout);
-    std::fputs("=\n", stdout);
-  }
-  column.resize(width, ' ');
-}
-
 }  // namespace
 
 std::int16_t ReadReformatOption(int argc, char** argv) {
   const char* x = argv[5];
   if (UpperAscii(x[0]) != 'N') return 0;
-  Funcp = _Alter;
+  Funcp = AlterColumns;
   arr_I.fill(0);
   arr_O.fill(0);
   const char form = UpperAscii(x[1]);
@@ -328,25 +228,6 @@ std::int16_t ReadReformatOption(int argc, char** argv) {
   if (IsDigit(form)) return ReadInlineLists(argc, argv);
   // No widths given: the columns counted from the arguments, all of width 0.
   return CountFits(arr_cnt) ? 0 : NumberError(kInputNumberError);
-}
-
-std::int16_t _Alter(const std::string& line, std::string& out, std::int16_t inNo, std::int16_t outNo) {
-  static std::int64_t ln = 0;  // lines handed over so far, for the notice
-  ++ln;
-  out.clear();
-  static std::string field, column;  // reused, so a line costs no allocation
-  std::size_t k = 0;  // start of column c: the sum of the input widths before it
-  for (int c = 1; c <= arr_cnt; ++c) {
-    k += static_cast<std::size_t>(arr_I[c - 1]);
-    field.clear();
-    if (k < line.size()) field.assign(line, k, static_cast<std::size_t>(arr_I[c]));
-    column.clear();
-    if (AlterText(field, column, inNo, outNo) != 0) return 1;
-    FitColumn(column, ln, c);
-    out += column;
-  }
-  if (out.empty() || out.back() != '\n') out.push_back('\n');
-  return 0;
 }
 
 int str_cpy(char* t, const char* s) {

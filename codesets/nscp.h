@@ -2,12 +2,13 @@
 #pragma once
 
 #include "engine/codeword.h"
+#include "framings/gp_esc.h"
 
 namespace wenmap {
 
 // Reads the input shift state to choose the plane, and ends a pending single shift.
-Order NSCPordr(CodeWord code);
+Order NSCPordr(CodeWord code, InputShift& shift);
 // Puts the shift bytes to write in front of the character and keeps the output shift state.
-CodeWord NSCPcode(Order order);
+CodeWord NSCPcode(Order order, OutputShift& shift);
 
 }  // namespace wenmap

@@ -1,4 +1,4 @@
-// Shared types of the engine: the character code as framed in a line, and the order numbering.
+// Shared types of the engine: the character code as framed in a text, and the order numbering.
 #pragma once
 
 #include <array>
@@ -6,8 +6,9 @@
 
 namespace wenmap {
 
-// Sequence number of a character, the pivot of every conversion.
-using Order = std::int16_t;
+// Sequence number of a character, the pivot of every conversion. The legacy code sets use the
+// 16-bit range -10000 ... 22835; the type is wider so that larger numberings fit.
+using Order = std::int32_t;
 
 // Shift flag: all bits set when on, so it can be ANDed with a plane number.
 using Flag = std::uint16_t;
@@ -24,7 +25,7 @@ inline constexpr Order kLastFrequent = 5400;
 inline constexpr Order kFirstLessFrequent = 5401;
 inline constexpr Order kIbmLastLessFrequent = 13052;
 
-constexpr Order SingleByteOrder(std::uint8_t byte) { return static_cast<Order>(kSingleByteBase + byte); }
+constexpr Order SingleByteOrder(std::uint8_t byte) { return kSingleByteBase + byte; }
 constexpr bool IsSingleByteOrder(Order order) { return order >= -1000 && order <= -745; }
 
 // One character code: up to four bytes in stream order, Byte[0] first.
@@ -48,12 +49,5 @@ struct CodeWord {
 constexpr CodeWord Bytes(std::uint8_t b0, std::uint8_t b1 = 0, std::uint8_t b2 = 0, std::uint8_t b3 = 0) {
   return CodeWord{{b0, b1, b2, b3}};
 }
-
-// Signatures of the routines a code set registers.
-using Reader = CodeWord (*)(const std::uint8_t** cursor);
-using Writer = void (*)(CodeWord word, std::uint8_t** out);
-using CodeToOrder = Order (*)(CodeWord code);
-using OrderToCode = CodeWord (*)(Order order);
-using OrderTransform = Order (*)(Order order);
 
 }  // namespace wenmap

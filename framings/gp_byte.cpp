@@ -1,52 +1,49 @@
-// Line cursor and the plain one/two-byte and EUC four-byte readers and writers.
+// The input span and the plain one/two-byte and EUC four-byte readers and writers.
 #include "framings/gp_byte.h"
 
 #include "codesets/euc.h"
 
 namespace wenmap {
 
-const std::uint8_t* InStr = nullptr;
-const std::uint8_t* EndStr = nullptr;
-
 // One byte, or two when the first has its high bit set and a byte remains.
-CodeWord Get2Byte(const std::uint8_t** s) {
+CodeWord Get2Byte(InputCursor& in) {
   CodeWord word;
-  word.Byte[0] = *(*s)++;
-  if (word.Byte[0] >= 0x80 && *s < EndStr) word.Byte[1] = *(*s)++;
+  word.Byte[0] = *in.next++;
+  if (word.Byte[0] >= 0x80 && !in.AtEnd()) word.Byte[1] = *in.next++;
   return word;
 }
 
 // EUC: four bytes from 0x8E, two from 0xA1 up, otherwise one.
-CodeWord Get4Byte(const std::uint8_t** s) {
+CodeWord Get4Byte(InputCursor& in) {
   CodeWord word;
-  if (**s == kEucSingleShift2) {
+  if (*in.next == kEucSingleShift2) {
     // Near the end of the text take what remains; the missing bytes stay zero.
-    for (int i = 0; i < 4 && *s < EndStr; ++i) word.Byte[i] = *(*s)++;
+    for (int i = 0; i < 4 && !in.AtEnd(); ++i) word.Byte[i] = *in.next++;
     return word;
   }
-  word.Byte[0] = *(*s)++;
-  if (word.Byte[0] >= 0xA1 && *s < EndStr) word.Byte[1] = *(*s)++;
+  word.Byte[0] = *in.next++;
+  if (word.Byte[0] >= 0xA1 && !in.AtEnd()) word.Byte[1] = *in.next++;
   return word;
 }
 
-void PutUpToZero(CodeWord word, int count, std::uint8_t** stream) {
-  *(*stream)++ = word.Byte[0];
-  for (int i = 1; i < count && word.Byte[i] != 0; ++i) *(*stream)++ = word.Byte[i];
+void PutUpToZero(CodeWord word, int count, std::uint8_t*& out) {
+  *out++ = word.Byte[0];
+  for (int i = 1; i < count && word.Byte[i] != 0; ++i) *out++ = word.Byte[i];
 }
 
 // A zero byte is never stored after the first: a lone lead byte is written alone.
-void Put2Byte(CodeWord word, std::uint8_t** stream) {
-  *(*stream)++ = word.Byte[0];
-  if (word.Byte[0] >= 0x80 && word.Byte[1] != 0) *(*stream)++ = word.Byte[1];
+void Put2Byte(CodeWord word, std::uint8_t*& out) {
+  *out++ = word.Byte[0];
+  if (word.Byte[0] >= 0x80 && word.Byte[1] != 0) *out++ = word.Byte[1];
 }
 
-void Put4Byte(CodeWord word, std::uint8_t** stream) {
+void Put4Byte(CodeWord word, std::uint8_t*& out) {
   if (word.Byte[0] == kEucSingleShift2) {
-    PutUpToZero(word, 4, stream);
+    PutUpToZero(word, 4, out);
     return;
   }
-  *(*stream)++ = word.Byte[0];
-  if (word.Byte[0] >= 0xA1 && word.Byte[1] != 0) *(*stream)++ = word.Byte[1];
+  *out++ = word.Byte[0];
+  if (word.Byte[0] >= 0xA1 && word.Byte[1] != 0) *out++ = word.Byte[1];
 }
 
 }  // namespace wenmap

@@ -1,20 +1,28 @@
-// Line cursor and the plain one/two-byte and EUC four-byte readers and writers.
+// The input span and the plain one/two-byte and EUC four-byte readers and writers.
 #pragma once
+
+#include <cstdint>
 
 #include "engine/codeword.h"
 
 namespace wenmap {
 
-// The line cursor: next unread byte of the current text, and its terminating zero.
-extern const std::uint8_t* InStr;
-extern const std::uint8_t* EndStr;
+// The text a reader takes its codes from: the next unread byte and the end of the text.
+struct InputCursor {
+  const std::uint8_t* next;
+  const std::uint8_t* end;
 
-CodeWord Get2Byte(const std::uint8_t** s);
-CodeWord Get4Byte(const std::uint8_t** s);
-void Put2Byte(CodeWord word, std::uint8_t** stream);
-void Put4Byte(CodeWord word, std::uint8_t** stream);
+  bool AtEnd() const { return next >= end; }
+  // The next byte; past the end of the text a zero, as if the text were zero-terminated.
+  std::uint8_t TakeOrZero() { return next < end ? *next++ : 0; }
+};
+
+CodeWord Get2Byte(InputCursor& in);
+CodeWord Get4Byte(InputCursor& in);
+void Put2Byte(CodeWord word, std::uint8_t*& out);
+void Put4Byte(CodeWord word, std::uint8_t*& out);
 
 // Stores Byte[0], then the following bytes up to the first zero, at most `count` bytes in all.
-void PutUpToZero(CodeWord word, int count, std::uint8_t** stream);
+void PutUpToZero(CodeWord word, int count, std::uint8_t*& out);
 
 }  // namespace wenmap

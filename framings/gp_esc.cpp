@@ -5,22 +5,6 @@
 
 namespace wenmap {
 
-Flag SIf = FlagOn, SOf = FlagOff, LS2f = FlagOff, LS3f = FlagOff, SS2f = FlagOff, SS3f = FlagOff;
-Flag SIf1 = FlagOn, SOf1 = FlagOff;
-std::array<std::uint8_t, 4> Gset = {0, 1, 2, 14};
-CodeWord Ctrl;
-std::uint16_t Ctrl_cnt = 0;
-
-void ResetShiftState() {
-  SIf = FlagOn;
-  SOf = LS2f = LS3f = SS2f = SS3f = FlagOff;
-  SIf1 = FlagOn;
-  SOf1 = FlagOff;
-  Gset = {0, 1, 2, 14};
-  Ctrl = CodeWord{};
-  Ctrl_cnt = 0;
-}
-
 namespace {
 
 constexpr std::uint8_t kMultiByte = 0x24;  // "$": a two-byte plane follows
@@ -34,56 +18,57 @@ constexpr Flag FlagOf(bool on) { return on ? FlagOn : FlagOff; }
 constexpr bool IsIntermediate(std::uint8_t byte) { return byte >= kG0 && byte <= kG3; }
 
 // A locking shift: exactly one of G0 ... G3 in force, and no single shift pending.
-void LockShift(int set) {
-  SIf = FlagOf(set == 0);
-  SOf = FlagOf(set == 1);
-  LS2f = FlagOf(set == 2);
-  LS3f = FlagOf(set == 3);
-  SS2f = SS3f = FlagOff;
+void LockShift(InputShift& st, int set) {
+  st.SIf = FlagOf(set == 0);
+  st.SOf = FlagOf(set == 1);
+  st.LS2f = FlagOf(set == 2);
+  st.LS3f = FlagOf(set == 3);
+  st.SS2f = st.SS3f = FlagOff;
 }
 
 // The held byte to give back next, shifting the rest down.
-std::uint8_t TakeHeldByte() {
-  const std::uint8_t byte = Ctrl.Byte[0];
-  Ctrl.Byte = {Ctrl.Byte[1], Ctrl.Byte[2], Ctrl.Byte[3], 0};
-  --Ctrl_cnt;
+std::uint8_t TakeHeldByte(InputShift& st) {
+  const std::uint8_t byte = st.Ctrl.Byte[0];
+  st.Ctrl.Byte = {st.Ctrl.Byte[1], st.Ctrl.Byte[2], st.Ctrl.Byte[3], 0};
+  --st.Ctrl_cnt;
   return byte;
 }
 
 // Reads the rest of an escape sequence whose ESC is in Ctrl.Byte[0]; a sequence cut by the end
-// of the text takes the terminating zero as its next byte, and so becomes unrecognised.
-void ReadEscape(const std::uint8_t** s) {
-  const std::uint8_t second = Ctrl.Byte[1] = *(*s)++;
+// of the text takes a zero as its next byte, and so becomes unrecognised.
+void ReadEscape(InputCursor& in, InputShift& st) {
+  const std::uint8_t second = st.Ctrl.Byte[1] = in.TakeOrZero();
   if (IsIntermediate(second)) {
-    Gset[second - kG0] = 0;  // a one-byte set; its final byte is skipped unread
-    ++*s;
+    st.Gset[second - kG0] = 0;  // a one-byte set; its final byte is skipped unread
+    in.TakeOrZero();
   } else if (second == kMultiByte) {
-    const std::uint8_t intermediate = Ctrl.Byte[2] = *(*s)++;
+    const std::uint8_t intermediate = st.Ctrl.Byte[2] = in.TakeOrZero();
     if (!IsIntermediate(intermediate)) {
-      Ctrl_cnt = 3;
+      st.Ctrl_cnt = 3;
       return;
     }
-    Ctrl.Byte[3] = *(*s)++;
-    const auto plane = static_cast<std::uint16_t>(Ctrl.Byte[3] - 0x2F);
+    st.Ctrl.Byte[3] = in.TakeOrZero();
+    const auto plane = static_cast<std::uint16_t>(st.Ctrl.Byte[3] - 0x2F);
     if (plane >= 1 && plane <= kLastPlane) {
-      Gset[intermediate - kG0] = static_cast<std::uint8_t>(plane);
+      st.Gset[intermediate - kG0] = static_cast<std::uint8_t>(plane);
     } else {
-      Ctrl_cnt = 4;
+      st.Ctrl_cnt = 4;
     }
   } else if (second == kLS2 || second == kLS3) {
-    LockShift(second == kLS2 ? 2 : 3);
+    LockShift(st, second == kLS2 ? 2 : 3);
   } else if (second == kSS2 || second == kSS3) {
-    SS2f = FlagOf(second == kSS2);
-    SS3f = FlagOf(second == kSS3);
+    st.SS2f = FlagOf(second == kSS2);
+    st.SS3f = FlagOf(second == kSS3);
   } else {
-    Ctrl_cnt = 2;
+    st.Ctrl_cnt = 2;
   }
 }
 
 // A character has two bytes when the set in force, or the set a pending single shift points to,
 // is a two-byte set.
-bool TwoByteCharacter() {
-  return ((SIf & Gset[0]) | (SOf & Gset[1]) | ((LS2f | SS2f) & Gset[2]) | ((LS3f | SS3f) & Gset[3])) != 0;
+bool TwoByteCharacter(const InputShift& st) {
+  return ((st.SIf & st.Gset[0]) | (st.SOf & st.Gset[1]) | ((st.LS2f | st.SS2f) & st.Gset[2]) |
+          ((st.LS3f | st.SS3f) & st.Gset[3])) != 0;
 }
 
 }  // namespace
@@ -92,31 +77,31 @@ bool TwoByteCharacter() {
 // of an unrecognised sequence come back first, even after the end of the text, so that none is
 // lost; the zero a cut sequence took from the end of the text is dropped. The zero CodeWord
 // means that the text ended without a character.
-CodeWord GetESC(const std::uint8_t** s) {
+CodeWord GetESC(InputCursor& in, InputShift& st) {
   CodeWord result;
   for (;;) {
-    if (Ctrl_cnt != 0) {
-      result.Byte[0] = TakeHeldByte();
+    if (st.Ctrl_cnt != 0) {
+      result.Byte[0] = TakeHeldByte(st);
       if (result.Byte[0] == 0) continue;
       return result;
     }
-    if (*s >= EndStr) return CodeWord{};
-    Ctrl = Bytes(*(*s)++);
-    const std::uint8_t byte = Ctrl.Byte[0];
+    if (in.AtEnd()) return CodeWord{};
+    st.Ctrl = Bytes(*in.next++);
+    const std::uint8_t byte = st.Ctrl.Byte[0];
     if (byte == kSO || byte == kSI) {
-      LockShift(byte == kSO ? 1 : 0);
+      LockShift(st, byte == kSO ? 1 : 0);
     } else if (byte == kESC) {
-      ReadEscape(s);
+      ReadEscape(in, st);
     } else {
-      Ctrl = CodeWord{};
+      st.Ctrl = CodeWord{};
       result.Byte[0] = byte;
-      if (TwoByteCharacter() && *s < EndStr) result.Byte[1] = *(*s)++;
+      if (TwoByteCharacter(st) && !in.AtEnd()) result.Byte[1] = *in.next++;
       return result;
     }
   }
 }
 
 // The shift bytes to write already stand in the CodeWord, in front of the character.
-void PutESC(CodeWord word, std::uint8_t** stream) { PutUpToZero(word, 4, stream); }
+void PutESC(CodeWord word, std::uint8_t*& out) { PutUpToZero(word, 4, out); }
 
 }  // namespace wenmap

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/codeword.h"
+#include "framings/gp_byte.h"
 
 namespace wenmap {
 
@@ -14,20 +15,27 @@ inline constexpr std::uint8_t kESC = 0x1B;
 inline constexpr std::uint8_t kSS2 = 0x4E;  // ESC N: single shift to G2
 inline constexpr std::uint8_t kSS3 = 0x4F;  // ESC O: single shift to G3
 
-// Input side: the locking shift in force and a pending single shift.
-extern Flag SIf, SOf, LS2f, LS3f, SS2f, SS3f;
-// Output side: the last shift written.
-extern Flag SIf1, SOf1;
-// Plane designated into G0 ... G3; 0 for a one-byte set.
-extern std::array<std::uint8_t, 4> Gset;
-// Bytes of an unrecognised escape sequence still to be given back, and their count.
-extern CodeWord Ctrl;
-extern std::uint16_t Ctrl_cnt;
+// Input side: the locking shift in force, a pending single shift, the designations and the held
+// bytes of an unrecognised escape sequence. A run starts in this state.
+struct InputShift {
+  Flag SIf = FlagOn, SOf = FlagOff, LS2f = FlagOff, LS3f = FlagOff, SS2f = FlagOff, SS3f = FlagOff;
+  // Plane designated into G0 ... G3; 0 for a one-byte set.
+  std::array<std::uint8_t, 4> Gset = {0, 1, 2, 14};
+  // Bytes of an unrecognised escape sequence still to be given back, and their count.
+  CodeWord Ctrl;
+  std::uint16_t Ctrl_cnt = 0;
 
-// Puts the shift state, the designations and the held bytes back to their state at program start.
-void ResetShiftState();
+  friend bool operator==(const InputShift&, const InputShift&) = default;
+};
 
-CodeWord GetESC(const std::uint8_t** s);
-void PutESC(CodeWord word, std::uint8_t** stream);
+// Output side: the last shift written. Exactly one of the two is on.
+struct OutputShift {
+  Flag SIf1 = FlagOn, SOf1 = FlagOff;
+
+  friend bool operator==(const OutputShift&, const OutputShift&) = default;
+};
+
+CodeWord GetESC(InputCursor& in, InputShift& shift);
+void PutESC(CodeWord word, std::uint8_t*& out);
 
 }  // namespace wenmap

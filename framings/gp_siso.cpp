@@ -1,23 +1,20 @@
 // SO/SI reader and writer: double-byte runs opened by SO (0x0E) and closed by SI (0x0F).
 #include "framings/gp_siso.h"
 
-#include "framings/gp_byte.h"
-#include "framings/gp_esc.h"
-
 namespace wenmap {
 
 // Consumes the shift bytes in front of the next character; in SO every other byte opens a pair.
 // The zero CodeWord means that the text ended without a character.
-CodeWord GetSISO(const std::uint8_t** s) {
-  while (*s < EndStr) {
-    CodeWord result = Bytes(*(*s)++);
+CodeWord GetSISO(InputCursor& in, InputShift& shift) {
+  while (!in.AtEnd()) {
+    CodeWord result = Bytes(*in.next++);
     if (result.Byte[0] == kSO || result.Byte[0] == kSI) {
       const bool shiftOut = result.Byte[0] == kSO;
-      SOf = shiftOut ? FlagOn : FlagOff;
-      SIf = shiftOut ? FlagOff : FlagOn;
+      shift.SOf = shiftOut ? FlagOn : FlagOff;
+      shift.SIf = shiftOut ? FlagOff : FlagOn;
       continue;
     }
-    if (SOf != FlagOff && *s < EndStr) result.Byte[1] = *(*s)++;
+    if (shift.SOf != FlagOff && !in.AtEnd()) result.Byte[1] = *in.next++;
     return result;
   }
   return CodeWord{};
@@ -25,18 +22,18 @@ CodeWord GetSISO(const std::uint8_t** s) {
 
 // Writes SO or SI whenever the kind of code changes: a code with any byte after the first is a
 // two-byte code.
-void PutSISO(CodeWord word, std::uint8_t** stream) {
+void PutSISO(CodeWord word, std::uint8_t*& out, OutputShift& shift) {
   if (!word.single()) {
-    SIf1 = FlagOff;
-    if (SOf1 == FlagOff) *(*stream)++ = kSO;
-    SOf1 = FlagOn;
-    PutUpToZero(word, 2, stream);
+    shift.SIf1 = FlagOff;
+    if (shift.SOf1 == FlagOff) *out++ = kSO;
+    shift.SOf1 = FlagOn;
+    PutUpToZero(word, 2, out);
     return;
   }
-  SOf1 = FlagOff;
-  if (SIf1 == FlagOff) *(*stream)++ = kSI;
-  SIf1 = FlagOn;
-  *(*stream)++ = word.Byte[0];
+  shift.SOf1 = FlagOff;
+  if (shift.SIf1 == FlagOff) *out++ = kSI;
+  shift.SIf1 = FlagOn;
+  *out++ = word.Byte[0];
 }
 
 }  // namespace wenmap

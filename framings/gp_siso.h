@@ -2,10 +2,11 @@
 #pragma once
 
 #include "engine/codeword.h"
+#include "framings/gp_esc.h"
 
 namespace wenmap {
 
-CodeWord GetSISO(const std::uint8_t** s);
-void PutSISO(CodeWord word, std::uint8_t** stream);
+CodeWord GetSISO(InputCursor& in, InputShift& shift);
+void PutSISO(CodeWord word, std::uint8_t*& out, OutputShift& shift);
 
 }  // namespace wenmap

@@ -1,8 +1,6 @@
 // Symbol mapping between the symbol numberings of the code sets, through a common index.
 #include "mappings/symbol.h"
 
-#include "mappings/tca_tel.h"
-#include "engine/alter.h"
 
 namespace wenmap {
 
@@ -34,7 +32,6 @@ const std::array<SymbolRun, 138> Off2Sym = kOff2Sym;
 
 namespace {
 
-constexpr int kCommonSymbols = 3135;
 constexpr int kSym2OffGapStart = 566;  // common indices 566 ... 809 have no entry
 constexpr int kSym2OffGapEnd = 810;
 
@@ -88,8 +85,6 @@ int CommonOfIbm5550(int s) {
   return run.target == 0 ? 0 : run.target + (s - run.start);
 }
 
-namespace {
-
 int CommonOfBig5(int s) {
   if (s == 148) return 149;  // these two stand the other way round in BIG5
   if (s == 149) return 148;
@@ -102,22 +97,24 @@ int CommonOfIbmHost(int s) {
   return CommonOfIbm5550(IBMIN_tab[s]);
 }
 
-int CommonIndex(std::int16_t inNo, int s) {
-  switch (inNo) {
-    case kBig5:
-      return CommonOfBig5(s);
-    case kIbm5550:
-      return CommonOfIbm5550(s);
-    case kTelegraph:
-      return TelegraphSymbolKey(s);
-    case kIbmHost:
-      return CommonOfIbmHost(s);
-    default:  // the NSC family numbers its symbols by the common index
-      return s;
-  }
+int CommonOfNsc(int s) { return s; }
+
+namespace {
+
+Order ToOrder(int symbol) { return kFirstSymbol + symbol; }
+
+// IBM 5550 symbol of a common index, 0 where there is none.
+int Ibm5550OfCommon(int key) {
+  const int slot = Sym2OffSlot(key);
+  return slot < 0 ? 0 : Sym2Off[slot];
 }
 
-Order ToOrder(int symbol) { return static_cast<Order>(kFirstSymbol + symbol); }
+bool InNscGap(int key) {
+  return (key >= 234 && key <= 281) || (key >= 456 && key <= 469) || (key >= 500 && key <= 563) ||
+         (key >= 777 && key <= 3101);
+}
+
+}  // namespace
 
 Order Big5Symbol(int key) {
   if (key < 0 || (key >= 234 && key <= 281) || key >= 456) return kFirstSymbol;
@@ -126,45 +123,11 @@ Order Big5Symbol(int key) {
   return ToOrder(key >= 282 ? key - 48 : key);
 }
 
-// IBM 5550 symbol of a common index, 0 where there is none.
-int Ibm5550OfCommon(int key) {
-  const int slot = Sym2OffSlot(key);
-  return slot < 0 ? 0 : Sym2Off[slot];
-}
-
 Order Ibm5550Symbol(int key) { return Sym2OffSlot(key) < 0 ? kFirstSymbol : ToOrder(Ibm5550OfCommon(key)); }
 
 // -1 where the IBM 5550 symbol has no host counterpart.
 Order IbmHostSymbol(int key) { return ToOrder(IBMHOST_tab[Ibm5550OfCommon(key)]); }
 
-bool InNscGap(int key) {
-  return (key >= 234 && key <= 281) || (key >= 456 && key <= 469) || (key >= 500 && key <= 563) ||
-         (key >= 777 && key <= 3101);
-}
-
 Order NscSymbol(int key) { return key < 0 || key >= kCommonSymbols || InNscGap(key) ? kFirstSymbol : ToOrder(key); }
-
-Order OutputSymbol(std::int16_t outNo, int key) {
-  switch (outNo) {
-    case kBig5:
-      return Big5Symbol(key);
-    case kIbm5550:
-      return Ibm5550Symbol(key);
-    case kTelegraph:
-      return TelegraphSymbolOrder(key);
-    case kIbmHost:
-      return IbmHostSymbol(key);
-    default:
-      return NscSymbol(key);
-  }
-}
-
-}  // namespace
-
-Order SymblTab(std::int16_t InCodeNo, std::int16_t OutCodeNo, Order order) {
-  int s = order - kFirstSymbol;
-  if (s < 0 || s >= kCommonSymbols) s = 0;
-  return OutputSymbol(OutCodeNo, CommonIndex(InCodeNo, s));
-}
 
 }  // namespace wenmap

@@ -25,10 +25,19 @@ extern const std::array<std::int16_t, 700> Sym2Off;
 extern const std::array<std::int16_t, kIbm5550Symbols> IBMHOST_tab;
 extern const std::array<std::int16_t, kIbmHostSymbols> IBMIN_tab;
 
-// Carries the symbol `order` of input set InCodeNo into the numbering of output set OutCodeNo.
-Order SymblTab(std::int16_t InCodeNo, std::int16_t OutCodeNo, Order order);
+// Symbols are carried from one code set to another through a common index (key): the input set's
+// step gives the key of its symbol s (0 when it has none), the output set's step the order of a
+// key (-10000 when it has none). Keys from kCommonSymbols on have no NSC counterpart.
+inline constexpr int kCommonSymbols = 3135;
 
-// Common index of an IBM 5550 symbol (0 when it has none).
+int CommonOfBig5(int s);
 int CommonOfIbm5550(int s);
+int CommonOfIbmHost(int s);
+int CommonOfNsc(int s);  // the NSC family numbers its symbols by the common index
+
+Order Big5Symbol(int key);
+Order Ibm5550Symbol(int key);
+Order IbmHostSymbol(int key);
+Order NscSymbol(int key);
 
 }  // namespace wenmap

@@ -3,7 +3,6 @@
 
 #include "codesets/nsc.h"
 #include "codesets/tel.h"
-#include "engine/alter.h"
 
 namespace wenmap {
 
@@ -34,7 +33,6 @@ std::uint16_t Tel2TcaEntry(Order number) {
 }  // namespace
 
 Order TCA2TEL(Order order) {
-  if (InNo != kTca) order = Transform[InNo][kTca](order);
   if (order < 0 || order > kNscLastLessFrequent) return kFirstSymbol;
   return TelegraphOrderOf(TCA2TEL_tab[kSymbolPart + order]);
 }
@@ -42,7 +40,7 @@ Order TCA2TEL(Order order) {
 Order TEL2TCA(Order order) {
   const std::uint16_t key = Tel2TcaEntry(order);
   if (key & kSymbolBit) return kFirstSymbol;  // whatever symbol index the low bits carry
-  return Transform[kTca][OutNo](static_cast<Order>(key));
+  return key;
 }
 
 // Reads past the symbol area into the second region for s above 134, as the table is laid out.

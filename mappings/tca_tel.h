@@ -18,8 +18,8 @@ extern const std::array<std::uint16_t, 13995> TCA2TEL_tab;
 // bit 15 set: the number has no TCA character.
 extern const std::array<std::uint16_t, 16528> TEL2TCA_tab;
 
-// Order of the input set InNo to telegraph number, and telegraph number to an order of the
-// output set OutNo; -10000 where there is no counterpart.
+// TCA order to telegraph number, and telegraph number to TCA order; -10000 where there is no
+// counterpart. The engine puts the orders of the other code sets through TCA's numbering first.
 Order TCA2TEL(Order order);
 Order TEL2TCA(Order order);
 

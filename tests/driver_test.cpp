@@ -82,7 +82,7 @@ TEST(CommandLine, LetterOfEveryCodeSet) {
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(Cnt_I, static_cast<std::int16_t>(n));
     EXPECT_EQ(Cnt_O, static_cast<std::int16_t>(7 - n));
-    EXPECT_EQ(Funcp, AlterLine);
+    EXPECT_EQ(Funcp, nullptr);
     EXPECT_EQ(arr_cnt, 0);
   }
 }
@@ -196,7 +196,7 @@ TEST(Driver, InputAndOutputTheSameFileIsRefused) {
   }
 }
 
-std::int16_t FailOnSecondLine(const std::string& line, std::string& out, std::int16_t, std::int16_t) {
+std::int16_t FailOnSecondLine(Conversion&, const std::string& line, std::string& out) {
   out = "[" + line + "]";
   return line == "two\n" ? 1 : 0;
 }
@@ -209,7 +209,7 @@ TEST(Driver, AFailingLineRoutineEndsTheRunWithStatus4) {
   std::FILE* out = std::fopen((dir / "out").c_str(), "w");
   Funcp = FailOnSecondLine;
   EXPECT_EQ(ConvertFile(in, out), 4);
-  Funcp = AlterLine;
+  Funcp = nullptr;
   std::fclose(out);
   std::fclose(in);
   EXPECT_EQ(ReadFile(dir / "out"), "[one\n]");

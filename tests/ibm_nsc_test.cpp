@@ -8,6 +8,8 @@
 namespace wenmap {
 namespace {
 
+using OrderTransform = Order (*)(Order order);
+
 constexpr int kLastIbmOrder = 13052;
 constexpr int kLastNscOrder = 13050;
 constexpr int kLastNscpOrder = 22835;  // end of the extra plane of NSC with protocol

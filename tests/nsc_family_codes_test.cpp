@@ -13,6 +13,9 @@
 namespace wenmap {
 namespace {
 
+using OrderToCode = CodeWord (*)(Order order);
+using CodeToOrder = Order (*)(CodeWord code);
+
 struct CodeSet {
   const char* name;
   OrderToCode encode;

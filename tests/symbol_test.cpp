@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "engine/alter.h"
+#include "engine/registry.h"
 #include "mappings/symbol.h"
 
 namespace wenmap {
@@ -11,7 +11,7 @@ namespace {
 Order Sym(int index) { return static_cast<Order>(-10000 + index); }
 
 struct SymbolCase {
-  std::int16_t in, out;
+  int in, out;
   int symbol;    // input symbol index
   Order result;  // output order
 };
@@ -75,17 +75,21 @@ TEST(SymblTab, Big5ToBig5KeepsSymbolsUpTo407) {
   }
 }
 
-bool InNscGap(int key) {
-  return (key >= 234 && key <= 281) || (key >= 456 && key <= 469) || (key >= 500 && key <= 563) ||
-         (key >= 777 && key <= 3101);
-}
-
+// Within the NSC family a symbol keeps its number, but in the four gaps of the common index.
 TEST(SymblTab, NscFamilyToNscFamilyEmptiesOnlyTheGaps) {
-  const std::int16_t family[] = {kNscInternal, kEuc, kTca, kNscProtocol};
-  for (std::int16_t in : family) {
-    for (std::int16_t out : family) {
+  const std::pair<int, bool> edges[] = {
+      {0, true},    {233, true},  {234, false}, {281, false}, {282, true},   {455, true},
+      {456, false}, {469, false}, {470, true},  {499, true},  {500, false},  {563, false},
+      {564, true},  {776, true},  {777, false}, {3101, false}, {3102, true}, {3134, true},
+  };
+  for (const auto& [s, kept] : edges) {
+    EXPECT_EQ(SymblTab(kNscInternal, kNscInternal, Sym(s)), kept ? Sym(s) : -10000) << s;
+  }
+  const int family[] = {kNscInternal, kEuc, kTca, kNscProtocol};
+  for (int in : family) {
+    for (int out : family) {
       for (int s = 0; s <= 3134; ++s) {
-        ASSERT_EQ(SymblTab(in, out, Sym(s)), InNscGap(s) ? -10000 : Sym(s)) << in << "->" << out << " " << s;
+        ASSERT_EQ(SymblTab(in, out, Sym(s)), SymblTab(kNscInternal, kNscInternal, Sym(s))) << in << "->" << out << " " << s;
       }
     }
   }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "mappings/tca_tel.h"
-#include "engine/alter.h"
+#include "engine/registry.h"
 #include "mappings/symbol.h"
 #include "tests/test_support.h"
 
@@ -17,7 +17,7 @@ constexpr std::uint16_t kSymbolBit = 0x8000;
 constexpr std::uint16_t kSecondBit = 0x4000;
 
 struct TransformCase {
-  std::int16_t codeSet;  // InNo for TCA2TEL, OutNo for TEL2TCA
+  int codeSet;  // the input set to telegraph, or the output set from telegraph
   Order from;
   Order to;
 };
@@ -31,11 +31,10 @@ TEST(TcaTel, TcaToTelegraph) {
       {kNscProtocol, 14000, -10000},                {kNscInternal, 66, 22},  {kIbmHost, -10000, -10000},
   };
   for (const auto& c : cases) {
-    InNo = c.codeSet;
-    EXPECT_EQ(TCA2TEL(c.from), c.to) << "InNo " << c.codeSet << " order " << c.from;
+    const OrderTransform transform = TransformOf(kCodeSets[c.codeSet].family, Family::Telegraph);
+    EXPECT_EQ(transform(c.from), c.to) << "from " << c.codeSet << " order " << c.from;
   }
   const Order firstTen[] = {1, 44, 2, 3, 35, 46, 55, 59, 86, 334};
-  InNo = kTca;
   for (Order t = 0; t < 10; ++t) EXPECT_EQ(TCA2TEL(t), firstTen[t]) << t;
 }
 
@@ -50,12 +49,11 @@ TEST(TcaTel, TelegraphToTca) {
       {kBig5, 20001, 5406},          {kTca, 22, 66},
   };
   for (const auto& c : cases) {
-    OutNo = c.codeSet;
-    EXPECT_EQ(TEL2TCA(c.from), c.to) << "OutNo " << c.codeSet << " number " << c.from;
+    const OrderTransform transform = TransformOf(Family::Telegraph, kCodeSets[c.codeSet].family);
+    EXPECT_EQ(transform(c.from), c.to) << "to " << c.codeSet << " number " << c.from;
   }
   const Order mainRegion[] = {-10000, 0, 2, 3, 22, 20, 23, 21, 65, 64};
   const Order secondRegion[] = {-10000, 5406, 5407, 5412, 5413, 5414, 160, -10000, 5415, 5792};
-  OutNo = kNscInternal;
   for (Order n = 0; n < 10; ++n) {
     EXPECT_EQ(TEL2TCA(n), mainRegion[n]) << n;
     EXPECT_EQ(TEL2TCA(static_cast<Order>(20000 + n)), secondRegion[n]) << 20000 + n;
@@ -63,8 +61,8 @@ TEST(TcaTel, TelegraphToTca) {
 }
 
 struct SymbolCase {
-  std::int16_t in;
-  std::int16_t out;
+  int in;
+  int out;
   int symbol;
   Order order;
 };
@@ -100,8 +98,8 @@ TEST(TcaTel, TelegraphSymbolsComeBack) {
 }
 
 TEST(TcaTel, UnencodableOrderBecomesSymbolFortyOne) {
-  EXPECT_EQ(Substitute(kTelegraph), Bytes(0xF5, 0xD1));
-  EXPECT_EQ(test::AlterOnce("\xFF\xFF" "a\n", kBig5, kTelegraph), "\xF5\xD1" "a\n");  // an invalid BIG5 code
+  EXPECT_EQ(kCodeSets[kTelegraph].substitute, Bytes(0xF5, 0xD1));
+  EXPECT_EQ(test::ConvertText("\xFF\xFF" "a\n", kBig5, kTelegraph), "\xF5\xD1" "a\n");  // an invalid BIG5 code
 }
 
 // Properties of the tables that hold whatever the data.
@@ -153,8 +151,6 @@ struct RoundTripCount {
 
 RoundTripCount CountRoundTrips() {
   RoundTripCount count;
-  InNo = kTca;
-  OutNo = kTca;
   for (Order t = 0; t <= 13050; ++t) {
     const std::uint16_t e = TCA2TEL_tab[kSymbolPart + t];
     if (t != 0 && (e <= 1 || (e & kSymbolBit))) continue;

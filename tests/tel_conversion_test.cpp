@@ -7,7 +7,7 @@
 
 #include "mappings/tca_tel.h"
 #include "codesets/tel.h"
-#include "engine/alter.h"
+#include "engine/registry.h"
 #include "tests/test_support.h"
 
 namespace wenmap {
@@ -24,9 +24,8 @@ const std::map<Order, Order> kOneWayNumbers = {
 
 TEST(TelConversion, EveryNumberWithACharacterComesBackThroughBig5) {
   std::vector<Order> numbers;
-  OutNo = kBig5;
   for (int n = 0; n <= 28489; n = n == 7902 ? 20000 : n + 1) {
-    if (TEL2TCA(static_cast<Order>(n)) != kFirstSymbol) numbers.push_back(static_cast<Order>(n));
+    if (TelegraphToIbm(n) != kFirstSymbol) numbers.push_back(static_cast<Order>(n));
   }
   std::vector<std::string> lines;
   for (Order n : numbers) lines.push_back(test::Text(TELcode(n)));

@@ -1,0 +1,100 @@
+// A conversion run: the pair's routines chosen once, spans cut into texts where the result
+// depends on them.
+#include "engine/conversion.h"
+
+#include <cstring>
+#include <stdexcept>
+#include <utility>
+
+#include "engine/compiled_pair.h"
+#include "engine/pair.h"
+
+namespace wenmap {
+
+namespace {
+
+struct PairRoutines {
+  std::uint8_t* (*text)(RunState& st, const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out);
+  std::unique_ptr<CompiledPair> (*compile)();
+};
+
+template <std::size_t... Pair>
+constexpr std::array<PairRoutines, sizeof...(Pair)> MakePairRoutines(std::index_sequence<Pair...>) {
+  return {{{wenmap::Pair<Pair / kCodeSetCount, Pair % kCodeSetCount>::Text,
+            CompilePair<Pair / kCodeSetCount, Pair % kCodeSetCount>}...}};
+}
+
+// Indexed by input set * kCodeSetCount + output set.
+constexpr auto kPairRoutines = MakePairRoutines(std::make_index_sequence<kCodeSetCount * kCodeSetCount>{});
+
+int CodeLength(CodeWord code) {
+  int length = 1;
+  while (length < 4 && code.Byte[length] != 0) ++length;
+  return length;
+}
+
+}  // namespace
+
+void RunState::Note(SubstitutionCount& kind, const std::uint8_t* next, CodeWord code) {
+  if (kind.count++ != 0) return;
+  const std::uint64_t end = spanOffset + static_cast<std::uint64_t>(next - spanBegin);
+  const auto length = static_cast<std::uint64_t>(CodeLength(code));
+  kind.firstOffset = end >= length ? end - length : 0;
+  kind.firstCode = code;
+}
+
+Conversion::Conversion(int in, int out, Path path) : in_(in), out_(out) {
+  if (in < 0 || in >= kCodeSetCount || out < 0 || out >= kCodeSetCount) {
+    throw std::invalid_argument("no such code set");
+  }
+  if (path == Path::Compiled) compiled_ = kPairRoutines[in * kCodeSetCount + out].compile();
+}
+
+Conversion::~Conversion() = default;
+Conversion::Conversion(Conversion&&) noexcept = default;
+Conversion& Conversion::operator=(Conversion&&) noexcept = default;
+
+Conversion::Result Conversion::Convert(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out,
+                                       bool last) {
+  state_.spanBegin = begin;
+  const Result result =
+      compiled_ ? ConvertCompiled(*compiled_, state_, begin, end, out, last) : ConvertLines(begin, end, out, last);
+  state_.spanOffset += static_cast<std::uint64_t>(result.read - begin);
+  return result;
+}
+
+// Each line, its line end included, is converted as a text: a reader with shift state may
+// take the line end as a byte of a code, but never a byte after it.
+Conversion::Result Conversion::ConvertLines(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out,
+                                            bool last) {
+  const std::uint8_t* p = begin;
+  while (p < end) {
+    const auto* newline = static_cast<const std::uint8_t*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    if (newline == nullptr && !last) break;
+    const std::uint8_t* lineEnd = newline != nullptr ? newline + 1 : end;
+    out = ConvertPieces(p, lineEnd, out);
+    p = lineEnd;
+  }
+  return {p, out};
+}
+
+std::uint8_t* Conversion::ConvertText(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out) {
+  state_.spanBegin = begin;
+  out = ConvertPieces(begin, end, out);
+  state_.spanOffset += static_cast<std::uint64_t>(end - begin);
+  return out;
+}
+
+std::uint8_t* Conversion::ConvertPieces(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out) {
+  const auto text = kPairRoutines[in_ * kCodeSetCount + out_].text;
+  for (const std::uint8_t* p = begin;;) {
+    const auto* zero =
+        p < end ? static_cast<const std::uint8_t*>(std::memchr(p, 0, static_cast<std::size_t>(end - p))) : nullptr;
+    out = text(state_, p, zero != nullptr ? zero : end, out);
+    if (zero == nullptr) return out;
+    *out++ = 0;
+    p = zero + 1;
+  }
+}
+
+}  // namespace wenmap

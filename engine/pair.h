@@ -1,0 +1,78 @@
+// The general per-character path of one code-set pair: read a code, map its order, write the
+// output set's code. An instance per pair calls the rows' routines directly.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/conversion.h"
+#include "engine/registry.h"
+
+namespace wenmap {
+
+// What the output got for an input code.
+enum class Outcome : std::uint8_t { Kept, Invalid, Unmapped };
+
+template <int In, int Out>
+struct Pair {
+  static constexpr const CodeSet& in = kCodeSets[In];
+  static constexpr const CodeSet& out = kCodeSets[Out];
+  static constexpr OrderTransform transform = TransformOf(in.family, out.family);
+
+  // The output set's order for the character the input set gave `order`.
+  static Order MapOrder(Order order, Outcome& outcome) {
+    if (order == kInvalid) {
+      outcome = Outcome::Invalid;
+      return kFirstSymbol;
+    }
+    if (order >= -1000 && order <= -744) return order;  // single byte
+    if (IsSymbolOrder(order)) {
+      const MappedSymbol symbol = MapSymbol(in, out, order);
+      // A symbol without a common key, or a key the output set has no symbol for.
+      const bool lost = symbol.key == 0 ? order != kFirstSymbol : symbol.order == kFirstSymbol;
+      if (lost) outcome = Outcome::Unmapped;
+      return symbol.order;
+    }
+    const Order mapped = transform(order);
+    if (mapped == kFirstSymbol) outcome = Outcome::Unmapped;
+    return mapped;
+  }
+
+  // The output code of one input code, or the output set's substitute where it has no code (so
+  // never a zero byte).
+  static CodeWord ConvertCode(CodeWord code, RunState& st, Outcome& outcome) {
+    outcome = Outcome::Kept;
+    const CodeWord result = out.code(MapOrder(in.order(code, st.in), outcome), st.out);
+    if (!result.zero()) return result;
+    if (outcome == Outcome::Kept) outcome = Outcome::Unmapped;
+    return out.substitute;
+  }
+
+  // Reads one code from `cursor`, writes its conversion and counts a substitution. False when
+  // the text ended before a character.
+  static bool ConvertNext(RunState& st, InputCursor& cursor, std::uint8_t*& o) {
+    const CodeWord code = in.read(cursor, st.in);
+    if (code.zero()) return false;
+    Outcome outcome;
+    out.write(ConvertCode(code, st, outcome), o, st.out);
+    if (outcome == Outcome::Invalid) st.Note(st.invalid, cursor.next, code);
+    if (outcome == Outcome::Unmapped) st.Note(st.unmapped, cursor.next, code);
+    return true;
+  }
+
+  // One text without zero bytes. Held bytes of an unrecognised escape sequence are given back
+  // before the text ends. Output that stands out of SI at the end of the text gets an SI, after
+  // which its next double-byte code opens with SO again.
+  [[gnu::flatten]] static std::uint8_t* Text(RunState& st, const std::uint8_t* begin, const std::uint8_t* end,
+                                             std::uint8_t* o) {
+    InputCursor cursor{begin, end};
+    while ((!cursor.AtEnd() || st.in.Ctrl_cnt != 0) && ConvertNext(st, cursor, o)) {
+    }
+    if (out.closesWithSI && st.in.SIf == FlagOff) {
+      out.write(Bytes(kSI), o, st.out);
+      st.out = OutputShift{};
+    }
+    return o;
+  }
+};
+
+}  // namespace wenmap
