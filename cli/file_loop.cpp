@@ -1,4 +1,7 @@
 // The file loop: the input converted a block at a time, or line by line through a line routine.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -19,51 +22,75 @@ struct FreeBytes {
 // A buffer that starts on a page boundary, which lets the kernel copy whole pages.
 class PageBuffer {
  public:
-  explicit PageBuffer(std::size_t size) { Resize(size); }
-  std::uint8_t* data() const { return bytes_.get(); }
-  std::size_t size() const { return size_; }
-  // Grows to at least `size` bytes, keeping the first `keep`.
-  void Grow(std::size_t size, std::size_t keep) {
-    PageBuffer bigger(size);
-    std::memcpy(bigger.data(), data(), keep);
-    *this = std::move(bigger);
-  }
-
- private:
-  void Resize(std::size_t size) {
-    size_ = (size + kPage - 1) / kPage * kPage;
-    bytes_.reset(static_cast<std::uint8_t*>(std::aligned_alloc(kPage, size_)));
+  explicit PageBuffer(std::size_t size)
+      : size_((size + kPage - 1) / kPage * kPage), bytes_(static_cast<std::uint8_t*>(std::aligned_alloc(kPage, size_))) {
     if (!bytes_) throw std::bad_alloc();
   }
+  std::uint8_t* data() const { return bytes_.get(); }
+  std::size_t size() const { return size_; }
 
+ private:
+  std::size_t size_;
   std::unique_ptr<std::uint8_t, FreeBytes> bytes_;
-  std::size_t size_ = 0;
 };
 
-bool Write(const std::uint8_t* begin, const std::uint8_t* end, std::FILE* fp) {
-  const auto size = static_cast<std::size_t>(end - begin);
-  if (std::fwrite(begin, 1, size, fp) == size) return true;
-  WriteError();
-  return false;
+// Reads up to `size` bytes; the count, 0 at the end of the input, -1 on an error.
+ssize_t ReadSome(int fd, std::uint8_t* to, std::size_t size) {
+  for (;;) {
+    const ssize_t n = read(fd, to, size);
+    if (n >= 0 || errno != EINTR) return n;
+  }
 }
 
-// Reads the input a block at a time behind the bytes the conversion left, and converts it. A
-// line that a conversion needs whole and that does not fit grows the block.
+bool WriteAll(int fd, const std::uint8_t* from, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(fd, from, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      WriteError();
+      return false;
+    }
+    from += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// The input is read a block at a time onto a page boundary, behind the bytes the conversion left,
+// which stand in the room before it (a line that a conversion needs whole and that does not fit
+// gets more room). The output is written in whole pages, the rest kept for the next block.
 int ConvertBlocks(Conversion& conversion, std::FILE* fp_I, std::FILE* fp_O) {
-  PageBuffer input(kBlock);
-  PageBuffer output(Conversion::Room(kBlock));
-  std::size_t held = 0;  // bytes at the front of the input that the last call left
+  std::size_t headroom = kPage;
+  PageBuffer input(headroom + kBlock);
+  std::size_t held = 0;     // bytes the last call left, just before input.data() + headroom
+  std::size_t pending = 0;  // output bytes not yet written, at the start of the output
+  PageBuffer output(Conversion::Room(headroom + kBlock) + kPage);
   for (;;) {
-    if (held == input.size()) input.Grow(2 * input.size(), held);
-    const std::size_t read = std::fread(input.data() + held, 1, input.size() - held, fp_I);
+    const ssize_t read = ReadSome(fileno(fp_I), input.data() + headroom, kBlock);
+    if (read < 0) return kReadStatus;
     const bool last = read == 0;
-    const std::size_t length = held + read;
-    if (output.size() < Conversion::Room(length)) output = PageBuffer(Conversion::Room(length));
-    const Conversion::Result result = conversion.Convert(input.data(), input.data() + length, output.data(), last);
-    if (!Write(output.data(), result.written, fp_O)) return kWriteStatus;
-    held = length - static_cast<std::size_t>(result.read - input.data());
-    std::memmove(input.data(), result.read, held);
+    const std::uint8_t* begin = input.data() + headroom - held;
+    const std::uint8_t* end = input.data() + headroom + read;
+    const Conversion::Result result = conversion.Convert(begin, end, output.data() + pending, last);
+    const auto converted = static_cast<std::size_t>(result.written - output.data());
+    const std::size_t whole = last ? converted : converted / kPage * kPage;
+    if (!WriteAll(fileno(fp_O), output.data(), whole)) return kWriteStatus;
+    pending = converted - whole;
+    std::memmove(output.data(), output.data() + whole, pending);
     if (last) return 0;
+
+    held = static_cast<std::size_t>(end - result.read);
+    if (held > headroom) {
+      headroom = (held + kPage - 1) / kPage * kPage;
+      PageBuffer bigger(headroom + kBlock);
+      std::memcpy(bigger.data() + headroom - held, result.read, held);
+      input = std::move(bigger);
+      PageBuffer biggerOutput(Conversion::Room(headroom + kBlock) + kPage);
+      std::memcpy(biggerOutput.data(), output.data(), pending);
+      output = std::move(biggerOutput);
+    } else {
+      std::memmove(input.data() + headroom - held, result.read, held);
+    }
   }
 }
 
@@ -100,16 +127,16 @@ int ConvertLines(Conversion& conversion, std::FILE* fp_I, std::FILE* fp_O) {
   std::string line, converted, pending;
   while (ReadLine(input, line)) {
     if (Funcp(conversion, line, converted) != 0) {
-      if (!Write(ByteData(pending), ByteData(pending) + pending.size(), fp_O)) return kWriteStatus;
+      if (!WriteAll(fileno(fp_O), ByteData(pending), pending.size())) return kWriteStatus;
       return kLineRoutineStatus;
     }
     pending += converted;
     if (pending.size() >= kBlock) {
-      if (!Write(ByteData(pending), ByteData(pending) + pending.size(), fp_O)) return kWriteStatus;
+      if (!WriteAll(fileno(fp_O), ByteData(pending), pending.size())) return kWriteStatus;
       pending.clear();
     }
   }
-  return Write(ByteData(pending), ByteData(pending) + pending.size(), fp_O) ? 0 : kWriteStatus;
+  return WriteAll(fileno(fp_O), ByteData(pending), pending.size()) ? 0 : kWriteStatus;
 }
 
 }  // namespace
@@ -125,7 +152,7 @@ void AlterText(Conversion& conversion, const std::string& text, std::string& out
 int ConvertFile(std::FILE* fp_I, std::FILE* fp_O) {
   Conversion conversion(Cnt_I, Cnt_O);
   const int status = Funcp == nullptr ? ConvertBlocks(conversion, fp_I, fp_O) : ConvertLines(conversion, fp_I, fp_O);
-  if (status == 0 && std::ferror(fp_I)) {
+  if (status == kReadStatus || (status == 0 && std::ferror(fp_I))) {
     std::fprintf(stderr, "\n\nRead %s error !\n", Fname_I.c_str());
     return kReadStatus;
   }

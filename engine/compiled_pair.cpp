@@ -9,8 +9,6 @@ namespace wenmap {
 
 namespace {
 
-constexpr OutputShift ShiftState(bool shiftedOut) { return shiftedOut ? compiled_detail::kShiftedOut : OutputShift{}; }
-
 // Copies the bytes below 0x80 from p on, sixteen at a time while that many remain; returns the
 // first byte not copied. The sixteen are stored before they are tested, which the room for four
 // output bytes per input byte allows.
@@ -43,46 +41,82 @@ const std::uint8_t* TextEndNear(const std::uint8_t* p, const std::uint8_t* end) 
   return end;
 }
 
-template <bool SkipAscii>
+// Where the loop stands; passed by value, so that the loop's copy stays in registers.
+struct Position {
+  const std::uint8_t* p;
+  std::uint8_t* out;
+  bool shiftedOut;
+  bool stopped;  // the code may continue in bytes not yet given
+};
+
+// A code the table leaves to the general path, read up to the end of its text.
+[[gnu::noinline]] Position ConvertGeneral(const CompiledPair& pair, RunState& st, Position at, const std::uint8_t* end,
+                                          bool last) {
+  const std::uint8_t* textEnd = TextEndNear(at.p, end);
+  if (textEnd == end && end - at.p < kLongestPlainCode && !last) return {at.p, at.out, at.shiftedOut, true};
+  st.out = at.shiftedOut ? compiled_detail::kShiftedOut : OutputShift{};
+  InputCursor cursor{at.p, textEnd};
+  pair.convertNext(st, cursor, at.out);
+  return {cursor.next, at.out, st.out.SOf1 != FlagOff, false};
+}
+
+// Counts the substituted code of `inLength` bytes that ends at `next`.
+[[gnu::noinline]] void Note(RunState& st, Outcome outcome, const std::uint8_t* next, int inLength) {
+  const CodeWord input = Bytes(next[-inLength], inLength == 2 ? next[-1] : 0);
+  st.Note(outcome == Outcome::Invalid ? st.invalid : st.unmapped, next, input);
+}
+
+// The conversion loop, instantiated for pairs whose ASCII copies itself or not, and whose output
+// needs shifts or not. The cursor, the output and the shift state stay in locals, which the
+// stores to the output cannot alias.
+template <bool SkipAscii, bool Shifts>
 Conversion::Result Run(const CompiledPair& pair, RunState& st, const std::uint8_t* begin, const std::uint8_t* end,
                        std::uint8_t* out, bool last) {
-  const CompiledCode* const codes = pair.codes.data();
   const std::uint8_t* p = begin;
   bool shiftedOut = st.out.SOf1 != FlagOff;
-  while (p < end) {
-    if (SkipAscii && !shiftedOut && *p < 0x80) {
+  // The table's fields in locals too, since the stores to the output could alias the table.
+  const CompiledCode* const codes = pair.codes.data();
+  const bool* const general = pair.general.data();
+  const int leadFrom = pair.leadFrom, secondFrom = pair.secondFrom;
+  // Converts the code at p, whose second byte is `second` (0 at the end of the input); false when
+  // it may continue in bytes not yet given.
+  const auto step = [&](unsigned second, bool atLast) [[gnu::always_inline]] {
+    if (SkipAscii && (!Shifts || !shiftedOut) && *p < 0x80) {
       p = CopyAscii(p, end, out);
-      continue;
+      return true;
     }
-    const bool oneLeft = end - p == 1;
-    if (oneLeft && !last) break;  // the next byte may be the code's second
-    const CompiledCode& code = codes[p[0] | (oneLeft ? 0 : p[1] << 8)];
-    if (code.inLength == 0) [[unlikely]] {
-      const std::uint8_t* textEnd = TextEndNear(p, end);
-      if (textEnd == end && end - p < kLongestPlainCode && !last) break;
-      st.out = ShiftState(shiftedOut);
-      InputCursor cursor{p, textEnd};
-      pair.convertNext(st, cursor, out);
-      p = cursor.next;
-      shiftedOut = st.out.SOf1 != FlagOff;
-      continue;
+    if (general[p[0]]) [[unlikely]] {
+      const Position at = ConvertGeneral(pair, st, {p, out, shiftedOut, false}, end, atLast);
+      p = at.p;
+      out = at.out;
+      shiftedOut = at.shiftedOut;
+      return !at.stopped;
     }
-    if (code.shift == NeedsShift::SI && shiftedOut) {
-      *out++ = kSI;
-      shiftedOut = false;
-    } else if (code.shift == NeedsShift::SO && !shiftedOut) {
-      *out++ = kSO;
-      shiftedOut = true;
+    const int inLength = 1 + (p[0] >= leadFrom && static_cast<int>(second) >= secondFrom);
+    const CompiledCode& code = codes[p[0] | second << 8];
+    if constexpr (Shifts) {
+      if (code.shift == NeedsShift::SI && shiftedOut) {
+        *out++ = kSI;
+        shiftedOut = false;
+      } else if (code.shift == NeedsShift::SO && !shiftedOut) {
+        *out++ = kSO;
+        shiftedOut = true;
+      }
     }
     std::memcpy(out, &code.bytes, 4);
     out += code.length;
-    p += code.inLength;
-    if (code.outcome != Outcome::Kept) [[unlikely]] {
-      const CodeWord input = Bytes(p[-code.inLength], code.inLength == 2 ? p[-1] : 0);
-      st.Note(code.outcome == Outcome::Invalid ? st.invalid : st.unmapped, p, input);
-    }
+    p += inLength;
+    if (code.outcome != Outcome::Kept) [[unlikely]] Note(st, code.outcome, p, inLength);
+    return true;
+  };
+  // While four bytes remain, every code and the lookahead of the general path fit in the span.
+  while (end - p >= kLongestPlainCode) step(p[1], true);
+  while (p < end) {
+    const bool oneLeft = end - p == 1;
+    if (oneLeft && !last) break;  // the next byte may be the code's second
+    if (!step(oneLeft ? 0 : p[1], last)) break;
   }
-  st.out = ShiftState(shiftedOut);
+  st.out = shiftedOut ? compiled_detail::kShiftedOut : OutputShift{};
   return {p, out};
 }
 
@@ -90,7 +124,10 @@ Conversion::Result Run(const CompiledPair& pair, RunState& st, const std::uint8_
 
 Conversion::Result ConvertCompiled(const CompiledPair& pair, RunState& st, const std::uint8_t* begin,
                                    const std::uint8_t* end, std::uint8_t* out, bool last) {
-  return pair.asciiCopies ? Run<true>(pair, st, begin, end, out, last) : Run<false>(pair, st, begin, end, out, last);
+  using RunRoutine = Conversion::Result (*)(const CompiledPair&, RunState&, const std::uint8_t*, const std::uint8_t*,
+                                            std::uint8_t*, bool);
+  static constexpr RunRoutine kRuns[2][2] = {{Run<false, false>, Run<false, true>}, {Run<true, false>, Run<true, true>}};
+  return kRuns[pair.asciiCopies][pair.shifts](pair, st, begin, end, out, last);
 }
 
 }  // namespace wenmap

@@ -2,6 +2,7 @@
 // and a loop that converts a span by table, skipping runs of ASCII a register at a time.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -26,11 +27,19 @@ struct CompiledCode {
 struct CompiledPair {
   // Indexed by the first input byte | the second << 8; a second byte 0 is the end of the text.
   std::array<CompiledCode, 1 << 16> codes;
+  // First bytes of the codes the general path reads, which can take more than two bytes.
+  std::array<bool, 256> general;
+  // A code of the table takes two bytes when its first byte is at least leadFrom and the byte after
+  // it at least secondFrom, so that the loop finds the next code without waiting for the table.
+  int leadFrom;
+  int secondFrom;
   // The pair's general path for one code, for the codes the table leaves to it.
   bool (*convertNext)(RunState& st, InputCursor& cursor, std::uint8_t*& out);
   // Every byte 0x01 ... 0x7F converts to itself, so runs of them are copied while the output
   // stands in SI.
   bool asciiCopies;
+  // Some code needs the output in SI or in SO.
+  bool shifts;
 };
 
 // The longest code a reader without shift state takes.
@@ -93,11 +102,33 @@ CompiledCode Compile(const std::uint8_t* text, int textLength) {
   return entry;
 }
 
+// Finds the bounds of two-byte codes and checks them against every code of the table.
+inline bool FindTwoByteBounds(CompiledPair& pair) {
+  const auto length = [&](int first, int second) { return pair.codes[first | second << 8].inLength; };
+  pair.leadFrom = 256;
+  pair.secondFrom = 256;
+  for (int first = 0; first < 256; ++first) {
+    pair.general[first] = length(first, 0xA1) == 0;
+    if (length(first, 0xA1) == 2 && first < pair.leadFrom) pair.leadFrom = first;
+  }
+  for (int second = 0; pair.leadFrom < 256 && second < 256; ++second) {
+    if (length(pair.leadFrom, second) == 2 && second < pair.secondFrom) pair.secondFrom = second;
+  }
+  for (int first = 0; first < 256; ++first) {
+    for (int second = 0; second < 256; ++second) {
+      const int expected = pair.general[first] ? 0 : first >= pair.leadFrom && second >= pair.secondFrom ? 2 : 1;
+      if (length(first, second) != expected) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace compiled_detail
 
-// The table of a pair whose input reader keeps no shift state; null for the other pairs.
+// The table of a pair whose input reader keeps no shift state; null for the other pairs, and for
+// a pair whose code lengths do not follow from two bounds.
 template <int In, int Out>
-std::unique_ptr<CompiledPair> CompilePair() {
+std::unique_ptr<CompiledPair> BuildCompiledPair() {
   if constexpr (kCodeSets[In].statefulReader) {
     return nullptr;
   } else {
@@ -117,6 +148,9 @@ std::unique_ptr<CompiledPair> CompilePair() {
         entry = compiled_detail::Compile<In, Out>(text, second == 0 ? 1 : kLongestPlainCode);
       }
     }
+    if (!compiled_detail::FindTwoByteBounds(*pair)) return nullptr;
+    pair->shifts = std::any_of(pair->codes.begin(), pair->codes.end(),
+                               [](const CompiledCode& code) { return code.shift != NeedsShift::None; });
     pair->asciiCopies = true;
     for (int byte = 1; byte < 0x80; ++byte) {
       for (int second = 0; second < 256; ++second) {
@@ -127,6 +161,14 @@ std::unique_ptr<CompiledPair> CompilePair() {
     }
     return pair;
   }
+}
+
+// The pair's table, worked out the first time a conversion of the pair asks for it and constant
+// from then on, so that every conversion of the pair shares it.
+template <int In, int Out>
+const CompiledPair* CompilePair() {
+  static const std::unique_ptr<const CompiledPair> pair = BuildCompiledPair<In, Out>();
+  return pair.get();
 }
 
 // Converts [begin, end) by the pair's table; see Conversion::Convert.

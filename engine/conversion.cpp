@@ -15,7 +15,7 @@ namespace {
 
 struct PairRoutines {
   std::uint8_t* (*text)(RunState& st, const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out);
-  std::unique_ptr<CompiledPair> (*compile)();
+  const CompiledPair* (*compile)();
 };
 
 template <std::size_t... Pair>
@@ -49,10 +49,6 @@ Conversion::Conversion(int in, int out, Path path) : in_(in), out_(out) {
   }
   if (path == Path::Compiled) compiled_ = kPairRoutines[in * kCodeSetCount + out].compile();
 }
-
-Conversion::~Conversion() = default;
-Conversion::Conversion(Conversion&&) noexcept = default;
-Conversion& Conversion::operator=(Conversion&&) noexcept = default;
 
 Conversion::Result Conversion::Convert(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out,
                                        bool last) {

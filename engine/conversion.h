@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "engine/codeword.h"
 #include "framings/gp_esc.h"
@@ -42,9 +41,6 @@ class Conversion {
   enum class Path { Compiled, General };
 
   Conversion(int in, int out, Path path = Path::Compiled);
-  ~Conversion();
-  Conversion(Conversion&&) noexcept;
-  Conversion& operator=(Conversion&&) noexcept;
 
   // Output room for `length` input bytes. A code of one byte gives at most two output bytes (a
   // shift and the byte), a code of k >= 2 bytes at most four; a line end or a zero byte ends a
@@ -79,7 +75,7 @@ class Conversion {
   int in_;
   int out_;
   RunState state_;
-  std::unique_ptr<CompiledPair> compiled_;  // null on the general path
+  const CompiledPair* compiled_ = nullptr;  // the pair's shared table; null on the general path
 };
 
 }  // namespace wenmap
