@@ -110,7 +110,8 @@ CodeWord GetESC(const std::uint8_t** s) {
     } else {
       Ctrl = CodeWord{};
       result.Byte[0] = byte;
-      if (TwoByteCharacter() && *s < EndStr) result.Byte[1] = *(*s)++;
+      // A control byte is a character of its own even in a two-byte set.
+      if (!IsControlByte(byte) && TwoByteCharacter() && LaterByteFollows(*s)) result.Byte[1] = *(*s)++;
       return result;
     }
   }

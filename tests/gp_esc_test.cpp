@@ -40,7 +40,7 @@ TEST_F(GpEsc, ReadsSequencesAndCharacters) {
   } cases[] = {
       {"AB", {Bytes(0x41), Bytes(0x42)}, "SI", kInitialPlanes},
       {"\x0e\x44\x21\x0f\n", {Bytes(0x44, 0x21), Bytes(0x0A)}, "SI", kInitialPlanes},
-      {"\x0e\x44\n", {Bytes(0x44, 0x0A)}, "SO", kInitialPlanes},
+      {"\x0e\x44\n", {Bytes(0x44), Bytes(0x0A)}, "SO", kInitialPlanes},
       {"\x1bN!!", {Bytes(0x21, 0x21)}, "SI+SS2", kInitialPlanes},
       {"\x1bO!!", {Bytes(0x21, 0x21)}, "SI+SS3", kInitialPlanes},
       {"\x1bN\x1bO!", {Bytes(0x21)}, "SI+SS3", kInitialPlanes},
