@@ -537,8 +537,8 @@ def stats(sources):
     print("  symbol part beneath the known entries, by source:", dict(sorted(symbol_marks.items())),
           "replaced by a later source:", sources.symbols_replaced)
     print("  code number 7944 as a telegraph form of its own at:", tables.genuine_7944)
-    print("main-region numbers of the character part: Taiwan", len(sources.taiwan),
-          "+ variant forms", len(sources.variants), "(refused: number held", sources.variants_refused, ")")
+    print("TCA orders with a main-region Taiwan number (before the known entries):", len(sources.taiwan),
+          "taking a variant form's:", len(sources.variants), "refused (number held):", sources.variants_refused)
     print("  by field:", dict(sorted(collections.Counter(f for _, _, f in sources.variants.values()).items())))
     claims = collections.Counter(n for listed in sources.taiwan.values() for n in listed)
     claims.update(n for n, _, _ in sources.variants.values())
