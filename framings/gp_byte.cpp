@@ -5,24 +5,24 @@
 
 namespace wenmap {
 
-// One byte, or two when the first has its high bit set and a byte remains.
+// One byte, or two when the first has its high bit set and a later byte follows.
 CodeWord Get2Byte(InputCursor& in) {
   CodeWord word;
   word.Byte[0] = *in.next++;
-  if (word.Byte[0] >= 0x80 && !in.AtEnd()) word.Byte[1] = *in.next++;
+  if (word.Byte[0] >= 0x80 && in.LaterByteFollows()) word.Byte[1] = *in.next++;
   return word;
 }
 
 // EUC: four bytes from 0x8E, two from 0xA1 up, otherwise one.
 CodeWord Get4Byte(InputCursor& in) {
   CodeWord word;
-  if (*in.next == kEucSingleShift2) {
-    // Near the end of the text take what remains; the missing bytes stay zero.
-    for (int i = 0; i < 4 && !in.AtEnd(); ++i) word.Byte[i] = *in.next++;
+  word.Byte[0] = *in.next++;
+  if (word.Byte[0] == kEucSingleShift2) {
+    // Cut short by the end of the text or a control byte, the missing bytes stay zero.
+    for (int i = 1; i < 4 && in.LaterByteFollows(); ++i) word.Byte[i] = *in.next++;
     return word;
   }
-  word.Byte[0] = *in.next++;
-  if (word.Byte[0] >= 0xA1 && !in.AtEnd()) word.Byte[1] = *in.next++;
+  if (word.Byte[0] >= 0xA1 && in.LaterByteFollows()) word.Byte[1] = *in.next++;
   return word;
 }
 

@@ -12,10 +12,31 @@ constexpr std::uint8_t kG0 = 0x28;         // "(" ... "+": intermediates for G0 
 constexpr std::uint8_t kG3 = 0x2B;
 constexpr std::uint8_t kLS2 = 0x6E;  // "n"
 constexpr std::uint8_t kLS3 = 0x6F;  // "o"
-constexpr std::uint16_t kLastPlane = 16;
+
+// Final bytes of two-byte designations: "0" ... "?" name planes 1 ... 16 of this program's own
+// numbering; the registered "G" ... "M" name CNS 11643 planes 1 ... 7, and "A" (GB 2312) and "E"
+// (ISO-IR-165) sets of which it has no characters.
+constexpr std::uint8_t kFirstOwnPlaneFinal = 0x30;
+constexpr std::uint8_t kLastOwnPlaneFinal = 0x3F;
+constexpr std::uint8_t kFirstCnsPlaneFinal = 0x47;
+constexpr std::uint8_t kLastCnsPlaneFinal = 0x4D;
+constexpr std::uint8_t kGb2312Final = 0x41;
+constexpr std::uint8_t kIsoIr165Final = 0x45;
 
 constexpr Flag FlagOf(bool on) { return on ? FlagOn : FlagOff; }
 constexpr bool IsIntermediate(std::uint8_t byte) { return byte >= kG0 && byte <= kG3; }
+
+// The Gset entry a two-byte designation's final byte makes; 0 when the final is not recognised.
+constexpr std::uint8_t PlaneOfFinal(std::uint8_t finalByte) {
+  if (finalByte >= kFirstOwnPlaneFinal && finalByte <= kLastOwnPlaneFinal) {
+    return static_cast<std::uint8_t>(finalByte - kFirstOwnPlaneFinal + 1);
+  }
+  if (finalByte >= kFirstCnsPlaneFinal && finalByte <= kLastCnsPlaneFinal) {
+    return static_cast<std::uint8_t>(finalByte - kFirstCnsPlaneFinal + 1);
+  }
+  if (finalByte == kGb2312Final || finalByte == kIsoIr165Final) return kForeignSet;
+  return 0;
+}
 
 // A locking shift: exactly one of G0 ... G3 in force, and no single shift pending.
 void LockShift(InputShift& st, int set) {
@@ -48,9 +69,9 @@ void ReadEscape(InputCursor& in, InputShift& st) {
       return;
     }
     st.Ctrl.Byte[3] = in.TakeOrZero();
-    const auto plane = static_cast<std::uint16_t>(st.Ctrl.Byte[3] - 0x2F);
-    if (plane >= 1 && plane <= kLastPlane) {
-      st.Gset[intermediate - kG0] = static_cast<std::uint8_t>(plane);
+    const std::uint8_t plane = PlaneOfFinal(st.Ctrl.Byte[3]);
+    if (plane != 0) {
+      st.Gset[intermediate - kG0] = plane;
     } else {
       st.Ctrl_cnt = 4;
     }
@@ -95,7 +116,8 @@ CodeWord GetESC(InputCursor& in, InputShift& st) {
     } else {
       st.Ctrl = CodeWord{};
       result.Byte[0] = byte;
-      if (TwoByteCharacter(st) && !in.AtEnd()) result.Byte[1] = *in.next++;
+      // A control byte is a character of its own even in a two-byte set.
+      if (!IsControlByte(byte) && TwoByteCharacter(st) && in.LaterByteFollows()) result.Byte[1] = *in.next++;
       return result;
     }
   }

@@ -15,11 +15,14 @@ inline constexpr std::uint8_t kESC = 0x1B;
 inline constexpr std::uint8_t kSS2 = 0x4E;  // ESC N: single shift to G2
 inline constexpr std::uint8_t kSS3 = 0x4F;  // ESC O: single shift to G3
 
+inline constexpr std::uint8_t kForeignSet = 0xFF;
+
 // Input side: the locking shift in force, a pending single shift, the designations and the held
 // bytes of an unrecognised escape sequence. A run starts in this state.
 struct InputShift {
   Flag SIf = FlagOn, SOf = FlagOff, LS2f = FlagOff, LS3f = FlagOff, SS2f = FlagOff, SS3f = FlagOff;
-  // Plane designated into G0 ... G3; 0 for a one-byte set.
+  // Plane designated into G0 ... G3; 0 for a one-byte set, kForeignSet for a two-byte set of
+  // which this program has no characters.
   std::array<std::uint8_t, 4> Gset = {0, 1, 2, 14};
   // Bytes of an unrecognised escape sequence still to be given back, and their count.
   CodeWord Ctrl;

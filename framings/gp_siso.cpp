@@ -3,7 +3,8 @@
 
 namespace wenmap {
 
-// Consumes the shift bytes in front of the next character; in SO every other byte opens a pair.
+// Consumes the shift bytes in front of the next character; in SO every byte but a control byte
+// opens a pair.
 // The zero CodeWord means that the text ended without a character.
 CodeWord GetSISO(InputCursor& in, InputShift& shift) {
   while (!in.AtEnd()) {
@@ -14,7 +15,7 @@ CodeWord GetSISO(InputCursor& in, InputShift& shift) {
       shift.SIf = shiftOut ? FlagOff : FlagOn;
       continue;
     }
-    if (shift.SOf != FlagOff && !in.AtEnd()) result.Byte[1] = *in.next++;
+    if (shift.SOf != FlagOff && !IsControlByte(result.Byte[0]) && in.LaterByteFollows()) result.Byte[1] = *in.next++;
     return result;
   }
   return CodeWord{};

@@ -27,6 +27,7 @@ TEST(Conversion, Big5ToBig5KeepsCharactersAndSingleBytesAndReplacesInvalidCodes)
       {"\xA4\x40\xC6\x7E\xC9\x40\xF9\xD5\xA1\x40\n", "\xA4\x40\xC6\x7E\xC9\x40\xF9\xD5\xA1\x40\n"},
       {"\x01\x1B\x7F\n", "\x01\x1B\x7F\n"},
       {"\xA3\xE1|\xC7\x40|\xF9\xD6\n", "\xA1\x40|\xA1\x40|\xA1\x40\n"},
+      {"\xA4\n", "\xA4\n"},    // a lead byte before the newline is a single byte too
       {"end\xA4", "end\xA4"},  // a lone lead byte at the end stays a single byte
   };
   for (const auto& [line, expected] : cases) EXPECT_EQ(test::ConvertText(line, kBig5, kBig5), expected) << line;
@@ -155,10 +156,9 @@ struct CountCase {
 TEST(Conversion, CountsInvalidCodesAndCharactersWithoutCounterpart) {
   const CountCase cases[] = {
       {kBig5, kBig5, "ab\n\xA4\x40", 0, 0, "", 0, 0, ""},
-      // A3E1 is no BIG5 code; A3C0 is a BIG5 symbol without a common counterpart.
-      {kBig5, kEuc, "ab\n\xA3\xE1 \xA3\xE1\xA3\xC0", 2, 3, "\xA3\xE1", 1, 8, "\xA3\xC0"},
-      // Even B to B: the symbols A3C0 ... A3E0 have no common counterpart.
-      {kBig5, kBig5, "x\xA3\xE0\n\xA3\xC0", 0, 0, "", 2, 1, "\xA3\xE0"},
+      // A3E1 is no BIG5 code; NSC A3CF is symbol 234, which BIG5 lacks.
+      {kBig5, kEuc, "ab\n\xA3\xE1 \xA3\xE1\xA3\xC0", 2, 3, "\xA3\xE1", 0, 0, ""},
+      {kNscInternal, kBig5, "x\xA3\xCF\n\xA3\xCF\xFF\xFF", 1, 6, "\xFF\xFF", 2, 1, "\xA3\xCF"},
       // The same through the shift framing: the offset counts the shifts before the code.
       {kNscProtocol, kBig5, "a\x0E\x21\x21\x7E\x7E", 1, 4, "\x7E\x7E", 0, 0, ""},
   };
