@@ -54,7 +54,7 @@ struct Position {
                                           bool last) {
   const std::uint8_t* textEnd = TextEndNear(at.p, end);
   if (textEnd == end && end - at.p < kLongestPlainCode && !last) return {at.p, at.out, at.shiftedOut, true};
-  st.out = at.shiftedOut ? compiled_detail::kShiftedOut : OutputShift{};
+  st.out = ShiftState(at.shiftedOut);
   InputCursor cursor{at.p, textEnd};
   pair.convertNext(st, cursor, at.out);
   return {cursor.next, at.out, st.out.SOf1 != FlagOff, false};
@@ -94,17 +94,7 @@ Conversion::Result Run(const CompiledPair& pair, RunState& st, const std::uint8_
     }
     const int inLength = 1 + (p[0] >= leadFrom && static_cast<int>(second) >= secondFrom);
     const CompiledCode& code = codes[p[0] | second << 8];
-    if constexpr (Shifts) {
-      if (code.shift == NeedsShift::SI && shiftedOut) {
-        *out++ = kSI;
-        shiftedOut = false;
-      } else if (code.shift == NeedsShift::SO && !shiftedOut) {
-        *out++ = kSO;
-        shiftedOut = true;
-      }
-    }
-    std::memcpy(out, &code.bytes, 4);
-    out += code.length;
+    PutCompiled(code, out, shiftedOut, Shifts);
     p += inLength;
     if (code.outcome != Outcome::Kept) [[unlikely]] Note(st, code.outcome, p, inLength);
     return true;
@@ -116,7 +106,7 @@ Conversion::Result Run(const CompiledPair& pair, RunState& st, const std::uint8_
     if (oneLeft && !last) break;  // the next byte may be the code's second
     if (!step(oneLeft ? 0 : p[1], last)) break;
   }
-  st.out = shiftedOut ? compiled_detail::kShiftedOut : OutputShift{};
+  st.out = ShiftState(shiftedOut);
   return {p, out};
 }
 

@@ -8,21 +8,11 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/compiled_code.h"
 #include "engine/conversion.h"
 #include "engine/pair.h"
 
 namespace wenmap {
-
-// What the output needs in front of a code: nothing, or its shift state to be SI or SO.
-enum class NeedsShift : std::uint8_t { None, SI, SO };
-
-struct CompiledCode {
-  std::uint32_t bytes = 0;    // output bytes, first lowest; all four are stored, `length` kept
-  std::uint8_t length = 0;    // output bytes
-  std::uint8_t inLength = 0;  // input bytes the code takes; 0: the general path converts it
-  NeedsShift shift = NeedsShift::None;
-  Outcome outcome = Outcome::Kept;
-};
 
 struct CompiledPair {
   // Indexed by the first input byte | the second << 8; a second byte 0 is the end of the text.
@@ -47,58 +37,18 @@ inline constexpr int kLongestPlainCode = 4;
 
 namespace compiled_detail {
 
-// The output bytes of a code written from the output shift state `shift`; the state written back.
-template <int In, int Out>
-std::uint32_t Written(CodeWord code, OutputShift& shift, int& length, Outcome& outcome) {
-  RunState st;
-  st.out = shift;
-  const CodeWord converted = Pair<In, Out>::ConvertCode(code, st, outcome);
-  std::array<std::uint8_t, 8> bytes{};
-  std::uint8_t* end = bytes.data();
-  Pair<In, Out>::out.write(converted, end, st.out);
-  shift = st.out;
-  length = static_cast<int>(end - bytes.data());
-  if (length > 4) return 0;
-  std::uint32_t value;
-  std::memcpy(&value, bytes.data(), 4);
-  return value;
-}
-
-inline constexpr OutputShift kShiftedOut{FlagOff, FlagOn};
-
 // The entry of the input code whose bytes stand at `text` (`textLength` of them before the end of
-// the text). It is compiled when the code writes the same bytes from either output shift state,
-// leaving the state alone, or writes them after one shift byte that it needs.
+// the text); inLength 0 when the reader takes more than two bytes or the output does not compile.
 template <int In, int Out>
 CompiledCode Compile(const std::uint8_t* text, int textLength) {
-  CompiledCode entry;
   RunState st;
   InputCursor cursor{text, text + textLength};
   const CodeWord code = Pair<In, Out>::in.read(cursor, st.in);
-  entry.inLength = static_cast<std::uint8_t>(cursor.next - text);
-  if (entry.inLength > 2) return CompiledCode{};
-
-  OutputShift fromSI{}, fromSO = kShiftedOut;
-  int lengthSI = 0, lengthSO = 0;
-  const std::uint32_t inSI = Written<In, Out>(code, fromSI, lengthSI, entry.outcome);
-  const std::uint32_t inSO = Written<In, Out>(code, fromSO, lengthSO, entry.outcome);
-  if (lengthSI > 4 || lengthSO > 4) return CompiledCode{};
-  if (inSI == inSO && lengthSI == lengthSO && fromSI == OutputShift{} && fromSO == kShiftedOut) {
-    entry.bytes = inSI;
-    entry.length = static_cast<std::uint8_t>(lengthSI);
-  } else if (fromSI == OutputShift{} && fromSO == OutputShift{} && lengthSO == lengthSI + 1 &&
-             inSO == (kSI | inSI << 8)) {
-    entry.bytes = inSI;
-    entry.length = static_cast<std::uint8_t>(lengthSI);
-    entry.shift = NeedsShift::SI;
-  } else if (fromSI == kShiftedOut && fromSO == kShiftedOut && lengthSI == lengthSO + 1 &&
-             inSI == (kSO | inSO << 8)) {
-    entry.bytes = inSO;
-    entry.length = static_cast<std::uint8_t>(lengthSO);
-    entry.shift = NeedsShift::SO;
-  } else {
-    return CompiledCode{};
-  }
+  const auto taken = static_cast<std::uint8_t>(cursor.next - text);
+  if (taken > 2) return CompiledCode{};
+  CompiledCode entry = CompileOutput<Out>(
+      [&](RunState& state, Outcome& outcome) { return Pair<In, Out>::ConvertCode(code, state, outcome); });
+  if (entry.inLength != 0) entry.inLength = taken;
   return entry;
 }
 
@@ -114,9 +64,10 @@ inline bool FindTwoByteBounds(CompiledPair& pair) {
   for (int second = 0; pair.leadFrom < 256 && second < 256; ++second) {
     if (length(pair.leadFrom, second) == 2 && second < pair.secondFrom) pair.secondFrom = second;
   }
+  // The loop leaves every code of a general first byte to the general path.
   for (int first = 0; first < 256; ++first) {
-    for (int second = 0; second < 256; ++second) {
-      const int expected = pair.general[first] ? 0 : first >= pair.leadFrom && second >= pair.secondFrom ? 2 : 1;
+    for (int second = 0; !pair.general[first] && second < 256; ++second) {
+      const int expected = first >= pair.leadFrom && second >= pair.secondFrom ? 2 : 1;
       if (length(first, second) != expected) return false;
     }
   }
@@ -133,7 +84,7 @@ std::unique_ptr<CompiledPair> BuildCompiledPair() {
     return nullptr;
   } else {
     auto pair = std::make_unique<CompiledPair>();
-    pair->convertNext = Pair<In, Out>::ConvertNext;
+    pair->convertNext = static_cast<bool (*)(RunState&, InputCursor&, std::uint8_t*&)>(Pair<In, Out>::ConvertNext);
     for (int first = 0; first < 256; ++first) {
       for (int second = 0; second < 256; ++second) {
         CompiledCode& entry = pair->codes[first | second << 8];
@@ -169,6 +120,31 @@ template <int In, int Out>
 const CompiledPair* CompilePair() {
   static const std::unique_ptr<const CompiledPair> pair = BuildCompiledPair<In, Out>();
   return pair.get();
+}
+
+// The order table of a pair whose reader keeps shift state; null for the other pairs.
+template <int In, int Out>
+std::unique_ptr<OrderTable> BuildOrderTable() {
+  if constexpr (!kCodeSets[In].statefulReader) {
+    return nullptr;
+  } else {
+    auto table = std::make_unique<OrderTable>();
+    for (std::size_t index = 0; index < table->codes.size(); ++index) {
+      const Order order = kFirstSymbol + static_cast<Order>(index);
+      table->codes[index] = CompileOutput<Out>(
+          [&](RunState& st, Outcome& outcome) { return Pair<In, Out>::ConvertOrder(order, st, outcome); });
+    }
+    table->shifts = std::any_of(table->codes.begin(), table->codes.end(),
+                                [](const CompiledCode& code) { return code.shift != NeedsShift::None; });
+    return table;
+  }
+}
+
+// The pair's order table, worked out once like its code table.
+template <int In, int Out>
+const OrderTable* CompileOrders() {
+  static const std::unique_ptr<const OrderTable> table = BuildOrderTable<In, Out>();
+  return table.get();
 }
 
 // Converts [begin, end) by the pair's table; see Conversion::Convert.

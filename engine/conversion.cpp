@@ -14,14 +14,17 @@ namespace wenmap {
 namespace {
 
 struct PairRoutines {
-  std::uint8_t* (*text)(RunState& st, const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out);
+  std::uint8_t* (*text)(RunState& st, const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out,
+                        const OrderTable* table);
   const CompiledPair* (*compile)();
+  const OrderTable* (*compileOrders)();
 };
 
 template <std::size_t... Pair>
 constexpr std::array<PairRoutines, sizeof...(Pair)> MakePairRoutines(std::index_sequence<Pair...>) {
   return {{{wenmap::Pair<Pair / kCodeSetCount, Pair % kCodeSetCount>::Text,
-            CompilePair<Pair / kCodeSetCount, Pair % kCodeSetCount>}...}};
+            CompilePair<Pair / kCodeSetCount, Pair % kCodeSetCount>,
+            CompileOrders<Pair / kCodeSetCount, Pair % kCodeSetCount>}...}};
 }
 
 // Indexed by input set * kCodeSetCount + output set.
@@ -47,14 +50,23 @@ Conversion::Conversion(int in, int out, Path path) : in_(in), out_(out) {
   if (in < 0 || in >= kCodeSetCount || out < 0 || out >= kCodeSetCount) {
     throw std::invalid_argument("no such code set");
   }
-  if (path == Path::Compiled) compiled_ = kPairRoutines[in * kCodeSetCount + out].compile();
+  if (path == Path::Compiled) {
+    compiled_ = kPairRoutines[in * kCodeSetCount + out].compile();
+    orders_ = kPairRoutines[in * kCodeSetCount + out].compileOrders();
+  }
 }
 
 Conversion::Result Conversion::Convert(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out,
                                        bool last) {
   state_.spanBegin = begin;
-  const Result result =
-      compiled_ ? ConvertCompiled(*compiled_, state_, begin, end, out, last) : ConvertLines(begin, end, out, last);
+  Result result{begin, out};
+  if (compiled_ != nullptr) {
+    result = ConvertCompiled(*compiled_, state_, begin, end, out, last);
+  } else if (orders_ != nullptr && !kCodeSets[out_].closesWithSI) {
+    result = ConvertWholeLines(begin, end, out, last);
+  } else {
+    result = ConvertLines(begin, end, out, last);
+  }
   state_.spanOffset += static_cast<std::uint64_t>(result.read - begin);
   return result;
 }
@@ -74,6 +86,22 @@ Conversion::Result Conversion::ConvertLines(const std::uint8_t* begin, const std
   return {p, out};
 }
 
+// With an output that does not close texts, line ends are boundaries only for the file: the lines
+// up to the last line end in the span are converted as one text (between zero bytes), since no
+// reader takes a line end into a code or an escape sequence past it.
+Conversion::Result Conversion::ConvertWholeLines(const std::uint8_t* begin, const std::uint8_t* end,
+                                                 std::uint8_t* out, bool last) {
+  const std::uint8_t* lineEnd = end;
+  if (!last) {
+    const auto* newline = begin < end ? static_cast<const std::uint8_t*>(
+                                            memrchr(begin, '\n', static_cast<std::size_t>(end - begin)))
+                                      : nullptr;
+    if (newline == nullptr) return {begin, out};
+    lineEnd = newline + 1;
+  }
+  return {lineEnd, ConvertPieces(begin, lineEnd, out)};
+}
+
 std::uint8_t* Conversion::ConvertText(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out) {
   state_.spanBegin = begin;
   out = ConvertPieces(begin, end, out);
@@ -86,7 +114,7 @@ std::uint8_t* Conversion::ConvertPieces(const std::uint8_t* begin, const std::ui
   for (const std::uint8_t* p = begin;;) {
     const auto* zero =
         p < end ? static_cast<const std::uint8_t*>(std::memchr(p, 0, static_cast<std::size_t>(end - p))) : nullptr;
-    out = text(state_, p, zero != nullptr ? zero : end, out);
+    out = text(state_, p, zero != nullptr ? zero : end, out, orders_);
     if (zero == nullptr) return out;
     *out++ = 0;
     p = zero + 1;

@@ -33,6 +33,7 @@ struct RunState {
 };
 
 struct CompiledPair;
+struct OrderTable;
 
 class Conversion {
  public:
@@ -67,15 +68,21 @@ class Conversion {
   const RunState& state() const { return state_; }
   const SubstitutionCount& invalid() const { return state_.invalid; }
   const SubstitutionCount& unmapped() const { return state_.unmapped; }
+  // Whether the conversion takes its outputs from a table worked out once for the pair.
+  bool compiled() const { return compiled_ != nullptr || orders_ != nullptr; }
 
  private:
   Result ConvertLines(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out, bool last);
+  Result ConvertWholeLines(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out, bool last);
   std::uint8_t* ConvertPieces(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out);
 
   int in_;
   int out_;
   RunState state_;
-  const CompiledPair* compiled_ = nullptr;  // the pair's shared table; null on the general path
+  // The pair's shared tables, null on the general path: by input code for readers without shift
+  // state, by order for the others.
+  const CompiledPair* compiled_ = nullptr;
+  const OrderTable* orders_ = nullptr;
 };
 
 }  // namespace wenmap

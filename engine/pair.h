@@ -4,13 +4,11 @@
 
 #include <cstdint>
 
+#include "engine/compiled_code.h"
 #include "engine/conversion.h"
 #include "engine/registry.h"
 
 namespace wenmap {
-
-// What the output got for an input code.
-enum class Outcome : std::uint8_t { Kept, Invalid, Unmapped };
 
 template <int In, int Out>
 struct Pair {
@@ -37,14 +35,23 @@ struct Pair {
     return mapped;
   }
 
-  // The output code of one input code, or the output set's substitute where it has no code (so
-  // never a zero byte).
-  static CodeWord ConvertCode(CodeWord code, RunState& st, Outcome& outcome) {
+  // The output code of the character the input set gave `order`, or the output set's substitute
+  // where it has no code (so never a zero byte).
+  static CodeWord ConvertOrder(Order order, RunState& st, Outcome& outcome) {
     outcome = Outcome::Kept;
-    const CodeWord result = out.code(MapOrder(in.order(code, st.in), outcome), st.out);
+    const CodeWord result = out.code(MapOrder(order, outcome), st.out);
     if (!result.zero()) return result;
     if (outcome == Outcome::Kept) outcome = Outcome::Unmapped;
     return out.substitute;
+  }
+
+  static CodeWord ConvertCode(CodeWord code, RunState& st, Outcome& outcome) {
+    return ConvertOrder(in.order(code, st.in), st, outcome);
+  }
+
+  static void Note(RunState& st, Outcome outcome, const std::uint8_t* next, CodeWord code) {
+    if (outcome == Outcome::Invalid) st.Note(st.invalid, next, code);
+    if (outcome == Outcome::Unmapped) st.Note(st.unmapped, next, code);
   }
 
   // Reads one code from `cursor`, writes its conversion and counts a substitution. False when
@@ -54,18 +61,45 @@ struct Pair {
     if (code.zero()) return false;
     Outcome outcome;
     out.write(ConvertCode(code, st, outcome), o, st.out);
-    if (outcome == Outcome::Invalid) st.Note(st.invalid, cursor.next, code);
-    if (outcome == Outcome::Unmapped) st.Note(st.unmapped, cursor.next, code);
+    Note(st, outcome, cursor.next, code);
     return true;
   }
 
-  // One text without zero bytes. Held bytes of an unrecognised escape sequence are given back
-  // before the text ends. Output that stands out of SI at the end of the text gets an SI, after
-  // which its next double-byte code opens with SO again.
+  // The same with the output of the code's order taken from `table` where it holds it.
+  static bool ConvertNext(RunState& st, InputCursor& cursor, std::uint8_t*& o, const OrderTable& table,
+                          bool& shiftedOut) {
+    const CodeWord code = in.read(cursor, st.in);
+    if (code.zero()) return false;
+    const Order order = in.order(code, st.in);
+    const auto index = static_cast<std::uint32_t>(order - kFirstSymbol);
+    if (index < table.codes.size() && table.codes[index].inLength != 0) {
+      const CompiledCode& compiled = table.codes[index];
+      PutCompiled(compiled, o, shiftedOut, table.shifts);
+      if (compiled.outcome != Outcome::Kept) [[unlikely]] Note(st, compiled.outcome, cursor.next, code);
+      return true;
+    }
+    st.out = ShiftState(shiftedOut);
+    Outcome outcome;
+    out.write(ConvertOrder(order, st, outcome), o, st.out);
+    shiftedOut = st.out.SOf1 != FlagOff;
+    Note(st, outcome, cursor.next, code);
+    return true;
+  }
+
+  // One text without zero bytes, with the outputs of `table` when given. Held bytes of an
+  // unrecognised escape sequence are given back before the text ends. Output that stands out of
+  // SI at the end of the text gets an SI, after which its next double-byte code opens with SO again.
   [[gnu::flatten]] static std::uint8_t* Text(RunState& st, const std::uint8_t* begin, const std::uint8_t* end,
-                                             std::uint8_t* o) {
+                                             std::uint8_t* o, const OrderTable* table) {
     InputCursor cursor{begin, end};
-    while ((!cursor.AtEnd() || st.in.Ctrl_cnt != 0) && ConvertNext(st, cursor, o)) {
+    if (table == nullptr) {
+      while ((!cursor.AtEnd() || st.in.Ctrl_cnt != 0) && ConvertNext(st, cursor, o)) {
+      }
+    } else {
+      bool shiftedOut = st.out.SOf1 != FlagOff;
+      while ((!cursor.AtEnd() || st.in.Ctrl_cnt != 0) && ConvertNext(st, cursor, o, *table, shiftedOut)) {
+      }
+      st.out = ShiftState(shiftedOut);
     }
     if (out.closesWithSI && st.in.SIf == FlagOff) {
       out.write(Bytes(kSI), o, st.out);

@@ -106,6 +106,7 @@ TEST(Conversion, CompiledAndGeneralPathsAgreeHoweverTheInputIsCut) {
       Feed general(in, out, Conversion::Path::General);
       general.Give(input, true);
       Feed compiled(in, out, Conversion::Path::Compiled);
+      ASSERT_TRUE(compiled.conversion.compiled()) << "every pair has its table";
       for (std::size_t at = 0; at < input.size();) {
         const std::size_t piece = random() % 40;
         compiled.Give(input.substr(at, piece), false);
