@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <string>
 
-#include "codesets/big5.h"
 #include "cli/wenmap.h"
 #include "tests/test_support.h"
 
@@ -133,17 +132,20 @@ TEST(Driver, LongFileNamesAreAccepted) {
   EXPECT_EQ(ReadFile(dir / (name + ".out")), "\xA4\x40\n");
 }
 
-// Every two-byte code through the program, one per line: a valid code comes back unchanged, any
-// other becomes A140.
+// Every two-byte code through the program, one per line: a code of the BIG5 areas (trail byte
+// 40-7E or A1-FE; symbols A140-A3E0, frequently used A440-C67E, less frequently used C940-F9D5)
+// comes back unchanged, any other becomes A140.
 TEST(Driver, Big5ToBig5KeepsValidCodesAndReplacesTheRest) {
   std::string input, expected;
   for (int lead = 0x81; lead <= 0xFE; ++lead) {
     for (int trail = 0x20; trail <= 0xFF; ++trail) {
       const std::string code = {static_cast<char>(lead), static_cast<char>(trail)};
-      const Order order = BIG5ordr(Bytes(static_cast<std::uint8_t>(lead), static_cast<std::uint8_t>(trail)));
-      const bool kept = order != kInvalid;
+      const int value = lead << 8 | trail;
+      const bool validTrail = (trail >= 0x40 && trail <= 0x7E) || (trail >= 0xA1 && trail <= 0xFE);
+      const bool inArea = (value >= 0xA140 && value <= 0xA3E0) || (value >= 0xA440 && value <= 0xC67E) ||
+                          (value >= 0xC940 && value <= 0xF9D5);
       input += code + "\n";
-      expected += (kept ? code : std::string("\xA1\x40")) + "\n";
+      expected += (validTrail && inArea ? code : std::string("\xA1\x40")) + "\n";
     }
   }
   TempDir dir;

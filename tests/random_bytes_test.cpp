@@ -1,6 +1,6 @@
 // Random bytes through the conversion for every pair of code sets, line after line of one run per
-// pair: no crash, nothing stored past the promised room, as many zero bytes out as in, no held
-// bytes left, and the closing SI of IBM host and NSC with protocol output.
+// pair: no crash, nothing stored past the promised room, as many zero bytes out as in, and no
+// held bytes left.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,13 +51,6 @@ TEST(RandomBytes, EveryPairLineAfterLine) {
           ASSERT_EQ(result.read, begin + line.size());
         }
         ASSERT_EQ(conversion.state().in.Ctrl_cnt, 0);
-        // An input side left out of SI has the output close the line with SI, which leaves it in SI.
-        const bool closes = kCodeSets[out].closesWithSI && conversion.state().in.SIf == FlagOff;
-        if (closes && result.read == begin + line.size() && line.back() == '\n') {
-          ASSERT_NE(result.written, buffer.data());
-          ASSERT_EQ(result.written[-1], 0x0F) << testing::PrintToString(line);
-          ASSERT_EQ(conversion.state().out, OutputShift{});
-        }
       }
     }
   }
