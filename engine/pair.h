@@ -65,12 +65,13 @@ struct Pair {
     return true;
   }
 
-  // The same with the output of the code's order taken from `table` where it holds it.
-  static bool ConvertNext(RunState& st, InputCursor& cursor, std::uint8_t*& o, const OrderTable& table,
-                          bool& shiftedOut) {
-    const CodeWord code = in.read(cursor, st.in);
+  // The same with the output of the code's order taken from `table` where it holds it; the input
+  // shift state and the output's are the loop's locals, which the output stores cannot alias.
+  [[gnu::always_inline]] static bool ConvertNext(RunState& st, InputShift& shift, InputCursor& cursor,
+                                                 std::uint8_t*& o, const OrderTable& table, bool& shiftedOut) {
+    const CodeWord code = in.read(cursor, shift);
     if (code.zero()) return false;
-    const Order order = in.order(code, st.in);
+    const Order order = in.order(code, shift);
     const auto index = static_cast<std::uint32_t>(order - kFirstSymbol);
     if (index < table.codes.size() && table.codes[index].inLength != 0) {
       const CompiledCode& compiled = table.codes[index];
@@ -97,8 +98,10 @@ struct Pair {
       }
     } else {
       bool shiftedOut = st.out.SOf1 != FlagOff;
-      while ((!cursor.AtEnd() || st.in.Ctrl_cnt != 0) && ConvertNext(st, cursor, o, *table, shiftedOut)) {
+      InputShift shift = st.in;
+      while ((!cursor.AtEnd() || shift.Ctrl_cnt != 0) && ConvertNext(st, shift, cursor, o, *table, shiftedOut)) {
       }
+      st.in = shift;
       st.out = ShiftState(shiftedOut);
     }
     if (out.closesWithSI && st.in.SIf == FlagOff) {
