@@ -66,6 +66,12 @@ struct Position {
   st.Note(outcome == Outcome::Invalid ? st.invalid : st.unmapped, next, input);
 }
 
+// Counts the substituted four-byte code that ends at `next`.
+[[gnu::noinline]] void NoteWide(RunState& st, Outcome outcome, const std::uint8_t* next) {
+  const CodeWord input = Bytes(next[-4], next[-3], next[-2], next[-1]);
+  st.Note(outcome == Outcome::Invalid ? st.invalid : st.unmapped, next, input);
+}
+
 // The conversion loop, instantiated for pairs whose ASCII copies itself or not, and whose output
 // needs shifts or not. The cursor, the output and the shift state stay in locals, which the
 // stores to the output cannot alias.
@@ -86,6 +92,15 @@ Conversion::Result Run(const CompiledPair& pair, RunState& st, const std::uint8_
       return true;
     }
     if (general[p[0]]) [[unlikely]] {
+      if (end - p >= kLongestPlainCode && (p[0] | p[1] << 8) == pair.wideLead && p[2] >= 0x80 && p[3] >= 0x80) {
+        const CompiledCode& code = pair.wide[(p[2] & 0x7F) | (p[3] & 0x7F) << 7];
+        if (code.inLength != 0) {
+          PutCompiled(code, out, shiftedOut, Shifts);
+          p += kLongestPlainCode;
+          if (code.outcome != Outcome::Kept) [[unlikely]] NoteWide(st, code.outcome, p);
+          return true;
+        }
+      }
       const Position at = ConvertGeneral(pair, st, {p, out, shiftedOut, false}, end, atLast);
       p = at.p;
       out = at.out;

@@ -1,5 +1,6 @@
-// The compiled path of a pair: the output of every one- and two-byte input code worked out once,
-// and a loop that converts a span by table, skipping runs of ASCII a register at a time.
+// The compiled paths of a pair: the output of every one- and two-byte input code, or for a reader
+// with shift state of every order, worked out once, and a loop that converts a span by the code
+// table, skipping runs of ASCII a register at a time.
 #pragma once
 
 #include <algorithm>
@@ -30,6 +31,11 @@ struct CompiledPair {
   bool asciiCopies;
   // Some code needs the output in SI or in SO.
   bool shifts;
+  // Four-byte codes that start with the two bytes of wideLead (first byte lowest) and go on with two
+  // bytes from 0x80 up, as the input set writes its less frequently used characters: indexed by
+  // (third byte & 0x7F) | (fourth byte & 0x7F) << 7; wideLead 0 when the set writes none so.
+  std::uint16_t wideLead;
+  std::array<CompiledCode, 1 << 14> wide;
 };
 
 // The longest code a reader without shift state takes.
@@ -74,6 +80,29 @@ inline bool FindTwoByteBounds(CompiledPair& pair) {
   return true;
 }
 
+// The four-byte codes of the table's wide lead, when the input set writes its first less
+// frequently used character in four bytes.
+template <int In, int Out>
+void CompileWideCodes(CompiledPair& pair) {
+  OutputShift unused;
+  const CodeWord lead = Pair<In, Out>::in.code(kFirstLessFrequent, unused);
+  pair.wideLead = 0;
+  if (lead.Byte[2] == 0 || lead.Byte[3] == 0) return;
+  pair.wideLead = static_cast<std::uint16_t>(lead.Byte[0] | lead.Byte[1] << 8);
+  for (int index = 0; index < static_cast<int>(pair.wide.size()); ++index) {
+    const std::uint8_t text[kLongestPlainCode] = {lead.Byte[0], lead.Byte[1], static_cast<std::uint8_t>(0x80 | (index & 0x7F)),
+                                                  static_cast<std::uint8_t>(0x80 | index >> 7)};
+    RunState st;
+    InputCursor cursor{text, text + kLongestPlainCode};
+    const CodeWord code = Pair<In, Out>::in.read(cursor, st.in);
+    CompiledCode& entry = pair.wide[index];
+    entry = CompileOutput<Out>(
+        [&](RunState& state, Outcome& outcome) { return Pair<In, Out>::ConvertCode(code, state, outcome); });
+    if (entry.inLength != 0) entry.inLength = static_cast<std::uint8_t>(cursor.next - text);
+    if (entry.inLength != kLongestPlainCode) entry.inLength = 0;
+  }
+}
+
 }  // namespace compiled_detail
 
 // The table of a pair whose input reader keeps no shift state; null for the other pairs, and for
@@ -102,6 +131,7 @@ std::unique_ptr<CompiledPair> BuildCompiledPair() {
     if (!compiled_detail::FindTwoByteBounds(*pair)) return nullptr;
     pair->shifts = std::any_of(pair->codes.begin(), pair->codes.end(),
                                [](const CompiledCode& code) { return code.shift != NeedsShift::None; });
+    compiled_detail::CompileWideCodes<In, Out>(*pair);
     pair->asciiCopies = true;
     for (int byte = 1; byte < 0x80; ++byte) {
       for (int second = 0; second < 256; ++second) {
