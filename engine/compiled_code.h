@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "engine/conversion.h"
 #include "engine/registry.h"
@@ -25,11 +26,14 @@ struct CompiledCode {
   Outcome outcome = Outcome::Kept;
 };
 
-// For a pair whose reader keeps shift state: the output of every order the code sets use, from
-// the first symbol to the last telegraph number, indexed by order - kFirstSymbol.
-struct OrderTable {
+// For a pair whose reader keeps shift state: the output of every one- or two-byte code
+// (indexed by its bytes, first lowest), or where the code-to-order routine reads the shift state
+// too, of every order the code sets use (indexed by order - kFirstSymbol, from the first symbol to
+// the last telegraph number).
+struct OutputTable {
   static constexpr Order kLastOrder = kLastSecondNumber;
-  std::array<CompiledCode, kLastOrder - kFirstSymbol + 1> codes;
+  bool byCode;
+  std::vector<CompiledCode> codes;
   bool shifts;  // some code needs the output in SI or in SO
 };
 

@@ -152,17 +152,29 @@ const CompiledPair* CompilePair() {
   return pair.get();
 }
 
-// The order table of a pair whose reader keeps shift state; null for the other pairs.
+// The output table of a pair whose reader keeps shift state; null for the other pairs.
 template <int In, int Out>
-std::unique_ptr<OrderTable> BuildOrderTable() {
+std::unique_ptr<OutputTable> BuildOutputTable() {
+  using P = Pair<In, Out>;
   if constexpr (!kCodeSets[In].statefulReader) {
     return nullptr;
   } else {
-    auto table = std::make_unique<OrderTable>();
-    for (std::size_t index = 0; index < table->codes.size(); ++index) {
-      const Order order = kFirstSymbol + static_cast<Order>(index);
-      table->codes[index] = CompileOutput<Out>(
-          [&](RunState& st, Outcome& outcome) { return Pair<In, Out>::ConvertOrder(order, st, outcome); });
+    auto table = std::make_unique<OutputTable>();
+    table->byCode = !kCodeSets[In].statefulOrder;
+    if (table->byCode) {
+      table->codes.resize(1 << 16);
+      for (std::size_t index = 0; index < table->codes.size(); ++index) {
+        const CodeWord code = Bytes(static_cast<std::uint8_t>(index), static_cast<std::uint8_t>(index >> 8));
+        table->codes[index] = CompileOutput<Out>(
+            [&](RunState& st, Outcome& outcome) { return P::ConvertCode(code, st, outcome); });
+      }
+    } else {
+      table->codes.resize(static_cast<std::size_t>(OutputTable::kLastOrder - kFirstSymbol + 1));
+      for (std::size_t index = 0; index < table->codes.size(); ++index) {
+        const Order order = kFirstSymbol + static_cast<Order>(index);
+        table->codes[index] = CompileOutput<Out>(
+            [&](RunState& st, Outcome& outcome) { return P::ConvertOrder(order, st, outcome); });
+      }
     }
     table->shifts = std::any_of(table->codes.begin(), table->codes.end(),
                                 [](const CompiledCode& code) { return code.shift != NeedsShift::None; });
@@ -170,10 +182,10 @@ std::unique_ptr<OrderTable> BuildOrderTable() {
   }
 }
 
-// The pair's order table, worked out once like its code table.
+// The pair's output table, worked out once like its code table.
 template <int In, int Out>
-const OrderTable* CompileOrders() {
-  static const std::unique_ptr<const OrderTable> table = BuildOrderTable<In, Out>();
+const OutputTable* CompileOutputs() {
+  static const std::unique_ptr<const OutputTable> table = BuildOutputTable<In, Out>();
   return table.get();
 }
 

@@ -15,16 +15,16 @@ namespace {
 
 struct PairRoutines {
   std::uint8_t* (*text)(RunState& st, const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out,
-                        const OrderTable* table);
+                        const OutputTable* table);
   const CompiledPair* (*compile)();
-  const OrderTable* (*compileOrders)();
+  const OutputTable* (*compileOutputs)();
 };
 
 template <std::size_t... Pair>
 constexpr std::array<PairRoutines, sizeof...(Pair)> MakePairRoutines(std::index_sequence<Pair...>) {
   return {{{wenmap::Pair<Pair / kCodeSetCount, Pair % kCodeSetCount>::Text,
             CompilePair<Pair / kCodeSetCount, Pair % kCodeSetCount>,
-            CompileOrders<Pair / kCodeSetCount, Pair % kCodeSetCount>}...}};
+            CompileOutputs<Pair / kCodeSetCount, Pair % kCodeSetCount>}...}};
 }
 
 // Indexed by input set * kCodeSetCount + output set.
@@ -52,7 +52,7 @@ Conversion::Conversion(int in, int out, Path path) : in_(in), out_(out) {
   }
   if (path == Path::Compiled) {
     compiled_ = kPairRoutines[in * kCodeSetCount + out].compile();
-    orders_ = kPairRoutines[in * kCodeSetCount + out].compileOrders();
+    orders_ = kPairRoutines[in * kCodeSetCount + out].compileOutputs();
   }
 }
 

@@ -33,7 +33,7 @@ struct RunState {
 };
 
 struct CompiledPair;
-struct OrderTable;
+struct OutputTable;
 
 class Conversion {
  public:
@@ -82,7 +82,7 @@ class Conversion {
   // The pair's shared tables, null on the general path: by input code for readers without shift
   // state, by order for the others.
   const CompiledPair* compiled_ = nullptr;
-  const OrderTable* orders_ = nullptr;
+  const OutputTable* orders_ = nullptr;
 };
 
 }  // namespace wenmap

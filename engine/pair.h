@@ -65,14 +65,14 @@ struct Pair {
     return true;
   }
 
-  // The same with the output of the code's order taken from `table` where it holds it; the input
-  // shift state and the output's are the loop's locals, which the output stores cannot alias.
+  // The same with the output of the code, or of its order, taken from `table` where it holds it;
+  // the input shift state and the output's are the loop's locals, which the output stores cannot
+  // alias.
   [[gnu::always_inline]] static bool ConvertNext(RunState& st, InputShift& shift, InputCursor& cursor,
-                                                 std::uint8_t*& o, const OrderTable& table, bool& shiftedOut) {
+                                                 std::uint8_t*& o, const OutputTable& table, bool& shiftedOut) {
     const CodeWord code = in.read(cursor, shift);
     if (code.zero()) return false;
-    const Order order = in.order(code, shift);
-    const auto index = static_cast<std::uint32_t>(order - kFirstSymbol);
+    const std::uint32_t index = table.byCode ? code.code() : static_cast<std::uint32_t>(in.order(code, shift) - kFirstSymbol);
     if (index < table.codes.size() && table.codes[index].inLength != 0) {
       const CompiledCode& compiled = table.codes[index];
       PutCompiled(compiled, o, shiftedOut, table.shifts);
@@ -81,6 +81,7 @@ struct Pair {
     }
     st.out = ShiftState(shiftedOut);
     Outcome outcome;
+    const Order order = table.byCode ? in.order(code, shift) : static_cast<Order>(index) + kFirstSymbol;
     out.write(ConvertOrder(order, st, outcome), o, st.out);
     shiftedOut = st.out.SOf1 != FlagOff;
     Note(st, outcome, cursor.next, code);
@@ -91,7 +92,7 @@ struct Pair {
   // unrecognised escape sequence are given back before the text ends. Output that stands out of
   // SI at the end of the text gets an SI, after which its next double-byte code opens with SO again.
   [[gnu::flatten]] static std::uint8_t* Text(RunState& st, const std::uint8_t* begin, const std::uint8_t* end,
-                                             std::uint8_t* o, const OrderTable* table) {
+                                             std::uint8_t* o, const OutputTable* table) {
     InputCursor cursor{begin, end};
     if (table == nullptr) {
       while ((!cursor.AtEnd() || st.in.Ctrl_cnt != 0) && ConvertNext(st, cursor, o)) {

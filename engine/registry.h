@@ -46,6 +46,7 @@ struct CodeSet {
   CodeWord substitute;  // the output for a code that has no counterpart: the first symbol
   bool closesWithSI;    // output that ends a text standing out of SI with an SI
   bool statefulReader;  // its reader keeps shift state from byte to byte
+  bool statefulOrder;   // its code-to-order routine reads that shift state
 };
 
 namespace registry_detail {
@@ -88,21 +89,21 @@ inline constexpr std::array<CodeSet, 8> kCodeSets = [] {
   constexpr Writer put2 = PlainWriter<Put2Byte>;
   return std::array<CodeSet, 8>{{
       {'B', Family::Ibm, get2, put2, PlainOrder<BIG5ordr>, PlainCode<BIG5code>, CommonOfBig5, Big5Symbol,
-       Bytes(0xA1, 0x40), false, false},
+       Bytes(0xA1, 0x40), false, false, false},
       {'I', Family::Ibm, get2, put2, PlainOrder<IBMorder>, PlainCode<IBMcode>, CommonOfIbm5550, Ibm5550Symbol,
-       Bytes(0x81, 0x40), false, false},
+       Bytes(0x81, 0x40), false, false, false},
       {'N', Family::Nsc, get2, put2, PlainOrder<NSCorder>, PlainCode<NSCcode>, CommonOfNsc, NscSymbol, Bytes(0xA1, 0xA1),
-       false, false},
+       false, false, false},
       {'E', Family::Nsc, PlainReader<Get4Byte>, PlainWriter<Put4Byte>, PlainOrder<EUCorder>, PlainCode<EUCcode>, CommonOfNsc,
-       NscSymbol, Bytes(0xA1, 0xA1), false, false},
+       NscSymbol, Bytes(0xA1, 0xA1), false, false, false},
       {'T', Family::Nsc, get2, put2, PlainOrder<TCAorder>, PlainCode<TCAcode>, CommonOfNsc, NscSymbol, Bytes(0x81, 0x30),
-       false, false},
+       false, false, false},
       {'L', Family::Telegraph, get2, put2, PlainOrder<TELorder>, PlainCode<TELcode>, TelegraphSymbolKey,
-       TelegraphSymbolOrder, Bytes(0xF5, 0xD1), false, false},
+       TelegraphSymbolOrder, Bytes(0xF5, 0xD1), false, false, false},
       {'H', Family::Ibm, GetSISO, PutSISO, PlainOrder<IBMHordr>, PlainCode<IBMHcode>, CommonOfIbmHost, IbmHostSymbol,
-       Bytes(0x40, 0x40), true, true},
+       Bytes(0x40, 0x40), true, true, false},
       {'P', Family::Nsc, GetESC, PlainWriter<PutESC>, NSCPordr, NSCPcode, CommonOfNsc, NscSymbol,
-       Bytes(kSO, 0x21, 0x21), true, true},
+       Bytes(kSO, 0x21, 0x21), true, true, true},
   }};
 }();
 
