@@ -15,6 +15,9 @@ using LineRoutine = std::int16_t (*)(const std::string& line, std::string& out, 
 // Run settings, fixed once init returns.
 extern std::int16_t Cnt_I, Cnt_O;
 extern std::string Fname_I, Fname_O;
+extern bool Stdout_O;  // the output is standard output ("-", or the file open as descriptor 1)
+// Options before the code letters: no banner and no report; a substitution fails the run.
+extern bool Quiet, Strict;
 extern LineRoutine Funcp;
 extern const char* const BINET;
 
@@ -27,10 +30,13 @@ extern std::array<std::int16_t, kMaxColumns + 1> arr_I, arr_O;
 extern std::string str_I, str_O;
 
 // Prints the banner and reads the command line. Returns 0, or the exit status of a failure
-// (10 usage, 9 format file, -9 width numbers) after printing its message.
+// (10 usage, 9 format file, -9 width numbers) after printing its message and reason.
 std::int16_t init(int argc, char** argv);
-// Prints the usage text; returns its exit status, 10.
+// Prints the usage text on the console stream; returns its exit status, 10.
 std::int16_t Abort(int argc, char** argv);
+// --help: the usage text and the options on standard output; --version: the banner. Return 0.
+int Help(const char* program);
+int Version();
 
 // Converts a text that may hold zero bytes and is followed by one (as a std::string is): each run
 // between zero bytes by its own call of Alter, each zero byte copied unchanged. Appends to `out`.
