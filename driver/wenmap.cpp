@@ -1,16 +1,15 @@
 // Start-up, command line, reformat option, line loop and column reformatter.
 #include "driver/wenmap.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -103,7 +102,7 @@ std::int16_t Usage(int argc, char** argv, const std::string& name, const std::st
 }
 
 // Reads the options before InOp into Quiet and Strict; returns the position of the first
-// argument that is not one (an argument beginning with '-' that is not a known option too).
+// argument that is not one of them.
 int ReadLeadingOptions(int argc, char** argv) {
   Quiet = Strict = false;
   int next = 1;
@@ -142,10 +141,10 @@ int Version() {
 
 std::int16_t init(int argc, char** argv) {
   Funcp = AlterLine;
-  const int first = ReadLeadingOptions(argc, argv);
+  const int first = ReadLeadingOptions(argc, argv);  // 1 ... argc, or 1 when argc is 0
   // The arguments without the options, so that the operands keep their positions from 1.
   std::vector<char*> args = {argv[0]};
-  args.insert(args.end(), argv + first, argv + argc);
+  args.insert(args.end(), argv + first, argv + std::max(argc, first));
   const int count = static_cast<int>(args.size());
 
   Stdout_O = count >= 5 && IsStandardOutput(args[4]);
@@ -401,20 +400,20 @@ std::int16_t FormatFileError(const std::string& name, const std::string& reason)
   return kFormatFileStatus;
 }
 
-// Reads the word of the next number; a missing one is a read error (status 9) or `missing`.
-template <typename Missing>
-std::int16_t ReadFileNumber(std::FILE* fp, const std::string& name, std::string& word, Missing missing) {
+// The next word of the file into `word`, "" when it has no more; 0, or status 9 on a read error.
+std::int16_t ReadWord(std::FILE* fp, const std::string& name, std::string& word) {
   word = NextWord(fp);
-  if (!word.empty()) return 0;
-  if (std::ferror(fp)) return FormatFileError(name, std::strerror(errno));
-  return missing();
+  return word.empty() && std::ferror(fp) ? FormatFileError(name, std::strerror(errno)) : 0;
 }
 
 std::int16_t ReadFileWidths(std::FILE* fp, const WidthSide& widths, const std::string& name) {
   std::string word;
   for (int c = 1; c <= arr_cnt; ++c) {
-    std::int16_t status = ReadFileNumber(fp, name, word, [&] { return MissingWidth(widths, c, name); });
-    if (status == 0) status = TakeNumber(word, kWidth, widths.table[c], widths.message, name);
+    std::int16_t status = ReadWord(fp, name, word);
+    if (status == 0) {
+      status = word.empty() ? MissingWidth(widths, c, name)
+                            : TakeNumber(word, kWidth, widths.table[c], widths.message, name);
+    }
     if (status != 0) return status;
   }
   return 0;
@@ -422,8 +421,11 @@ std::int16_t ReadFileWidths(std::FILE* fp, const WidthSide& widths, const std::s
 
 std::int16_t ReadFormatNumbers(std::FILE* fp, const std::string& name) {
   std::string word;
-  std::int16_t status = ReadFileNumber(fp, name, word, [&] { return NumberError(kInputNumberError, name, "missing count"); });
-  if (status == 0) status = TakeNumber(word, kCount, arr_cnt, kInputNumberError, name);
+  std::int16_t status = ReadWord(fp, name, word);
+  if (status == 0) {
+    status = word.empty() ? NumberError(kInputNumberError, name, "missing count")
+                          : TakeNumber(word, kCount, arr_cnt, kInputNumberError, name);
+  }
   if (status == 0) status = ReadFileWidths(fp, {arr_I, kInputNumberError, "input"}, name);
   if (status == 0) status = ReadFileWidths(fp, {arr_O, kOutputNumberError, "output"}, name);
   return status;

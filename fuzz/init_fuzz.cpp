@@ -168,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(Fname_I == args[k + 2] && Fname_O == args[k + 4], "the file names are copied whole");
     Require(Quiet == quiet && Strict == strict, "the leading options are read");
     Require(Fname_O != "-" || Stdout_O, "the output - is standard output");
-    Require(Console == (Stdout_O ? stderr : stdout), "the console is standard error with the output on standard output");
+    Require(Console == (Stdout_O ? stderr : stdout), "the console is standard error with the output on it");
     if (Funcp == _Alter) {
       CheckWidths();
       RedirectStderr(true);

@@ -57,6 +57,7 @@ TEST(CommandLine, MalformedCommandLinesPrintTheUsageTextAndTheReason) {
       {{"Q", "in", "B", "out"}, "InOp: unknown code letter 'Q' " + kLetterList},
       {{"B", "in", "x", "out"}, "OutOp: unknown code letter 'x' " + kLetterList},
       {{"1", "in", "B", "out"}, "InOp: unknown code letter '1' " + kLetterList},
+      {{"\x01", "in", "B", "out"}, "InOp: unknown code letter '\\x01' " + kLetterList},
       {{"-", "in", "B", "out"}, "InOp: unknown code letter '-' " + kLetterList},
       {{"-x", "B", "in", "B", "out"}, "-x: unknown option"},
       {{"-q", "--help"}, "--help: unknown option"},  // recognised only as the first argument
@@ -145,6 +146,16 @@ TEST(CommandLine, OptionsBeforeTheLetters) {
     EXPECT_EQ(Fname_I, "in");
     EXPECT_EQ(Fname_O, "out");
   }
+}
+
+// A process can be started without even its own name.
+TEST(CommandLine, NoArgumentsAtAll) {
+  char* argv[] = {nullptr};
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(init(0, argv), 10);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("Usage:  <InOp> InFile"), std::string::npos);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "\nwenmap: InOp: missing operand\n");
 }
 
 TEST(CommandLine, OnlyTheFirstCharacterOfACodeLetterCountsInEitherCase) {
