@@ -1,6 +1,7 @@
 // Opening the input and output, standard input and output included, with the reason of a failure.
 #include "driver/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +25,13 @@ bool IsSameRegularFile(std::FILE* fp, const struct stat& other) {
 }
 
 }  // namespace
+
+void OpenStandardDescriptors() {
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    // open gives the lowest free descriptor: the closed one.
+    if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+  }
+}
 
 std::FILE* OpenInput(const std::string& name) {
   std::FILE* fp = name == "-" ? stdin : std::fopen(name.c_str(), "r");

@@ -6,6 +6,10 @@
 
 namespace wenmap {
 
+// Opens /dev/null on each of the descriptors 0, 1 and 2 that is closed, so that no file opened
+// later takes its place and receives what is meant for standard input, output or error.
+void OpenStandardDescriptors();
+
 // Opens the input for reading: the named file, or standard input for "-". A directory is refused.
 // nullptr, after the message and its reason, when it cannot be read.
 std::FILE* OpenInput(const std::string& name);

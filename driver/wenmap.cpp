@@ -287,6 +287,7 @@ int Main(int argc, char** argv) {
   // Recognised only in the first place, so that no file name changes meaning.
   if (argc > 1 && std::string_view(argv[1]) == "--help") return Help(argv[0]);
   if (argc > 1 && std::string_view(argv[1]) == "--version") return Version();
+  OpenStandardDescriptors();
   const std::int16_t status = init(argc, argv);
   std::fflush(Console);
   if (status != 0) return status;

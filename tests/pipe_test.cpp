@@ -72,6 +72,17 @@ TEST(StandardStreams, QuietAndNoticesWithTheOutputOnStandardOutput) {
   EXPECT_EQ(reformatted.out, "\xC4\xA1\n\xC4\xA2\n");
   EXPECT_EQ(reformatted.err, Banner() + "Line 1 Column 1 = 6 is over output size.\n=\xC4\xA1 one=\n" +
                                  "Line 2 Column 1 = 6 is over output size.\n=\xC4\xA2 two=\n");
+  // With standard output and error closed, the output file must not take their place: the
+  // notices, many more than a stream buffer holds, would land in it.
+  std::string many, cut;
+  for (int i = 0; i < 1000; ++i) {
+    many += kBig5;
+    cut += "\xC4\xA1\n\xC4\xA2\n";
+  }
+  WriteFile(dir / "many", many);
+  const auto closed = RunShell(W + " B - E out N1 6 2 <many >&- 2>&-");
+  EXPECT_EQ(closed.status, 0);
+  EXPECT_TRUE(ReadFile(dir / "out") == cut);
   const auto quiet = RunShell(W + " -q B in E - | cat");
   EXPECT_EQ(quiet.status, 0);
   EXPECT_EQ(quiet.out, kEuc);
