@@ -60,6 +60,11 @@ std::FILE* OpenOutput(const std::string& name, bool toStdout, std::FILE* input) 
   return fp;
 }
 
+std::uint64_t RegularFileSize(std::FILE* fp) {
+  struct stat file {};
+  return fstat(fileno(fp), &file) == 0 && S_ISREG(file.st_mode) ? static_cast<std::uint64_t>(file.st_size) : 0;
+}
+
 void WriteError(const std::string& name, int error) {
   if (error != EPIPE) Complain("\n\nWrite %s error !\n", name, std::strerror(error));
 }

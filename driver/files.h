@@ -1,6 +1,7 @@
 // Opening the input and output, standard input and output included, with the reason of a failure.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -18,6 +19,9 @@ std::FILE* OpenInput(const std::string& name);
 // The regular file open as `input` is refused, so that the input is never emptied.
 // nullptr, after the message and its reason, when it cannot be written.
 std::FILE* OpenOutput(const std::string& name, bool toStdout, std::FILE* input);
+
+// The size of the file open as `fp` when it is a regular file, else 0.
+std::uint64_t RegularFileSize(std::FILE* fp);
 
 // The message for a failed write of the output, with the reason `error` (an errno value). A
 // closed pipe gets none: its reader has gone, as with a program killed by SIGPIPE.

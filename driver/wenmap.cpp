@@ -18,6 +18,7 @@
 #include "driver/alter.h"
 #include "driver/console.h"
 #include "driver/files.h"
+#include "driver/progress.h"
 
 namespace wenmap {
 
@@ -84,7 +85,7 @@ void PrintUsage(std::FILE* stream, const char* program) {
 constexpr const char* kOptionsHelp =
     "\n"
     "\n        Options, before <InOp> :"
-    "\n\t\t-q, --quiet  no banner and no report of substituted codes"
+    "\n\t\t-q, --quiet  no banner, no report of substituted codes, no progress line"
     "\n\t\t--strict     exit with status 3 when any code was substituted"
     "\n\t\t--help       show this text;  --version  show the banner"
     "\n"
@@ -206,18 +207,18 @@ constexpr std::size_t kStreamBuffer = 1 << 16;
 struct OutputBlocks {
   std::FILE* fp;
   std::string pending;
-  bool failed = false;
+  int error = 0;  // errno of a failed write; nothing is written after it
 };
 
-// Writes and empties the pending lines; false (after the message) when the stream takes not all of them.
+// Writes and empties the pending lines; false when the stream takes not all of them.
 bool Flush(OutputBlocks& out) {
-  if (out.failed) return false;
-  if (out.pending.empty()) return true;
-  out.failed = std::fwrite(out.pending.data(), 1, out.pending.size(), out.fp) != out.pending.size() ||
-               std::fflush(out.fp) != 0;
-  if (out.failed) WriteError(Fname_O, errno);
+  if (out.error == 0 && !out.pending.empty()) {
+    const bool written = std::fwrite(out.pending.data(), 1, out.pending.size(), out.fp) == out.pending.size() &&
+                         std::fflush(out.fp) == 0;
+    if (!written) out.error = errno;
+  }
   out.pending.clear();
-  return !out.failed;
+  return out.error == 0;
 }
 
 // The input, read a block at a time: lines are cut out of the block instead of read one by one.
@@ -225,9 +226,10 @@ bool Flush(OutputBlocks& out) {
 struct InputBlocks {
   std::FILE* fp;
   std::vector<char> block = std::vector<char>(kStreamBuffer);
-  std::size_t pos = 0;  // next unread byte of the block
-  std::size_t end = 0;  // bytes in the block
-  int error = 0;        // errno of a failed read
+  std::size_t pos = 0;         // next unread byte of the block
+  std::size_t end = 0;         // bytes in the block
+  std::uint64_t consumed = 0;  // bytes read so far
+  int error = 0;               // errno of a failed read
 };
 
 // Reads the next block; false at the end of the input or on error.
@@ -239,6 +241,7 @@ bool ReadBlock(InputBlocks& in) {
   if (got < 0) in.error = errno;
   in.pos = 0;
   in.end = got > 0 ? static_cast<std::size_t>(got) : 0;
+  in.consumed += in.end;
   return in.end > 0;
 }
 
@@ -266,6 +269,7 @@ int ConvertFile(std::FILE* fp_I, std::FILE* fp_O) {
   InputBlocks input{fp_I};
   // Whatever ends the run, the lines converted before it are written.
   OutputBlocks output{fp_O, {}};
+  Progress progress(Quiet ? 0 : RegularFileSize(fp_I), stderr);
   int status = 0;
   while (ReadLine(input, output, str_I)) {
     if (Funcp(str_I, str_O, Cnt_I, Cnt_O) != 0) {
@@ -273,9 +277,15 @@ int ConvertFile(std::FILE* fp_I, std::FILE* fp_O) {
       break;
     }
     output.pending += str_O;
-    if (output.pending.size() >= kStreamBuffer && !Flush(output)) return kWriteStatus;
+    if (output.pending.size() >= kStreamBuffer && !Flush(output)) break;
+    progress.Update(input.consumed);
   }
-  if (!Flush(output)) return kWriteStatus;
+  Flush(output);
+  progress.Finish();  // before any message
+  if (output.error != 0) {
+    WriteError(Fname_O, output.error);
+    return kWriteStatus;
+  }
   if (status == 0 && input.error != 0) {
     Complain("\n\nRead %s error !\n", Fname_I, std::strerror(input.error));
     status = kReadStatus;

@@ -78,7 +78,7 @@ TEST(CommandLine, MalformedCommandLinesPrintTheUsageTextAndTheReason) {
 const std::string kOptionsHelp =
     "\n"
     "\n        Options, before <InOp> :"
-    "\n\t\t-q, --quiet  no banner and no report of substituted codes"
+    "\n\t\t-q, --quiet  no banner, no report of substituted codes, no progress line"
     "\n\t\t--strict     exit with status 3 when any code was substituted"
     "\n\t\t--help       show this text;  --version  show the banner"
     "\n"
