@@ -305,6 +305,8 @@ TEST(ReformatRun, OptionsWithoutColumns) {
 TEST(ReformatRun, MalformedOptionsAreRefusedBeforeAnyFileIsOpened) {
   const std::string input = kInputError + "wenmap: ", output = kOutputError + "wenmap: ";
   const std::string formatFile = "\n\nOpen format file fmt error !\nwenmap: fmt: ";
+  std::string zeros;  // the start of an endless word, as the reason shows it
+  for (int i = 0; i < 40; ++i) zeros += "\\x00";
   struct Case {
     std::vector<std::string> option;
     std::optional<std::string> format;  // the contents of the file "fmt"; none: a directory of that name
@@ -328,6 +330,7 @@ TEST(ReformatRun, MalformedOptionsAreRefusedBeforeAnyFileIsOpened) {
       {{"NF", "fmt"}, "1 1 1e3", 247, output + "fmt: width '1e3' is not a number\n"},
       {{"NF", "fmt"}, "1 1 +-1", 247, output + "fmt: width '+-1' is not a number\n"},
       {{"NF", "fmt"}, "\0\0\0"s, 247, input + "fmt: count '\\x00\\x00\\x00' is not a number\n"},
+      {{"NF", "/dev/zero"}, "", 247, kInputError + "wenmap: /dev/zero: count '" + zeros + "...' is not a number\n"},
       {{"NF"}, "", 10, "\nwenmap: NF: missing format file\n"},
       // The count after N.
       {{"N", "4", "6"}, "", 247, input + "N: missing count\n"},
