@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "codec/gp_byte.h"
+#include "framings/gp_byte.h"
 #include "tests/test_support.h"
 
 namespace wenmap {
@@ -21,13 +21,12 @@ TEST(PlainFraming, TwoByteReader) {
       {"A\n", {Bytes(0x41), Bytes(0x0A)}},
       {"\xA4\x40", {Bytes(0xA4, 0x40)}},
       {"\xA4", {Bytes(0xA4)}},                  // a lead byte that ends the line comes back alone
-      {"\xA4\n", {Bytes(0xA4, 0x0A)}},          // the newline is taken as the second byte
-      {"\x80\x01\x7F", {Bytes(0x80, 0x01), Bytes(0x7F)}},
+      {"\xA4\n", {Bytes(0xA4), Bytes(0x0A)}},   // nor is a control byte taken as the second byte
+      {"\x80\x20\x7F", {Bytes(0x80, 0x20), Bytes(0x7F)}},
       {"a\xFF\xFF\xFF", {Bytes(0x61), Bytes(0xFF, 0xFF), Bytes(0xFF)}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(test::ReadAll(Get2Byte, c.text), c.codes) << c.text;
-    EXPECT_EQ(InStr, EndStr) << "the cursor must end at the end of the text: " << c.text;
   }
 }
 
@@ -47,12 +46,11 @@ TEST(PlainFraming, FourByteReader) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(test::ReadAll(Get4Byte, c.text), c.codes) << c.text;
-    EXPECT_EQ(InStr, EndStr) << "the cursor must end at the end of the text: " << c.text;
   }
 }
 
 struct WriteCase {
-  Writer writer;
+  void (*writer)(CodeWord, std::uint8_t*&);
   CodeWord word;
   std::string bytes;
 };

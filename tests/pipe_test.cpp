@@ -25,10 +25,8 @@ using test::WriteFile;
 const std::string kBig5 = "\xA4\x40 one\n\xA4\x41 two\n";
 const std::string kEuc = "\xC4\xA1 one\n\xC4\xA2 two\n";
 
-std::string Quoted(const std::string& word) { return "'" + word + "'"; }
-
 TEST(StandardStreams, TheConvertedTextAloneReachesTheData) {
-  const std::string W = Quoted(WENMAP_EXE);
+  const std::string W = test::Quote(WENMAP_EXE);
   const struct {
     const char* what;
     std::string command;  // run in a directory holding the BIG5 file "in"
@@ -47,7 +45,7 @@ TEST(StandardStreams, TheConvertedTextAloneReachesTheData) {
   for (const auto& c : cases) {
     TempDir dir;
     WriteFile(dir / "in", kBig5);
-    const auto run = RunShell("cd " + Quoted(dir.path().string()) + " && " + c.command);
+    const auto run = RunShell("cd " + test::Quote(dir.path().string()) + " && " + c.command);
     const auto stream = [&](const std::string& where) {
       return where == "stdout" ? run.out : where == "stderr" ? run.err : ReadFile(dir / where);
     };
@@ -65,7 +63,7 @@ TEST(StandardStreams, TheConvertedTextAloneReachesTheData) {
 TEST(StandardStreams, QuietAndNoticesWithTheOutputOnStandardOutput) {
   TempDir dir;
   WriteFile(dir / "in", kBig5);
-  const std::string W = "cd " + Quoted(dir.path().string()) + " && " + Quoted(WENMAP_EXE);
+  const std::string W = "cd " + test::Quote(dir.path().string()) + " && " + test::Quote(WENMAP_EXE);
   // The first column of the first line is 6 bytes against a width of 2.
   const auto reformatted = RunShell(W + " B in E - N1 6 2");
   EXPECT_EQ(reformatted.status, 0);

@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "driver/progress.h"
+#include "cli/progress.h"
 #include "tests/test_support.h"
 
 namespace wenmap {

@@ -2,8 +2,9 @@
 
 #include <set>
 
-#include "driver/alter.h"
-#include "driver/symbol.h"
+#include "engine/registry.h"
+#include "mappings/symbol.h"
+#include "tests/test_support.h"
 
 namespace wenmap {
 namespace {
@@ -11,21 +12,22 @@ namespace {
 Order Sym(int index) { return static_cast<Order>(-10000 + index); }
 
 struct SymbolCase {
-  std::int16_t in, out;
+  int in, out;
   int symbol;    // input symbol index
   Order result;  // output order
 };
 
 constexpr SymbolCase kCases[] = {
-    // BIG5 to NSC internal code: 148 and 149 swap, 234 ... 440 move up by 48.
+    // BIG5 to NSC internal code: 148 and 149 swap, 234 ... 407 move up by 48, the control pictures
+    // 408 ... 440 to 3102 ... 3134 (CNS 1-4221 ... 1-4241).
     {kBig5, kNscInternal, 148, -9851},
     {kBig5, kNscInternal, 149, -9852},
     {kBig5, kNscInternal, 234, -9718},
     {kBig5, kNscInternal, 407, -9545},
-    {kBig5, kNscInternal, 408, -10000},
-    {kBig5, kNscInternal, 421, -10000},
-    {kBig5, kNscInternal, 422, -9530},
-    {kBig5, kNscInternal, 440, -9512},
+    {kBig5, kNscInternal, 408, -6898},
+    {kBig5, kNscInternal, 421, -6885},
+    {kBig5, kNscInternal, 422, -6884},
+    {kBig5, kNscInternal, 440, -6866},
     // NSC internal code to BIG5.
     {kNscInternal, kBig5, 234, -10000},
     {kNscInternal, kBig5, 281, -10000},
@@ -33,7 +35,10 @@ constexpr SymbolCase kCases[] = {
     {kNscInternal, kBig5, 455, -9593},
     {kNscInternal, kBig5, 456, -10000},
     {kNscInternal, kBig5, 470, -10000},
-    {kNscInternal, kBig5, 3102, -10000},
+    {kNscInternal, kBig5, 488, -10000},
+    {kNscInternal, kBig5, 3101, -10000},
+    {kNscInternal, kBig5, 3102, -9592},
+    {kNscInternal, kBig5, 3134, -9560},
     // IBM 5550 to NSC internal code.
     {kIbm5550, kNscInternal, 1, -9998},
     {kIbm5550, kNscInternal, 2, -9997},
@@ -62,6 +67,25 @@ TEST(SymblTab, TellingValues) {
   }
 }
 
+// BIG5 A3C0 ... A3E0 are U+2400 ... U+241F and U+2421 in glibc's BIG5, as CNS 1-4221 ... 1-4241
+// (EUC C2A1 ... C2C1) are in the JDK's x-EUC-TW.
+TEST(SymblTab, ControlPicturesBothWays) {
+  const struct {
+    std::int16_t in, out;
+    std::string code, converted;
+  } cases[] = {
+      {kBig5, kEuc, "\xA3\xC0", "\xC2\xA1"},         {kBig5, kEuc, "\xA3\xCD", "\xC2\xAE"},
+      {kBig5, kEuc, "\xA3\xD6", "\xC2\xB7"},         {kBig5, kEuc, "\xA3\xE0", "\xC2\xC1"},
+      {kBig5, kNscProtocol, "\xA3\xDF", "\x0E\x42\x40"}, {kEuc, kBig5, "\xC2\xA1", "\xA3\xC0"},
+      {kEuc, kBig5, "\xC2\xC1", "\xA3\xE0"},         {kBig5, kBig5, "\xA3\xC0", "\xA3\xC0"},
+      {kBig5, kBig5, "\xA3\xE0", "\xA3\xE0"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(test::Hex(test::ConvertText(c.code, c.in, c.out)), test::Hex(c.converted))
+        << test::kLetters[c.in] << " to " << test::kLetters[c.out] << " " << test::Hex(c.code);
+  }
+}
+
 TEST(SymblTab, AnOrderOutsideTheSymbolRangeIsSymbolZero) {
   for (Order order : {Order{-10001}, Order{-6865}, Order{0}, Order{INT16_MIN}}) {
     EXPECT_EQ(SymblTab(kNscInternal, kNscInternal, order), -10000);
@@ -69,23 +93,25 @@ TEST(SymblTab, AnOrderOutsideTheSymbolRangeIsSymbolZero) {
   }
 }
 
-TEST(SymblTab, Big5ToBig5KeepsSymbolsUpTo407) {
-  for (int s = 0; s <= 440; ++s) {
-    EXPECT_EQ(SymblTab(kBig5, kBig5, Sym(s)), s <= 407 ? Sym(s) : -10000) << s;
-  }
+TEST(SymblTab, Big5ToBig5KeepsEverySymbol) {
+  for (int s = 0; s <= 440; ++s) EXPECT_EQ(SymblTab(kBig5, kBig5, Sym(s)), Sym(s)) << s;
 }
 
-bool InNscGap(int key) {
-  return (key >= 234 && key <= 281) || (key >= 456 && key <= 469) || (key >= 500 && key <= 563) ||
-         (key >= 777 && key <= 3101);
-}
-
+// Within the NSC family a symbol keeps its number, but in the four gaps of the common index.
 TEST(SymblTab, NscFamilyToNscFamilyEmptiesOnlyTheGaps) {
-  const std::int16_t family[] = {kNscInternal, kEuc, kTca, kNscProtocol};
-  for (std::int16_t in : family) {
-    for (std::int16_t out : family) {
+  const std::pair<int, bool> edges[] = {
+      {0, true},    {233, true},  {234, false}, {281, false}, {282, true},   {455, true},
+      {456, false}, {469, false}, {470, true},  {499, true},  {500, false},  {563, false},
+      {564, true},  {776, true},  {777, false}, {3101, false}, {3102, true}, {3134, true},
+  };
+  for (const auto& [s, kept] : edges) {
+    EXPECT_EQ(SymblTab(kNscInternal, kNscInternal, Sym(s)), kept ? Sym(s) : -10000) << s;
+  }
+  const int family[] = {kNscInternal, kEuc, kTca, kNscProtocol};
+  for (int in : family) {
+    for (int out : family) {
       for (int s = 0; s <= 3134; ++s) {
-        ASSERT_EQ(SymblTab(in, out, Sym(s)), InNscGap(s) ? -10000 : Sym(s)) << in << "->" << out << " " << s;
+        ASSERT_EQ(SymblTab(in, out, Sym(s)), SymblTab(kNscInternal, kNscInternal, Sym(s))) << in << "->" << out << " " << s;
       }
     }
   }
