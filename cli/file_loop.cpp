@@ -39,14 +39,6 @@ class PageBuffer {
   std::unique_ptr<std::uint8_t, FreeBytes> bytes_;
 };
 
-// Reads up to `size` bytes; the count, 0 at the end of the input, -1 on an error.
-ssize_t ReadSome(int fd, std::uint8_t* to, std::size_t size) {
-  for (;;) {
-    const ssize_t n = read(fd, to, size);
-    if (n >= 0 || errno != EINTR) return n;
-  }
-}
-
 // What a run shows besides the converted text, and the reason it stopped early.
 struct Watch {
   Progress progress;
@@ -57,9 +49,13 @@ struct Watch {
 
 // Reads up to `size` bytes; the count, 0 at the end of the input, -1 (the reason in `watch`) on an error.
 ssize_t ReadSome(int fd, std::uint8_t* to, std::size_t size, Watch& watch) {
-  const ssize_t n = ReadSome(fd, to, size);
-  if (n < 0) watch.readError = errno;
-  return n;
+  for (;;) {
+    const ssize_t n = read(fd, to, size);
+    if (n >= 0 || errno != EINTR) {
+      if (n < 0) watch.readError = errno;
+      return n;
+    }
+  }
 }
 
 bool WriteAll(int fd, const std::uint8_t* from, std::size_t size, Watch& watch) {
@@ -128,7 +124,7 @@ int ConvertBlocks(Conversion& conversion, std::FILE* fp_I, std::FILE* fp_O, Watc
 struct InputBlocks {
   std::FILE* fp;
   std::string block = std::string(kBlock, '\0');
-  std::size_t pos = 0;  // next unread byte of the block
+  std::size_t pos = 0;         // next unread byte of the block
   std::size_t end = 0;         // bytes in the block
   std::uint64_t consumed = 0;  // bytes read so far
 };
@@ -173,12 +169,12 @@ bool ReadLine(InputBlocks& in, OutputBlocks& out, std::string& line, Watch& watc
 Position PlaceInFile(std::FILE* fp, std::uint64_t offset) {
   LineLocator locator;
   std::string chunk(kBlock, '\0');
-  for (std::uint64_t start = 0;; start += chunk.size()) {
+  for (std::uint64_t start = 0;;) {
     const ssize_t got = pread(fileno(fp), chunk.data(), chunk.size(), static_cast<off_t>(start));
-    if (got <= 0 || offset < start + static_cast<std::uint64_t>(got)) {
-      return locator.Locate(offset, std::string_view(chunk.data(), got > 0 ? static_cast<std::size_t>(got) : 0));
-    }
-    locator.Pass(chunk);
+    const std::string_view text(chunk.data(), got > 0 ? static_cast<std::size_t>(got) : 0);
+    if (text.empty() || offset < start + text.size()) return locator.Locate(offset, text);
+    locator.Pass(text);
+    start += text.size();
   }
 }
 
