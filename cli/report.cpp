@@ -1,24 +1,41 @@
 // The report of substitutions.
 #include "cli/report.h"
 
-#include <algorithm>
+#include <cstring>
 
 namespace wenmap {
 
+namespace {
+
+// The number of newlines in `text`; `after` gets the position after the last one (unchanged when none).
+std::uint64_t Newlines(std::string_view text, std::size_t& after) {
+  std::uint64_t count = 0;
+  const char* const end = text.data() + text.size();
+  for (const char* p = text.data(); p < end; ++p) {
+    p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    if (p == nullptr) break;
+    ++count;
+    after = static_cast<std::size_t>(p - text.data()) + 1;
+  }
+  return count;
+}
+
+}  // namespace
+
 Position LineLocator::Locate(std::uint64_t offset, std::string_view text) const {
   if (offset < passed_) return {line_, offset - lineStart_ + 1};
-  const std::string_view before = text.substr(0, static_cast<std::size_t>(offset - passed_));
-  const auto newlines = static_cast<std::uint64_t>(std::count(before.begin(), before.end(), '\n'));
+  std::size_t after = 0;
+  const std::uint64_t newlines = Newlines(text.substr(0, static_cast<std::size_t>(offset - passed_)), after);
   if (newlines == 0) return {line_, offset - lineStart_ + 1};
-  const std::uint64_t lineStart = passed_ + before.rfind('\n') + 1;
-  return {line_ + newlines, offset - lineStart + 1};
+  return {line_ + newlines, offset - (passed_ + after) + 1};
 }
 
 void LineLocator::Pass(std::string_view text) {
-  const auto newlines = static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
+  std::size_t after = 0;
+  const std::uint64_t newlines = Newlines(text, after);
   if (newlines > 0) {
     line_ += newlines;
-    lineStart_ = passed_ + text.rfind('\n') + 1;
+    lineStart_ = passed_ + after;
   }
   passed_ += text.size();
 }
