@@ -62,6 +62,8 @@ TEST(Report, CountsPlacesAndBytesThroughTheProgram) {
        "2 invalid codes (first at line 3, byte 14: FF FE)"},
       {"no telegraph code", {"B", "in", "L", "out"}, "abcd\xA3\xC0\xA3\xC0\n\xA3\xC0\n",
        "3 characters without a counterpart in telegraph code (first at line 1, byte 5: A3 C0)"},
+      {"no telegraph number", {"B", "in", "L", "out"}, "a\xA4\x40\n\xA4\x40\xA1\x41 \xA1\x43\xA4\x40\n",
+       "2 characters without a counterpart in telegraph code (first at line 2, byte 3: A1 41)"},
       {"both kinds", {"B", "in", "L", "out"}, "x\xA3\xC0\n\xFF\xFEy\n",
        "1 invalid code (first at line 2, byte 1: FF FE); 1 character without a counterpart in telegraph code "
        "(first at line 1, byte 2: A3 C0)"},
