@@ -7,7 +7,7 @@
 namespace wenmap {
 
 // Sequence number of a character, the pivot of every conversion.
-using Order = std::int16_t;
+using Order = std::int32_t;
 
 // Shift flag: all bits set when on, so it can be ANDed with a plane number.
 using Flag = std::uint16_t;
