@@ -102,21 +102,6 @@ int CommonOfIbmHost(int s) {
   return CommonOfIbm5550(IBMIN_tab[s]);
 }
 
-int CommonIndex(std::int16_t inNo, int s) {
-  switch (inNo) {
-    case kBig5:
-      return CommonOfBig5(s);
-    case kIbm5550:
-      return CommonOfIbm5550(s);
-    case kTelegraph:
-      return TelegraphSymbolKey(s);
-    case kIbmHost:
-      return CommonOfIbmHost(s);
-    default:  // the NSC family numbers its symbols by the common index
-      return s;
-  }
-}
-
 Order ToOrder(int symbol) { return static_cast<Order>(kFirstSymbol + symbol); }
 
 Order Big5Symbol(int key) {
@@ -160,6 +145,21 @@ Order OutputSymbol(std::int16_t outNo, int key) {
 }
 
 }  // namespace
+
+int CommonIndex(std::int16_t inNo, int s) {
+  switch (inNo) {
+    case kBig5:
+      return CommonOfBig5(s);
+    case kIbm5550:
+      return CommonOfIbm5550(s);
+    case kTelegraph:
+      return TelegraphSymbolKey(s);
+    case kIbmHost:
+      return CommonOfIbmHost(s);
+    default:  // the NSC family numbers its symbols by the common index
+      return s;
+  }
+}
 
 Order SymblTab(std::int16_t InCodeNo, std::int16_t OutCodeNo, Order order) {
   int s = order - kFirstSymbol;

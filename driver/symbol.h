@@ -31,4 +31,7 @@ Order SymblTab(std::int16_t InCodeNo, std::int16_t OutCodeNo, Order order);
 // Common index of an IBM 5550 symbol (0 when it has none).
 int CommonOfIbm5550(int s);
 
+// The input step: common index of symbol s (0 ... 3134) of input set inNo.
+int CommonIndex(std::int16_t inNo, int s);
+
 }  // namespace wenmap
