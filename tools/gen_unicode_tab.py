@@ -297,16 +297,18 @@ def canonical_singletons(data):
 def targets(sources, chosen, choices):
     """{scalar: target} and {scalar: target} of the alternates among them.
 
-    A character comes before a symbol, a smaller key before a larger one; then the alternates,
-    each only where its scalar leads nowhere yet: the characters the IRG source names where
-    kCNS1992 was taken, the other sources' scalars of each disputed key, and the characters that
-    are canonically equivalent to one with a target (such as U+FA0C and U+FA0D, which glibc's BIG5
-    gives for the duplicates C94A and DDFC)."""
+    In this order, each scalar taking the first target it meets: the characters; the symbols with a
+    common index, the smaller key first; the alternates, which are read but never written: the
+    characters the IRG source names where kCNS1992 was taken, the other sources' scalars of each
+    disputed key, and the characters canonically equivalent to one with a target (such as U+FA0C
+    and U+FA0D, which glibc's BIG5 gives for the duplicates C94A and DDFC); last the IBM symbols
+    without a common index, which the other code sets cannot write."""
     result = {}
     for order, scalar in sorted(sources.characters.items()):
         result[scalar] = order
     for key, scalar in sorted(chosen.items()):
-        result.setdefault(scalar, SYMBOL_TARGET | key)
+        if key < COMMON_INDICES:
+            result.setdefault(scalar, SYMBOL_TARGET | key)
     alternates = {}
 
     def alternate(scalar, target):
@@ -322,6 +324,9 @@ def targets(sources, chosen, choices):
     for scalar, canonical in sorted(canonical_singletons(sources.data).items()):
         if canonical in result:
             alternate(scalar, result[canonical])
+    for key, scalar in sorted(chosen.items()):
+        if key >= COMMON_INDICES:
+            result.setdefault(scalar, SYMBOL_TARGET | key)
     return result, alternates
 
 
@@ -412,10 +417,14 @@ def stats(sources):
                            for l in SOURCE_ORDER if l in by_source and l != letter)
         print(f"  key {key}: {SOURCE_NAMES[letter]} {sources.name(scalar)} ({CHOICES[key][1]}); other: {others}")
 
-    print(f"Alternates ({len(alternates)}), scalars that read back without being written:")
+    singles = canonical_singletons(sources.data)
+    equivalent = [s for s in alternates if s in singles]
+    print(f"Alternates ({len(alternates)}), scalars that read back without being written:"
+          f" {len(equivalent)} canonically equivalent to a character with a target, and")
     for scalar, target in sorted(alternates.items()):
-        where = f"key {target & 0x7FFF}" if target & SYMBOL_TARGET else f"order {target}"
-        print(f"  {sources.name(scalar)} -> {where}")
+        if scalar not in singles:
+            where = f"key {target & 0x7FFF}" if target & SYMBOL_TARGET else f"order {target}"
+            print(f"  {sources.name(scalar)} -> {where}")
 
     print("Keys whose scalar leads back elsewhere (one way to Unicode):")
     for key, scalar in sorted(chosen.items()):
