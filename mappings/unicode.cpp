@@ -7,27 +7,23 @@
 
 namespace wenmap {
 
-namespace {
-
-// An IBM 5550 symbol without a common index keeps a key of its own; symbol 0 is common index 0.
-int Ibm5550Key(int s) {
+// Symbol 0 is common index 0, like every IBM 5550 symbol without one in the symbol mapping.
+int Ibm5550SymbolKey(int s) {
   const int common = CommonOfIbm5550(s);
   return common == 0 && s > 0 && s < kIbm5550Symbols ? kIbm5550OnlyKeys + s : common;
 }
 
-// A host symbol goes through its IBM 5550 counterpart; one without goes to a key of its own.
-int IbmHostKey(int h) {
+// A host symbol goes through its IBM 5550 counterpart, where it has one.
+int IbmHostSymbolKey(int h) {
   if (h >= kIbmHostSymbols || IBMIN_tab[h] == kNoHostCounterpart) {
-    return h < kIbmHostSymbolsRead ? kIbmHostOnlyKeys + h : 0;
+    return h >= 0 && h < kIbmHostSymbolsRead ? kIbmHostOnlyKeys + h : 0;
   }
-  return Ibm5550Key(IBMIN_tab[h]);
+  return Ibm5550SymbolKey(IBMIN_tab[h]);
 }
 
-}  // namespace
-
 int UnicodeSymbolKey(std::int16_t inNo, int s) {
-  if (inNo == kIbm5550) return Ibm5550Key(s);
-  if (inNo == kIbmHost) return IbmHostKey(s);
+  if (inNo == kIbm5550) return Ibm5550SymbolKey(s);
+  if (inNo == kIbmHost) return IbmHostSymbolKey(s);
   return CommonIndex(inNo, s);
 }
 
@@ -42,6 +38,24 @@ UnicodeTarget TargetOfScalar(std::uint32_t scalar) {
   const auto found = std::lower_bound(TargetsBeyondBmp.begin(), TargetsBeyondBmp.end(), scalar,
                                       [](const ScalarTarget& entry, std::uint32_t s) { return entry.scalar < s; });
   return found != TargetsBeyondBmp.end() && found->scalar == scalar ? found->target : kNoTarget;
+}
+
+namespace {
+
+Order ScalarOrSubstitute(std::uint32_t scalar) { return scalar == 0 ? kFirstSymbol : static_cast<Order>(scalar); }
+
+}  // namespace
+
+Order NscToUnicode(Order nsc) { return ScalarOrSubstitute(ScalarOfNscOrder(nsc)); }
+
+Order UnicodeSymbolOrder(int key) { return ScalarOrSubstitute(ScalarOfSymbolKey(key)); }
+
+Order UnicodeToNsc(Order scalar) {
+  const UnicodeTarget target = scalar < 0 ? kNoTarget : TargetOfScalar(static_cast<std::uint32_t>(scalar));
+  if (target == kNoTarget) return kFirstSymbol;
+  if (!(target & kSymbolTarget)) return target;
+  const int key = target & ~kSymbolTarget;
+  return key < kCommonIndices ? kFirstSymbol + key : kFirstSymbol;
 }
 
 }  // namespace wenmap

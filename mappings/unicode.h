@@ -19,7 +19,12 @@ inline constexpr int kIbmHostOnlyKeys = kIbm5550OnlyKeys + kIbm5550Symbols;  // 
 inline constexpr int kIbmHostSymbolsRead = 1129;                          // IBMHordr gives 0 ... 1128
 inline constexpr int kSymbolKeys = kIbmHostOnlyKeys + kIbmHostSymbolsRead;
 
-// Key of symbol s of input set inNo: its common index, or its own key where it has none.
+// Keys of IBM 5550 symbol s and IBM host symbol h: the common index, or their own key where they
+// have none (the other code sets' outputs take such a key as common index 0).
+int Ibm5550SymbolKey(int s);
+int IbmHostSymbolKey(int h);
+
+// Key of symbol s of input set inNo.
 int UnicodeSymbolKey(std::int16_t inNo, int s);
 
 // What a scalar value stands for: an NSC order (0 ... 13050), kSymbolTarget | key, or kNoTarget.
@@ -46,6 +51,13 @@ std::uint32_t ScalarOfSymbolKey(int key);
 
 // Legacy counterpart of a scalar value.
 UnicodeTarget TargetOfScalar(std::uint32_t scalar);
+
+// The steps of the Unicode family, whose order is the scalar value: an NSC order to its scalar,
+// a symbol key to its scalar (-10000 where there is none), and a scalar to the NSC family's
+// numbering: a character order, the symbol order of a common index, or -10000.
+Order NscToUnicode(Order nsc);
+Order UnicodeSymbolOrder(int key);
+Order UnicodeToNsc(Order scalar);
 
 // The direct table of the basic multilingual plane, from the sorted list of every scalar's target.
 template <std::size_t N>

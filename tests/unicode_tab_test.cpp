@@ -304,6 +304,47 @@ TEST(UnicodeTables, AlternatesReadBack) {
   for (const Case& c : cases) EXPECT_EQ(TargetOfScalar(c.scalar), c.target) << Named(c.scalar);
 }
 
+// The steps of the Unicode family, with the codes of the expected orders read by the code sets.
+TEST(UnicodeSteps, ScalarToTheNscFamilyAndBack) {
+  struct Case {
+    Order scalar;
+    Order nsc;
+  };
+  const Case toNsc[] = {
+      {0x4E00, EUCorder(Bytes(0xC4, 0xA1))},              // 一
+      {0x7B9A, EUCorder(Bytes(0x8E, 0xA2, 0xCC, 0xE1))},  // read as CNS 2-4C61
+      {0xFF0C, EUCorder(Bytes(0xA1, 0xA2))},              // ，, a symbol
+      {0x2F00, EUCorder(Bytes(0xA7, 0xA1))},              // the first radical form
+      {0x3062, Symbol(456)},                              // an IBM 5550 symbol in a gap of the NSC area
+      {0x3000, kFirstSymbol},                             // the first symbol itself
+      {0x1F600, kFirstSymbol},                            // no counterpart
+      {0xFFFD, kFirstSymbol},
+      {kInvalid, kFirstSymbol},
+      {0x110000, kFirstSymbol},
+  };
+  for (const Case& c : toNsc) EXPECT_EQ(UnicodeToNsc(c.scalar), c.nsc) << Named(c.scalar);
+
+  EXPECT_EQ(NscToUnicode(EUCorder(Bytes(0xC4, 0xA1))), 0x4E00);
+  EXPECT_EQ(NscToUnicode(EUCorder(Bytes(0x8E, 0xA2, 0xCC, 0xE1))), 0x5284);
+  for (Order nsc : {kInvalid, kFirstSymbol, 13051, 14000}) EXPECT_EQ(NscToUnicode(nsc), kFirstSymbol) << nsc;
+  EXPECT_EQ(UnicodeSymbolOrder(0), 0x3000);
+  for (int key : {-1, kSymbolKeys, kIbmHostOnlyKeys + kIbmHostSymbols}) {
+    EXPECT_EQ(UnicodeSymbolOrder(key), kFirstSymbol) << key;
+  }
+}
+
+// A scalar that only an IBM symbol without a common index holds has nothing in the NSC family.
+TEST(UnicodeSteps, IbmOnlySymbolsHaveNoCommonIndex) {
+  int own = 0;
+  for (int key = kIbm5550OnlyKeys; key < kSymbolKeys; ++key) {
+    const Order scalar = UnicodeSymbolOrder(key);
+    if (scalar == kFirstSymbol || TargetOfScalar(static_cast<std::uint32_t>(scalar)) != (kSymbolTarget | key)) continue;
+    ++own;
+    EXPECT_EQ(UnicodeToNsc(scalar), kFirstSymbol) << key;
+  }
+  EXPECT_GT(own, 0);
+}
+
 TEST(UnicodeTables, ScalarsWithoutACounterpart) {
   for (std::uint32_t scalar : {0x80u, 0xFFFDu, 0xFEFFu, 0xD800u, 0x10FFFFu, 0x110000u, 0xFFFFFFFFu}) {
     EXPECT_EQ(TargetOfScalar(scalar), kNoTarget) << Named(scalar);
