@@ -31,11 +31,12 @@ sources' scalars of each key, and the compatibility ideographs of glibc's BIG5 (
 which lead where their canonical ideographs lead.
 """
 
-import bz2
 import collections
 import gzip
 import os
 import sys
+
+from gen_tca_tel_tab import open_unihan, read_fields, tca_order
 
 LAST_NSC_ORDER = 13050
 COMMON_INDICES = 3135
@@ -54,58 +55,31 @@ SOURCE_NAMES = {"E": "glibc EUC-TW", "B": "glibc BIG5", "I": "JDK x-IBM948", "H"
 SOURCE_ORDER = "REBIH"
 
 
-def open_text(directory, name):
-    """A file of Debian's unicode-data, plain or compressed with bzip2."""
-    path = os.path.join(directory, name)
-    if os.path.exists(path):
-        return open(path, encoding="utf-8")
-    return bz2.open(path + ".bz2", "rt", encoding="utf-8")
-
-
 def unihan_version(directory):
-    with open_text(directory, "Unihan_IRGSources.txt") as lines:
+    with open_unihan(directory, "Unihan_IRGSources.txt") as lines:
         for line in lines:
             if line.startswith("# Unicode version:"):
                 return line.split(":", 1)[1].strip()
     sys.exit("Unihan_IRGSources.txt names no Unicode version")
 
 
-def nsc_order(source):
-    """NSC order of a kIRG_TSource value such as T1-4421, or None outside planes 1 and 2."""
-    plane, _, code = source.partition("-")
-    if plane not in ("T1", "T2"):
-        return None
-    row, cell = int(code[:2], 16), int(code[2:], 16)
-    if plane == "T1":
-        order = 94 * (row - 0x44) + (cell - 0x21)
-        return order if 0 <= order <= 5400 else None
-    order = 5401 + 94 * (row - 0x21) + (cell - 0x21)
-    return order if order <= LAST_NSC_ORDER else None
-
-
 def read_unihan(directory, name, field):
     """[(scalar, value)] of one Unihan field."""
-    entries = []
-    with open_text(directory, name) as lines:
-        for line in lines:
-            if line.startswith("#") or not line.strip():
-                continue
-            code_point, key, value = line.rstrip("\n").split("\t")
-            if key == field:
-                entries.append((int(code_point[2:], 16), value))
-    return entries
+    values = read_fields(directory, name, [field])[field]
+    return [(int(code_point[2:], 16), value) for code_point, value in values.items()]
 
 
 def characters(directory):
     """{NSC order: scalar} and {scalar: NSC order} of the alternates.
 
-    kIRG_TSource places each character; where kCNS1992 gives another character for the same code
-    (CNS 2-4C61: the IRG source names U+7B9A, kCNS1992, glibc and BIG5 text U+5284), the kCNS1992
-    character is taken, since text in these code sets was written against CNS 11643-1992, and the
-    IRG's character becomes an alternate that reads back to the same order."""
+    kIRG_TSource places each character (the NSC family shares TCA's numbering); where kCNS1992
+    gives another character for the same code (CNS 2-4C61: the IRG source names U+7B9A, kCNS1992,
+    glibc and BIG5 text U+5284), the kCNS1992 character is taken, since text in these code sets was
+    written against CNS 11643-1992, and the IRG's character becomes an alternate that reads back to
+    the same order."""
     scalars = {}
     for scalar, source in read_unihan(directory, "Unihan_IRGSources.txt", "kIRG_TSource"):
-        order = nsc_order(source)
+        order = tca_order(source)
         if order is None:
             continue
         if order in scalars:
@@ -114,7 +88,7 @@ def characters(directory):
     alternates = {}
     for scalar, codes in read_unihan(directory, "Unihan_OtherMappings.txt", "kCNS1992"):
         for code in codes.split():
-            order = nsc_order("T" + code)
+            order = tca_order("T" + code)
             if order is not None and scalars.get(order) != scalar:
                 alternates[scalars[order]] = order
                 scalars[order] = scalar
@@ -126,7 +100,7 @@ def characters(directory):
 def unicode_data(directory):
     """{scalar: (name, decomposition)} from UnicodeData.txt."""
     data = {}
-    with open_text(directory, "UnicodeData.txt") as lines:
+    with open_unihan(directory, "UnicodeData.txt") as lines:
         for line in lines:
             fields = line.split(";")
             data[int(fields[0], 16)] = (fields[1], fields[5])
