@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/require_packages.sh
-require_packages cmake g++ make libgtest-dev libc-bin
+require_packages cmake g++ make libgtest-dev libc-bin python3 openjdk-17-jdk-headless
 
 jobs=$(nproc)
 for variant in normal sanitize; do

@@ -1,6 +1,8 @@
 // UTF-8 framing and code set: what the reader frames, what each code stands for, what is written.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -140,6 +142,38 @@ TEST(Utf8CodeSet, EveryScalarValueInShortestFormAgainstIconv) {
     ++expected;
   }
   EXPECT_EQ(expected, kLastScalar + 1);
+}
+
+// Bytes drawn mostly from the places where UTF-8 goes wrong: lead bytes, their second-byte
+// limits, continuation bytes, control bytes; no zero byte (the engine splits texts there).
+std::string HostileBytes(std::size_t length, unsigned seed) {
+  static constexpr std::uint8_t kBytes[] = {0x01, 0x0A, 0x1F, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF,
+                                            0xC0, 0xC1, 0xC2, 0xDF, 0xE0, 0xE1, 0xEC, 0xED, 0xEE, 0xEF, 0xF0,
+                                            0xF1, 0xF3, 0xF4, 0xF5, 0xF8, 0xFE, 0xFF};
+  std::mt19937 random(seed);
+  std::string text;
+  for (std::size_t i = 0; i < length; ++i) {
+    text += static_cast<char>(random() % 3 == 0 ? 0x80 + random() % 0x40 : kBytes[random() % std::size(kBytes)]);
+  }
+  return text;
+}
+
+// What U to U makes of hostile bytes, against Python's decoder, which also gives one U+FFFD per
+// maximal ill-formed subpart.
+TEST(Utf8Reader, OneReplacementPerMaximalSubpartLikePython) {
+  const std::string text = HostileBytes(200000, 14);
+  std::vector<CodeWord> out;
+  for (const CodeWord& code : test::ReadAll(GetUTF8, text)) {
+    const Order order = UTF8order(code);
+    out.push_back(UTF8code(order == kInvalid ? kFirstSymbol : order));
+  }
+  const test::TempDir dir;
+  test::WriteFile(dir / "in", text);
+  const test::RunResult python = test::RunShell(
+      "python3 -c 'import sys; sys.stdout.buffer.write(open(sys.argv[1], \"rb\").read()"
+      ".decode(\"utf-8\", \"replace\").encode(\"utf-8\"))' " + (dir / "in").string());
+  ASSERT_EQ(python.status, 0) << python.err;
+  EXPECT_TRUE(test::WriteAll(PutUTF8, out) == python.out);
 }
 
 }  // namespace
