@@ -8,24 +8,24 @@ namespace wenmap {
 const std::uint8_t* InStr = nullptr;
 const std::uint8_t* EndStr = nullptr;
 
-// One byte, or two when the first has its high bit set and a byte remains.
+// One byte, or two when the first has its high bit set and a later byte follows.
 CodeWord Get2Byte(const std::uint8_t** s) {
   CodeWord word;
   word.Byte[0] = *(*s)++;
-  if (word.Byte[0] >= 0x80 && *s < EndStr) word.Byte[1] = *(*s)++;
+  if (word.Byte[0] >= 0x80 && LaterByteFollows(*s)) word.Byte[1] = *(*s)++;
   return word;
 }
 
 // EUC: four bytes from 0x8E, two from 0xA1 up, otherwise one.
 CodeWord Get4Byte(const std::uint8_t** s) {
   CodeWord word;
-  if (**s == kEucSingleShift2) {
-    // Near the end of the text take what remains; the missing bytes stay zero.
-    for (int i = 0; i < 4 && *s < EndStr; ++i) word.Byte[i] = *(*s)++;
+  word.Byte[0] = *(*s)++;
+  if (word.Byte[0] == kEucSingleShift2) {
+    // Cut short by the end of the text or a control byte, the missing bytes stay zero.
+    for (int i = 1; i < 4 && LaterByteFollows(*s); ++i) word.Byte[i] = *(*s)++;
     return word;
   }
-  word.Byte[0] = *(*s)++;
-  if (word.Byte[0] >= 0xA1 && *s < EndStr) word.Byte[1] = *(*s)++;
+  if (word.Byte[0] >= 0xA1 && LaterByteFollows(*s)) word.Byte[1] = *(*s)++;
   return word;
 }
 

@@ -28,10 +28,31 @@ constexpr std::uint8_t kG0 = 0x28;         // "(" ... "+": intermediates for G0 
 constexpr std::uint8_t kG3 = 0x2B;
 constexpr std::uint8_t kLS2 = 0x6E;  // "n"
 constexpr std::uint8_t kLS3 = 0x6F;  // "o"
-constexpr std::uint16_t kLastPlane = 16;
+
+// Final bytes of two-byte designations: "0" ... "?" name planes 1 ... 16 of this program's own
+// numbering; the registered "G" ... "M" name CNS 11643 planes 1 ... 7, and "A" (GB 2312) and "E"
+// (ISO-IR-165) sets of which it has no characters.
+constexpr std::uint8_t kFirstOwnPlaneFinal = 0x30;
+constexpr std::uint8_t kLastOwnPlaneFinal = 0x3F;
+constexpr std::uint8_t kFirstCnsPlaneFinal = 0x47;
+constexpr std::uint8_t kLastCnsPlaneFinal = 0x4D;
+constexpr std::uint8_t kGb2312Final = 0x41;
+constexpr std::uint8_t kIsoIr165Final = 0x45;
 
 constexpr Flag FlagOf(bool on) { return on ? FlagOn : FlagOff; }
 constexpr bool IsIntermediate(std::uint8_t byte) { return byte >= kG0 && byte <= kG3; }
+
+// The Gset entry a two-byte designation's final byte makes; 0 when the final is not recognised.
+constexpr std::uint8_t PlaneOfFinal(std::uint8_t finalByte) {
+  if (finalByte >= kFirstOwnPlaneFinal && finalByte <= kLastOwnPlaneFinal) {
+    return static_cast<std::uint8_t>(finalByte - kFirstOwnPlaneFinal + 1);
+  }
+  if (finalByte >= kFirstCnsPlaneFinal && finalByte <= kLastCnsPlaneFinal) {
+    return static_cast<std::uint8_t>(finalByte - kFirstCnsPlaneFinal + 1);
+  }
+  if (finalByte == kGb2312Final || finalByte == kIsoIr165Final) return kForeignSet;
+  return 0;
+}
 
 // A locking shift: exactly one of G0 ... G3 in force, and no single shift pending.
 void LockShift(int set) {
@@ -64,9 +85,9 @@ void ReadEscape(const std::uint8_t** s) {
       return;
     }
     Ctrl.Byte[3] = *(*s)++;
-    const auto plane = static_cast<std::uint16_t>(Ctrl.Byte[3] - 0x2F);
-    if (plane >= 1 && plane <= kLastPlane) {
-      Gset[intermediate - kG0] = static_cast<std::uint8_t>(plane);
+    const std::uint8_t plane = PlaneOfFinal(Ctrl.Byte[3]);
+    if (plane != 0) {
+      Gset[intermediate - kG0] = plane;
     } else {
       Ctrl_cnt = 4;
     }
@@ -110,7 +131,8 @@ CodeWord GetESC(const std::uint8_t** s) {
     } else {
       Ctrl = CodeWord{};
       result.Byte[0] = byte;
-      if (TwoByteCharacter() && *s < EndStr) result.Byte[1] = *(*s)++;
+      // A control byte is a character of its own even in a two-byte set.
+      if (!IsControlByte(byte) && TwoByteCharacter() && LaterByteFollows(*s)) result.Byte[1] = *(*s)++;
       return result;
     }
   }

@@ -18,8 +18,10 @@ inline constexpr std::uint8_t kSS3 = 0x4F;  // ESC O: single shift to G3
 extern Flag SIf, SOf, LS2f, LS3f, SS2f, SS3f;
 // Output side: the last shift written.
 extern Flag SIf1, SOf1;
-// Plane designated into G0 ... G3; 0 for a one-byte set.
+// Plane designated into G0 ... G3; 0 for a one-byte set, kForeignSet for a two-byte set of which
+// this program has no characters.
 extern std::array<std::uint8_t, 4> Gset;
+inline constexpr std::uint8_t kForeignSet = 0xFF;
 // Bytes of an unrecognised escape sequence still to be given back, and their count.
 extern CodeWord Ctrl;
 extern std::uint16_t Ctrl_cnt;

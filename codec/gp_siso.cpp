@@ -6,7 +6,8 @@
 
 namespace wenmap {
 
-// Consumes the shift bytes in front of the next character; in SO every other byte opens a pair.
+// Consumes the shift bytes in front of the next character; in SO every byte but a control byte
+// opens a pair.
 // The zero CodeWord means that the text ended without a character.
 CodeWord GetSISO(const std::uint8_t** s) {
   while (*s < EndStr) {
@@ -17,7 +18,7 @@ CodeWord GetSISO(const std::uint8_t** s) {
       SIf = shiftOut ? FlagOff : FlagOn;
       continue;
     }
-    if (SOf != FlagOff && *s < EndStr) result.Byte[1] = *(*s)++;
+    if (SOf != FlagOff && !IsControlByte(result.Byte[0]) && LaterByteFollows(*s)) result.Byte[1] = *(*s)++;
     return result;
   }
   return CodeWord{};

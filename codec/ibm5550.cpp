@@ -1,6 +1,7 @@
 // IBM 5550: rows of 188 cells, second bytes 0x40-0x7E and 0x80-0xFC.
 #include "codec/ibm5550.h"
 
+#include "codec/ibm_cells.h"
 #include "codec/row_layout.h"
 
 namespace wenmap {
@@ -28,7 +29,7 @@ CodeWord IBMcode(Order ibm) {
   if (ibm >= kFirstSymbol && ibm <= kLastSymbol) return kRow.Encode(kSymbolRow, ibm - kFirstSymbol);
   if (ibm >= 0 && ibm <= kLastFrequent) return kRow.Encode(kFrequentRow, ibm);
   if (ibm >= kFirstLessFrequent && ibm <= kIbmLastLessFrequent) {
-    return kRow.Encode(kLessFrequentRow, ibm - kFirstLessFrequent);
+    return kRow.Encode(kLessFrequentRow, IbmCellOfOrder(ibm) - kFirstLessFrequent);
   }
   return CodeWord{};
 }
@@ -45,8 +46,8 @@ Order IBMorder(CodeWord ibm) {
     const int order = kRow.Position(kFrequentRow, ibm);
     return order <= kLastFrequent ? static_cast<Order>(order) : kInvalid;
   }
-  const int order = kRow.Position(kLessFrequentRow, ibm) + kFirstLessFrequent;
-  return order <= kIbmLastLessFrequent ? static_cast<Order>(order) : kInvalid;
+  const int cell = kRow.Position(kLessFrequentRow, ibm) + kFirstLessFrequent;
+  return cell <= kIbmLastLessFrequent ? IbmOrderOfCell(cell) : kInvalid;
 }
 
 }  // namespace wenmap

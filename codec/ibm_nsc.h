@@ -15,8 +15,8 @@ struct OrderShift {
 };
 
 extern const std::array<std::uint8_t, 13> WORDindx;
-extern const std::array<OrderShift, 64> SeqIBMtoNSC;
-extern const std::array<OrderShift, 62> SeqNSCtoIBM;
+extern const std::array<OrderShift, 68> SeqIBMtoNSC;
+extern const std::array<OrderShift, 66> SeqNSCtoIBM;
 
 inline constexpr Order kLastShiftedOrder = 13053;
 

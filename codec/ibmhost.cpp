@@ -1,6 +1,7 @@
 // IBM host double-byte code: rows of 188 cells, second bytes 0x41-0x7F and 0x81-0xFD.
 #include "codec/ibmhost.h"
 
+#include "codec/ibm_cells.h"
 #include "codec/row_layout.h"
 
 namespace wenmap {
@@ -35,7 +36,7 @@ CodeWord IBMHcode(Order IHost) {
   }
   if (IHost >= 0 && IHost <= kLastFrequent) return kRow.Encode(kFrequentRow, IHost);
   if (IHost >= kFirstLessFrequent && IHost <= kIbmLastLessFrequent) {
-    return kRow.Encode(kLessFrequentRow, IHost - kFirstLessFrequent);
+    return kRow.Encode(kLessFrequentRow, IbmCellOfOrder(IHost) - kFirstLessFrequent);
   }
   return CodeWord{};
 }
@@ -51,8 +52,8 @@ Order IBMHordr(CodeWord IHost) {
     const int order = kRow.Position(kFrequentRow, IHost);
     return order <= kLastFrequent ? static_cast<Order>(order) : kInvalid;
   }
-  const int order = kRow.Position(kLessFrequentRow, IHost) + kFirstLessFrequent;
-  return order >= kFirstLessFrequent && order <= kIbmLastLessFrequent ? static_cast<Order>(order) : kInvalid;
+  const int cell = kRow.Position(kLessFrequentRow, IHost) + kFirstLessFrequent;
+  return cell >= kFirstLessFrequent && cell <= kIbmLastLessFrequent ? IbmOrderOfCell(cell) : kInvalid;
 }
 
 }  // namespace wenmap

@@ -51,7 +51,7 @@ Order NSCPordr(CodeWord code) {
                                                              : kInvalid;
     case 14:
       return static_cast<Order>(index + kFirstPlane14);
-    default:
+    default:  // planes without characters here, and foreign sets
       return kInvalid;
   }
 }

@@ -1,6 +1,8 @@
 // Telegraph transforms: between TCA orders and telegraph numbers, and the telegraph symbols.
 #include "codec/tca_tel.h"
 
+#include <algorithm>
+
 #include "codec/nsc.h"
 #include "codec/tel.h"
 #include "driver/alter.h"
@@ -18,6 +20,9 @@ constexpr std::uint16_t kSecondBit = 0x4000;
 
 constexpr int kSymbolIndices = 3135;  // symbol indices the symbol mapping hands over
 
+constexpr int kSubstituteSymbol = 41;  // telegraph symbol 41, code number 7944
+constexpr std::uint16_t kNoNumber = kSymbolBit | (kSymbolArea + kSubstituteSymbol);
+
 // Telegraph order of a TCA2TEL_tab entry.
 Order TelegraphOrderOf(std::uint16_t entry) {
   if (entry & kSecondBit) return static_cast<Order>(kFirstSecondNumber + (entry & 0x3FFF));
@@ -31,7 +36,18 @@ std::uint16_t Tel2TcaEntry(Order number) {
   return TEL2TCA_tab[0];  // number 0000, which has no character
 }
 
+bool EntryHasNoNumber(int index) {
+  return TCA2TEL_tab[index] == kNoNumber &&
+         std::find(TCA2TEL_genuine_7944.begin(), TCA2TEL_genuine_7944.end(), index) == TCA2TEL_genuine_7944.end();
+}
+
 }  // namespace
+
+bool TcaOrderHasNoTelegraphNumber(Order tcaOrder) {
+  return tcaOrder < 0 || tcaOrder > kNscLastLessFrequent || EntryHasNoNumber(kSymbolPart + tcaOrder);
+}
+
+bool SymbolHasNoTelegraphNumber(int key) { return key < 0 || key >= kSymbolPart || EntryHasNoNumber(key); }
 
 Order TCA2TEL(Order order) {
   if (InNo != kTca) order = Transform[InNo][kTca](order);

@@ -90,10 +90,19 @@ int CommonOfIbm5550(int s) {
 
 namespace {
 
+// BIG5 symbols 408 ... 440 (A3C0 ... A3E0) are the control pictures, which the common index holds
+// at 3102 ... 3134 (CNS 11643 1-4221 ... 1-4241).
+constexpr int kFirstBig5ControlPicture = 408;
+constexpr int kLastBig5ControlPicture = 440;
+constexpr int kFirstCommonControlPicture = 3102;
+constexpr int kLastCommonControlPicture = 3134;
+constexpr int kControlPictureShift = kFirstCommonControlPicture - kFirstBig5ControlPicture;
+
 int CommonOfBig5(int s) {
   if (s == 148) return 149;  // these two stand the other way round in BIG5
   if (s == 149) return 148;
-  if (s >= 234 && s <= 440) return s + 48;
+  if (s >= 234 && s < kFirstBig5ControlPicture) return s + 48;
+  if (s >= kFirstBig5ControlPicture && s <= kLastBig5ControlPicture) return s + kControlPictureShift;
   return s;
 }
 
@@ -105,6 +114,9 @@ int CommonOfIbmHost(int s) {
 Order ToOrder(int symbol) { return static_cast<Order>(kFirstSymbol + symbol); }
 
 Order Big5Symbol(int key) {
+  if (key >= kFirstCommonControlPicture && key <= kLastCommonControlPicture) {
+    return ToOrder(key - kControlPictureShift);
+  }
   if (key < 0 || (key >= 234 && key <= 281) || key >= 456) return kFirstSymbol;
   if (key == 148) return ToOrder(149);
   if (key == 149) return ToOrder(148);

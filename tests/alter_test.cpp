@@ -29,7 +29,7 @@ TEST(Alter, Big5ToBig5KeepsCharactersAndSingleBytesAndReplacesInvalidCodes) {
       {"\xA4\x40\xC6\x7E\xC9\x40\xF9\xD5\xA1\x40\n", "\xA4\x40\xC6\x7E\xC9\x40\xF9\xD5\xA1\x40\n"},
       {"\x01\x1B\x7F\n", "\x01\x1B\x7F\n"},
       {"\xA3\xE1|\xC7\x40|\xF9\xD6\n", "\xA1\x40|\xA1\x40|\xA1\x40\n"},
-      {"\xA4\n", "\xA1\x40"},  // the lead byte takes the newline into an invalid code
+      {"\xA4\n", "\xA4\n"},    // a lead byte before the newline is a single byte too
       {"end\xA4", "end\xA4"},  // a lone lead byte at the end stays a single byte
   };
   for (const auto& [line, expected] : cases) EXPECT_EQ(test::AlterOnce(line, kBig5, kBig5), expected) << line;

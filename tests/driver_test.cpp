@@ -133,15 +133,15 @@ TEST(Driver, LongFileNamesAreAccepted) {
   EXPECT_EQ(ReadFile(dir / (name + ".out")), "\xA4\x40\n");
 }
 
-// Every two-byte code through the program, one per line: a valid code comes back unchanged (but
-// the symbols 408 ... 440, A3C0 ... A3E0, which have no common counterpart), any other becomes A140.
+// Every two-byte code through the program, one per line: a valid code comes back unchanged, any
+// other becomes A140.
 TEST(Driver, Big5ToBig5KeepsValidCodesAndReplacesTheRest) {
   std::string input, expected;
   for (int lead = 0x81; lead <= 0xFE; ++lead) {
     for (int trail = 0x20; trail <= 0xFF; ++trail) {
       const std::string code = {static_cast<char>(lead), static_cast<char>(trail)};
       const Order order = BIG5ordr(Bytes(static_cast<std::uint8_t>(lead), static_cast<std::uint8_t>(trail)));
-      const bool kept = order != kInvalid && !(order >= -10000 + 408 && order <= -10000 + 440);
+      const bool kept = order != kInvalid;
       input += code + "\n";
       expected += (kept ? code : std::string("\xA1\x40")) + "\n";
     }

@@ -21,8 +21,8 @@ TEST(PlainFraming, TwoByteReader) {
       {"A\n", {Bytes(0x41), Bytes(0x0A)}},
       {"\xA4\x40", {Bytes(0xA4, 0x40)}},
       {"\xA4", {Bytes(0xA4)}},                  // a lead byte that ends the line comes back alone
-      {"\xA4\n", {Bytes(0xA4, 0x0A)}},          // the newline is taken as the second byte
-      {"\x80\x01\x7F", {Bytes(0x80, 0x01), Bytes(0x7F)}},
+      {"\xA4\n", {Bytes(0xA4), Bytes(0x0A)}},   // nor is a control byte taken as the second byte
+      {"\x80\x20\x7F", {Bytes(0x80, 0x20), Bytes(0x7F)}},
       {"a\xFF\xFF\xFF", {Bytes(0x61), Bytes(0xFF, 0xFF), Bytes(0xFF)}},
   };
   for (const auto& c : cases) {

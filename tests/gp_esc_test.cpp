@@ -40,7 +40,7 @@ TEST_F(GpEsc, ReadsSequencesAndCharacters) {
   } cases[] = {
       {"AB", {Bytes(0x41), Bytes(0x42)}, "SI", kInitialPlanes},
       {"\x0e\x44\x21\x0f\n", {Bytes(0x44, 0x21), Bytes(0x0A)}, "SI", kInitialPlanes},
-      {"\x0e\x44\n", {Bytes(0x44, 0x0A)}, "SO", kInitialPlanes},
+      {"\x0e\x44\n", {Bytes(0x44), Bytes(0x0A)}, "SO", kInitialPlanes},
       {"\x1bN!!", {Bytes(0x21, 0x21)}, "SI+SS2", kInitialPlanes},
       {"\x1bO!!", {Bytes(0x21, 0x21)}, "SI+SS3", kInitialPlanes},
       {"\x1bN\x1bO!", {Bytes(0x21)}, "SI+SS3", kInitialPlanes},
@@ -92,18 +92,28 @@ TEST_F(GpEsc, CursorAfterACutSequence) {
   }
 }
 
+// The set each final byte of a two-byte designation names: "0" ... "?" this program's planes
+// 1 ... 16, the registered "G" ... "M" CNS 11643 planes 1 ... 7, "A" (GB 2312) and "E" (ISO-IR-165)
+// sets without characters here; any other final is not recognised.
+std::uint8_t DesignatedSet(int finalByte) {
+  if (finalByte >= '0' && finalByte <= '?') return static_cast<std::uint8_t>(finalByte - '0' + 1);
+  if (finalByte >= 'G' && finalByte <= 'M') return static_cast<std::uint8_t>(finalByte - 'G' + 1);
+  if (finalByte == 'A' || finalByte == 'E') return kForeignSet;
+  return 0;
+}
+
 TEST_F(GpEsc, EveryDesignation) {
   for (std::uint8_t set = 0; set < 4; ++set) {
-    for (int final = 1; final <= 0xFF; ++final) {
+    for (int finalByte = 1; finalByte <= 0xFF; ++finalByte) {
       ResetShiftState();
-      const std::string text = {'\x1b', '$', static_cast<char>(0x28 + set), static_cast<char>(final), 'A'};
+      const std::string text = {'\x1b', '$', static_cast<char>(0x28 + set), static_cast<char>(finalByte), 'A'};
       const Codes codes = test::ReadAll(GetESC, text);
       Planes planes = kInitialPlanes;
-      const bool plane = final >= 0x30 && final <= 0x3F;
-      if (plane) planes[set] = static_cast<std::uint8_t>(final - 0x2F);
-      EXPECT_EQ(Gset, planes) << int{set} << " " << final;
+      const std::uint8_t designated = DesignatedSet(finalByte);
+      if (designated != 0) planes[set] = designated;
+      EXPECT_EQ(Gset, planes) << int{set} << " " << finalByte;
       // Unrecognised: the four bytes come back, then A (a pair when G0 now holds a plane).
-      EXPECT_EQ(codes.size(), plane ? 1u : 5u) << int{set} << " " << final;
+      EXPECT_EQ(codes.size(), designated != 0 ? 1u : 5u) << int{set} << " " << finalByte;
     }
   }
 }

@@ -27,11 +27,11 @@ TEST_F(GpSiso, Reader) {
       {"A\n", {Bytes(0x41), Bytes(0x0A)}, false},
       {"\x0e\x45\x41\x45\x42\x0f\n", {Bytes(0x45, 0x41), Bytes(0x45, 0x42), Bytes(0x0A)}, false},
       {"\x0e\x4c\x41\n", {Bytes(0x4C, 0x41), Bytes(0x0A)}, true},
-      {"\x0e\x4c\n", {Bytes(0x4C, 0x0A)}, true},
-      {"\x0e \n", {Bytes(0x20, 0x0A)}, true},
+      {"\x0e\x4c\n", {Bytes(0x4C), Bytes(0x0A)}, true},
+      {"\x0e \x4c\n", {Bytes(0x20, 0x4C), Bytes(0x0A)}, true},
       {"\x0e\x0f", {}, false},
       {"\x0f\x0e", {}, true},
-      {"\x0e\x1b\x0e\x0e\x0f", {Bytes(0x1B, 0x0E)}, false},  // a shift byte as second byte of a pair
+      {"\x0e\x1b\x0e\x0e\x0f", {Bytes(0x1B)}, false},  // a control byte in SO is a single byte
       {"\x80\xff", {Bytes(0x80), Bytes(0xFF)}, false},
   };
   for (const auto& c : cases) {

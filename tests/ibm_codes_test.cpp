@@ -32,6 +32,12 @@ TEST(IbmCodes, BoundariesConvertBothWays) {
       {&kIbmHost, 0x417F, -9937},  {&kIbmHost, 0x4181, -9936}, {&kIbmHost, 0x41FD, -9812},
       {&kIbmHost, 0x4241, -9811},  {&kIbmHost, 0x46F9, -8876}, {&kIbmHost, 0x4C41, 0},
       {&kIbmHost, 0x68CA, 5400},   {&kIbmHost, 0x6941, 5401},  {&kIbmHost, 0x91C5, 13052},
+      // The ten characters of orders 5530 ... 5539 as the IBM code pages hold them (x-IBM948
+      // A9C2 ... A9CB, IBM937 69C3 ... 69CC): the last, U+6265, first; the cells around them stay.
+      {&kIbm5550, 0xA9C1, 5529},   {&kIbm5550, 0xA9C2, 5539},  {&kIbm5550, 0xA9C3, 5530},
+      {&kIbm5550, 0xA9C4, 5531},   {&kIbm5550, 0xA9CB, 5538},  {&kIbm5550, 0xA9CC, 5540},
+      {&kIbmHost, 0x69C2, 5529},   {&kIbmHost, 0x69C3, 5539},  {&kIbmHost, 0x69C4, 5530},
+      {&kIbmHost, 0x69C5, 5531},   {&kIbmHost, 0x69CC, 5538},  {&kIbmHost, 0x69CD, 5540},
   };
   for (const Pair& p : pairs) {
     SCOPED_TRACE(testing::Message() << p.set->name << " " << std::hex << p.bytes);

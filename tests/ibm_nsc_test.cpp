@@ -32,6 +32,13 @@ TEST(IbmNscTransforms, TellingValues) {
       {NSC2IBM, "NSC2IBM", 13053, 13055},   {IBM2NSC, "IBM2NSC", -1, -10000},
       {IBM2NSC, "IBM2NSC", 13054, -10000},  {NSC2IBM, "NSC2IBM", -10000, -10000},
       {NSC2IBM, "NSC2IBM", 14000, -10000},  {NSC2IBM, "NSC2IBM", -1, -10000},
+      // BIG5 D6CC and DADF swap places in CNS plane 2; their neighbours keep the plain shift.
+      {IBM2NSC, "IBM2NSC", 7547, 7546},     {IBM2NSC, "IBM2NSC", 7548, 8193},
+      {IBM2NSC, "IBM2NSC", 7549, 7548},     {IBM2NSC, "IBM2NSC", 8194, 8192},
+      {IBM2NSC, "IBM2NSC", 8195, 7547},     {IBM2NSC, "IBM2NSC", 8196, 8194},
+      {NSC2IBM, "NSC2IBM", 7546, 7547},     {NSC2IBM, "NSC2IBM", 7547, 8195},
+      {NSC2IBM, "NSC2IBM", 7548, 7549},     {NSC2IBM, "NSC2IBM", 8192, 8194},
+      {NSC2IBM, "NSC2IBM", 8193, 7548},     {NSC2IBM, "NSC2IBM", 8194, 8196},
   };
   for (const auto& c : cases) EXPECT_EQ(c.transform(c.order), c.expected) << c.name << "(" << c.order << ")";
 }

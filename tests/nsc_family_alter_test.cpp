@@ -33,9 +33,9 @@ struct BadCode {
 TEST(NscFamilyAlter, InvalidCodesBecomeTheFirstSymbol) {
   const BadCode cases[] = {
       {kBig5, "\xA3\xE1"},          {kBig5, "\xC6\xA1"},          {kBig5, "\xC8\x40"},
-      {kBig5, "\xF9\xD6"},          {kBig5, "\xA4\x0A"},          {kNscInternal, "\xC2\xC2"},
+      {kBig5, "\xF9\xD6"},          {kBig5, "\xA4\x7F"},          {kNscInternal, "\xC2\xC2"},
       {kNscInternal, "\xC3\xA1"},   {kNscInternal, "\xFD\xCC"},   {kNscInternal, "\xF2\x45"},
-      {kNscInternal, "\x8E\xA2"},   {kNscInternal, "\xA1\x0A"},   {kEuc, "\x8E\xA1\xA1\xA1"},
+      {kNscInternal, "\x8E\xA2"},   {kNscInternal, "\xA1\x7F"},   {kEuc, "\x8E\xA1\xA1\xA1"},
       {kEuc, "\x8E\xB1\xA1\xA1"},   {kEuc, "\x8E\xA2\xF2\xC5"},   {kEuc, "\xA1\x21"},
       {kEuc, "\xC3\xA1"},           {kEuc, "\xFE\xA1"},           {kTca, "\x91\xC1"},
       {kTca, "\x92\x9F"},           {kTca, "\xAF\x68"},           {kTca, "\xD8\xC4"},

@@ -67,11 +67,15 @@ TEST_F(Nscp, StrayOrdersFollowTheFormulas) {
   EXPECT_EQ(NSCPcode(-1), Bytes(SO, 0x21 + 106, 0x21 + 35));            // 9999 from the symbol row
 }
 
-enum class Shift { None, SO, SS2, SS3, LS2, LS3, SOplane2, SOplane5 };
+// SOplane2 and SOplane5 designate by this program's own finals; the others by registered finals:
+// CNS 11643 planes 1, 2 and 3, GB 2312 and ISO-IR-165.
+enum class Shift { None, SO, SS2, SS3, LS2, LS3, SOplane2, SOplane5, SOcns1, SS2cns2, SOcns3, SOgb2312, SOisoIr165 };
 
 void Enter(Shift shift) {
   ResetShiftState();
-  const std::string prefix[] = {"", "\x0e", "\x1bN", "\x1bO", "\x1bn", "\x1bo", "\x1b$)1\x0e", "\x1b$)5\x0e"};
+  const std::string prefix[] = {"",           "\x0e",          "\x1bN",         "\x1bO",         "\x1bn",
+                                "\x1bo",       "\x1b$)1\x0e",    "\x1b$)5\x0e",    "\x1b$)G\x0e",    "\x1b$*H\x1bN",
+                                "\x1b$)I\x0e", "\x1b$)A\x0e",    "\x1b$)E\x0e"};
   // The prefix ends with a character so that the reader consumes all of it.
   const std::string text = prefix[static_cast<int>(shift)] + "\x0a";
   test::ReadAll(GetESC, text);
@@ -95,6 +99,11 @@ TEST_F(Nscp, CodeToOrderByShiftState) {
       {Shift::LS2, Bytes(0x21, 0x21), 5401},   {Shift::LS3, Bytes(0x21, 0x21), 14000},
       {Shift::SOplane2, Bytes(0x21, 0x21), 5401}, {Shift::SOplane5, Bytes(0x21, 0x21), -1},
       {Shift::None, Bytes(0x21, 0x21), -1},  // G0 is a one-byte set: plane 0
+      {Shift::SOcns1, Bytes(0x44, 0x21), 0},   {Shift::SOcns1, Bytes(0x21, 0x21), -10000},
+      {Shift::SS2cns2, Bytes(0x72, 0x44), 13050}, {Shift::SOcns3, Bytes(0x44, 0x21), -1},
+      // No character of GB 2312 or ISO-IR-165 is read as a CNS character.
+      {Shift::SOgb2312, Bytes(0x44, 0x21), -1}, {Shift::SOgb2312, Bytes(0x21, 0x21), -1},
+      {Shift::SOgb2312, Bytes(0x30, 0x21), -1}, {Shift::SOisoIr165, Bytes(0x44, 0x21), -1},
   };
   for (const auto& c : cases) {
     Enter(c.shift);

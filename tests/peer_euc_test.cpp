@@ -46,11 +46,6 @@ TEST(PeerEuc, EveryBig5CharacterToEuc) {
       // canonically U+5140 = CNS 1-4442. CNS has one 兀 only; iconv finds no EUC-TW code for U+FA0C
       // and drops the character. Ours is right: it gives 1-4442, the character itself.
       {5411, "C94A -> C4C2 | "},
-      // D6CC is U+7B47 = CNS 2-3E63 and DADF is U+7B3B = CNS 2-376F (Unihan agrees with iconv). The two
-      // stand the other way round in BIG5 and CNS plane 2, and the order transforms do not swap them:
-      // iconv is right, ours gives each the other's code.
-      {7548, "D6CC -> 8EA2B7EF | 8EA2BEE3"},
-      {8195, "DADF -> 8EA2BEE3 | 8EA2B7EF"},
       // DDFC is the second copy of DCD1 (嗀), U+FA0D, canonically U+55C0 = CNS 2-4176; as for C94A,
       // iconv drops it and ours gives 2-4176. Ours is right.
       {8695, "DDFC -> 8EA2C1F6 | "},
@@ -65,10 +60,6 @@ TEST(PeerEuc, EveryEucCharacterToBig5) {
       // CNS 1-7641 is U+5F5E, which has no code in glibc's BIG5, so iconv drops it; ours gives C255,
       // the BIG5 character at the same place (U+5F5D, its variant). Ours is right (see above).
       {4732, "F6C1 -> C255 | "},
-      // The swapped pair of plane 2: 2-376F is U+7B3B = DADF and 2-3E63 is U+7B47 = D6CC.
-      // iconv is right; ours gives each the other's code.
-      {7547, "8EA2B7EF -> D6CC | DADF"},
-      {8193, "8EA2BEE3 -> DADF | D6CC"},
   };
   EXPECT_EQ(Differences('E', 'B', "EUC-TW", "BIG5", input), expected);
 }

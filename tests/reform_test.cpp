@@ -311,9 +311,10 @@ TEST(ReformatRun, EucWidthsCountOutputBytes) {
 TEST(ReformatRun, IbmHostShiftStateCarriesAcrossColumns) {
   const ExeCase cases[] = {
       // BIG5 input never leaves SI: no column is closed, the next column writes the SI it needs.
-      // An invalid BIG5 code becomes the double-byte space 4040.
+      // An invalid BIG5 code becomes the double-byte space 4040; a lead byte before the newline is
+      // a single byte.
       {"B", "H", "\xff\xff" "a\xff" "\xff\n", {2, 2, 2}, {3, 4, 4},
-       "\x0e\x40\x40" "\x0f" "a\xff " "\x0e\x40\x40 " "\n", ""},
+       "\x0e\x40\x40" "\x0f" "a\xff " "\xff\n  " "\n", ""},
       // IBM host input (4C41 and 4C42, orders 0 and 1): a column that ends inside SO is closed by SI, written as SI SI while the
       // output stands in SO; the next column reopens SO, its blanks filled in after it raw.
       {"H", "H", "\x0e\x4c\x41\x4c\x42\x0f" "ab\n", {3, 3, 3}, {5, 5, 5},

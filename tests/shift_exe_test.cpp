@@ -61,12 +61,7 @@ TEST(ShiftExe, IbmHostAgainstIconv) {
   for (int order = 0; order <= kLastCharacter; ++order) {
     if (ours[order] != peer[order]) differing.push_back(order);
   }
-  // BIG5 C9E3 ... C9EC hold U+625C U+625E U+6264 U+6261 U+6266 U+6262 U+6259 U+6260 U+625A U+6265;
-  // the IBM code pages (IBM937 69C3 ... 69CC, like x-IBM948 A9C2 ... A9CB for IBM 5550) hold the
-  // same ten characters with U+6265 first. The IBM family shares BIG5's numbering here, so these
-  // ten codes land one place off; by character iconv is right.
-  const std::vector<int> expected = {5530, 5531, 5532, 5533, 5534, 5535, 5536, 5537, 5538, 5539};
-  EXPECT_EQ(differing, expected);
+  EXPECT_EQ(differing, std::vector<int>{});
 }
 
 // The BIG5 duplicates C94A (of A461) and DDFC (of DCD1) share one NSC character, which comes

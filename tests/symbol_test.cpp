@@ -2,8 +2,10 @@
 
 #include <set>
 
+#include "codec/gp_esc.h"
 #include "driver/alter.h"
 #include "driver/symbol.h"
+#include "tests/test_support.h"
 
 namespace wenmap {
 namespace {
@@ -17,15 +19,16 @@ struct SymbolCase {
 };
 
 constexpr SymbolCase kCases[] = {
-    // BIG5 to NSC internal code: 148 and 149 swap, 234 ... 440 move up by 48.
+    // BIG5 to NSC internal code: 148 and 149 swap, 234 ... 407 move up by 48, the control pictures
+    // 408 ... 440 to 3102 ... 3134 (CNS 1-4221 ... 1-4241).
     {kBig5, kNscInternal, 148, -9851},
     {kBig5, kNscInternal, 149, -9852},
     {kBig5, kNscInternal, 234, -9718},
     {kBig5, kNscInternal, 407, -9545},
-    {kBig5, kNscInternal, 408, -10000},
-    {kBig5, kNscInternal, 421, -10000},
-    {kBig5, kNscInternal, 422, -9530},
-    {kBig5, kNscInternal, 440, -9512},
+    {kBig5, kNscInternal, 408, -6898},
+    {kBig5, kNscInternal, 421, -6885},
+    {kBig5, kNscInternal, 422, -6884},
+    {kBig5, kNscInternal, 440, -6866},
     // NSC internal code to BIG5.
     {kNscInternal, kBig5, 234, -10000},
     {kNscInternal, kBig5, 281, -10000},
@@ -33,7 +36,10 @@ constexpr SymbolCase kCases[] = {
     {kNscInternal, kBig5, 455, -9593},
     {kNscInternal, kBig5, 456, -10000},
     {kNscInternal, kBig5, 470, -10000},
-    {kNscInternal, kBig5, 3102, -10000},
+    {kNscInternal, kBig5, 488, -10000},
+    {kNscInternal, kBig5, 3101, -10000},
+    {kNscInternal, kBig5, 3102, -9592},
+    {kNscInternal, kBig5, 3134, -9560},
     // IBM 5550 to NSC internal code.
     {kIbm5550, kNscInternal, 1, -9998},
     {kIbm5550, kNscInternal, 2, -9997},
@@ -62,6 +68,26 @@ TEST(SymblTab, TellingValues) {
   }
 }
 
+// BIG5 A3C0 ... A3E0 are U+2400 ... U+241F and U+2421 in glibc's BIG5, as CNS 1-4221 ... 1-4241
+// (EUC C2A1 ... C2C1) are in the JDK's x-EUC-TW.
+TEST(SymblTab, ControlPicturesBothWays) {
+  const struct {
+    std::int16_t in, out;
+    std::string code, converted;
+  } cases[] = {
+      {kBig5, kEuc, "\xA3\xC0", "\xC2\xA1"},         {kBig5, kEuc, "\xA3\xCD", "\xC2\xAE"},
+      {kBig5, kEuc, "\xA3\xD6", "\xC2\xB7"},         {kBig5, kEuc, "\xA3\xE0", "\xC2\xC1"},
+      {kBig5, kNscProtocol, "\xA3\xDF", "\x0E\x42\x40"}, {kEuc, kBig5, "\xC2\xA1", "\xA3\xC0"},
+      {kEuc, kBig5, "\xC2\xC1", "\xA3\xE0"},         {kBig5, kBig5, "\xA3\xC0", "\xA3\xC0"},
+      {kBig5, kBig5, "\xA3\xE0", "\xA3\xE0"},
+  };
+  for (const auto& c : cases) {
+    ResetShiftState();
+    EXPECT_EQ(test::Hex(test::AlterOnce(c.code, c.in, c.out)), test::Hex(c.converted))
+        << test::kLetters[c.in] << " to " << test::kLetters[c.out] << " " << test::Hex(c.code);
+  }
+}
+
 TEST(SymblTab, AnOrderOutsideTheSymbolRangeIsSymbolZero) {
   for (Order order : {Order{-10001}, Order{-6865}, Order{0}, Order{INT16_MIN}}) {
     EXPECT_EQ(SymblTab(kNscInternal, kNscInternal, order), -10000);
@@ -69,10 +95,8 @@ TEST(SymblTab, AnOrderOutsideTheSymbolRangeIsSymbolZero) {
   }
 }
 
-TEST(SymblTab, Big5ToBig5KeepsSymbolsUpTo407) {
-  for (int s = 0; s <= 440; ++s) {
-    EXPECT_EQ(SymblTab(kBig5, kBig5, Sym(s)), s <= 407 ? Sym(s) : -10000) << s;
-  }
+TEST(SymblTab, Big5ToBig5KeepsEverySymbol) {
+  for (int s = 0; s <= 440; ++s) EXPECT_EQ(SymblTab(kBig5, kBig5, Sym(s)), Sym(s)) << s;
 }
 
 bool InNscGap(int key) {

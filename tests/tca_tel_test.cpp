@@ -2,9 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <vector>
+#include <string>
 
 #include "codec/tca_tel.h"
+#include "codec/tel.h"
 #include "driver/alter.h"
 #include "driver/symbol.h"
 #include "tests/test_support.h"
@@ -26,8 +27,8 @@ TEST(TcaTel, TcaToTelegraph) {
   const TransformCase cases[] = {
       {kTca, 0, 1},          {kTca, 1, 44},         {kTca, 8, 86},           {kTca, 66, 22},
       {kTca, 2020, 948},     {kTca, 42, 1129},      {kTca, 2787, 5478},      {kTca, 13049, -2056},
-      {kTca, 13050, 1},      {kTca, 13051, -10000}, {kTca, -1, -10000},      {kTca, 5513, 0},
-      {kTca, 9392, 0},       {kBig5, 5411, 335},    {kBig5, 33, 335},        {kBig5, 1412, 5073},
+      {kTca, 13051, -10000}, {kTca, -1, -10000},    {kBig5, 5411, 335},      {kBig5, 33, 335},
+      {kBig5, 1412, 5073},
       {kNscProtocol, 14000, -10000},                {kNscInternal, 66, 22},  {kIbmHost, -10000, -10000},
   };
   for (const auto& c : cases) {
@@ -37,6 +38,95 @@ TEST(TcaTel, TcaToTelegraph) {
   const Order firstTen[] = {1, 44, 2, 3, 35, 46, 55, 59, 86, 334};
   InNo = kTca;
   for (Order t = 0; t < 10; ++t) EXPECT_EQ(TCA2TEL(t), firstTen[t]) << t;
+}
+
+// A character without a telegraph number gets code number 7944, the substitute, like any other
+// character that telegraph code cannot hold; TCA order 0 keeps its number 0001 and TCA order
+// 13049 its own code number 7944. Only the first two tell "no number" apart.
+TEST(TcaTel, MissingNumbersBecomeTheSubstitute) {
+  struct Case {
+    Order tca;
+    Order telegraph;
+    bool noNumber;
+  };
+  const Case cases[] = {
+      {0, 1, false},         {13049, -2056, false}, {66, 22, false},  {5513, -2056, true},
+      {9392, -2056, true},   {13050, -2056, true},  {13051, -10000, true}, {-1, -10000, true},
+  };
+  InNo = kTca;
+  for (const auto& c : cases) {
+    EXPECT_EQ(TCA2TEL(c.tca), c.telegraph) << c.tca;
+    EXPECT_EQ(TcaOrderHasNoTelegraphNumber(c.tca), c.noNumber) << c.tca;
+  }
+  struct SymbolCase {
+    int key;
+    Order telegraph;
+    bool noNumber;
+  };
+  const SymbolCase symbols[] = {
+      {0, -2056, false}, {4, -2042, false}, {564, 1, false},   {186, 333, false}, {1, -2056, true},
+      {3, -2056, true},  {5, -2056, true},  {944, -10000, true}, {-1, -10000, true},
+  };
+  for (const auto& c : symbols) {
+    EXPECT_EQ(TelegraphSymbolOrder(c.key), c.telegraph) << c.key;
+    EXPECT_EQ(SymbolHasNoTelegraphNumber(c.key), c.noNumber) << c.key;
+  }
+  // BIG5 ，「」『』、。 have no telegraph number: each becomes F5D1, as an invalid code does.
+  EXPECT_EQ(test::AlterOnce("\xA1\x41\xA1\x75\xA1\x76\xA1\x79\xA1\x7A\xA1\x42\xA1\x43\n", kBig5, kTelegraph),
+            "\xF5\xD1\xF5\xD1\xF5\xD1\xF5\xD1\xF5\xD1\xF5\xD1\xF5\xD1\n");
+}
+
+// Unihan files the Taiwan number of these characters under a variant form that is not a TCA
+// character; the characters take it, and the number leads back to them.
+TEST(TcaTel, CharactersTakeTheNumberOfAVariantForm) {
+  struct Case {
+    const char* big5;
+    Order number;
+  };
+  const Case cases[] = {
+      {"\xBB\xA1", 6141},  // 說 (説, kZVariant)
+      {"\xA4\xE1", 2073},  // 戶 (戸, kZVariant)
+      {"\xAC\xB0", 3634},  // 為 (爲, kSemanticVariant)
+      {"\xA7\x59", 613},   // 即 (卽, kSemanticVariant)
+      {"\xB1\xD2", 796},   // 啟 (啓, kSemanticVariant)
+  };
+  for (const auto& c : cases) {
+    const std::string telegraph = test::Text(TELcode(c.number));
+    EXPECT_EQ(test::AlterOnce(std::string(c.big5) + "\n", kBig5, kTelegraph), telegraph + "\n") << c.number;
+    EXPECT_EQ(test::AlterOnce(telegraph + "\n", kTelegraph, kBig5), std::string(c.big5) + "\n") << c.number;
+  }
+}
+
+// The radical forms of the NSC symbol area (common symbols 564 ... 776, radical order, radical 34
+// left out) take the number of their ideograph; so do the symbols that are ideographs themselves
+// and the symbols that the nine telegraph numbers of TEL2TCA_tab name.
+TEST(TcaTel, SymbolsTakeTheNumberOfTheirIdeograph) {
+  struct Case {
+    int key;
+    Order telegraph;
+  };
+  const Case cases[] = {
+      {564, 1},       // radical 1 一
+      {572, 86},      // radical 9 人
+      {571, 71},      // radical 8 亠
+      {598, 1119},    // radical 36 夕, after the gap
+      {599, 1129},    // radical 37 大
+      {625, 2073},    // radical 63 戶, through its variant form
+      {776, 7900},    // radical 214 龠
+      {183, 20310}, {184, 20311}, {185, 20312}, {186, 333},  {187, 353}, {188, 20652},
+      {189, 3926},  {190, 4760},  {182, 20308},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SymblTab(kNscInternal, kTelegraph, static_cast<Order>(-10000 + c.key)), c.telegraph) << c.key;
+  }
+  // Telegraph numbers follow radical order, so the radical forms' numbers rise with them.
+  Order previous = 0;
+  for (int key = 564; key <= 776; ++key) {
+    if (SymbolHasNoTelegraphNumber(key)) continue;
+    const Order number = TelegraphSymbolOrder(key);
+    EXPECT_GT(number, previous) << key;
+    previous = number;
+  }
 }
 
 TEST(TcaTel, TelegraphToTca) {
@@ -71,8 +161,8 @@ struct SymbolCase {
 
 TEST(TcaTel, SymbolSteps) {
   const SymbolCase cases[] = {
-      {kNscInternal, kTelegraph, 0, -2056},   {kNscInternal, kTelegraph, 1, 1},
-      {kNscInternal, kTelegraph, 3, 0},       {kNscInternal, kTelegraph, 4, -2042},
+      {kNscInternal, kTelegraph, 0, -2056},   {kNscInternal, kTelegraph, 1, -2056},
+      {kNscInternal, kTelegraph, 3, -2056},   {kNscInternal, kTelegraph, 4, -2042},
       {kNscInternal, kTelegraph, 182, 20308}, {kNscInternal, kTelegraph, 186, 333},
       {kNscInternal, kTelegraph, 943, 27504}, {kNscInternal, kTelegraph, 944, -10000},
       {kNscInternal, kTelegraph, 3134, -10000},
@@ -129,7 +219,7 @@ TEST(TcaTel, TableLayout) {
   int symbolEntries = 0;
   for (int key = 0; key < kSymbolPart; ++key) {
     const std::uint16_t e = TCA2TEL_tab[key];
-    if (!(e & kSymbolBit)) continue;
+    if (!(e & kSymbolBit) || SymbolHasNoTelegraphNumber(key)) continue;
     ++symbolEntries;
     const int s = (e & 0x7FFF) - 7903;
     ASSERT_GE(s, 0);
@@ -144,8 +234,8 @@ TEST(TcaTel, TableLayout) {
             13047);
 }
 
-// TCA orders with a telegraph number of their own (order 0, and every entry that is neither 1,
-// 0 nor a symbol-area number), and those among them whose number leads back to them.
+// TCA orders with a telegraph number of their own (every entry that holds a number, not a
+// symbol-area code number), and those among them whose number leads back to them.
 struct RoundTripCount {
   int own = 0;
   int back = 0;
@@ -156,56 +246,59 @@ RoundTripCount CountRoundTrips() {
   InNo = kTca;
   OutNo = kTca;
   for (Order t = 0; t <= 13050; ++t) {
-    const std::uint16_t e = TCA2TEL_tab[kSymbolPart + t];
-    if (t != 0 && (e <= 1 || (e & kSymbolBit))) continue;
+    if (TcaOrderHasNoTelegraphNumber(t) || (TCA2TEL_tab[kSymbolPart + t] & kSymbolBit)) continue;
     ++count.own;
     count.back += TEL2TCA(TCA2TEL(t)) == t;
   }
   return count;
 }
 
-// The public data give only part of the tables: Unihan's Taiwan telegraph numbers fill most of
-// the main region, but nothing gives the second region or most of the symbol part, which keep
-// "no counterpart". The full tables would have 7269 main-region and 5083 second-region entries
-// in the character part (696 of value 1), 297 second-region and 232 main-region entries in the
-// symbol part (264 of value 1, 18 of value 0), 641 main-region and 3407 second-region numbers
-// without a TCA character, and 12353 orders of which all but 10 lead back. These are the figures
-// of the generated tables.
+// The public data give only part of the tables: Unihan's Taiwan telegraph numbers, with those
+// filed under a variant form, fill most of the main region, but nothing gives the second region
+// or most of the symbol part, which keep "no number" (the substitute 0x9F08). The full tables
+// would have 7269 main-region and 5083 second-region entries in the character part, 297
+// second-region and 232 main-region entries in the symbol part (besides 0 and 1), 641
+// main-region and 3407 second-region numbers without a TCA character, and 12353 orders of which
+// all but 10 lead back. These are the figures of the generated tables.
 TEST(TcaTel, GeneratedTableFigures) {
-  int mainRegion = 0, secondRegion = 0, ones = 0, zeros = 0, symbolArea = 0;
-  for (int t = 0; t <= 13050; ++t) {
-    const std::uint16_t e = TCA2TEL_tab[kSymbolPart + t];
-    if (e & kSymbolBit) {
-      ++symbolArea;
-    } else if (e & kSecondBit) {
-      ++secondRegion;
-    } else if (e <= 1) {
-      (e == 1 ? ones : zeros) += 1;
-    } else {
-      ++mainRegion;
+  // Kinds of entry: no number, symbol-area code number, second region, number 0001, other main region.
+  struct Kinds {
+    int noNumber = 0, symbolArea = 0, secondRegion = 0, one = 0, mainRegion = 0;
+    bool operator==(const Kinds&) const = default;
+  };
+  const auto kindsOf = [](int first, int last, bool (*noNumber)(int)) {
+    Kinds k;
+    for (int i = first; i <= last; ++i) {
+      const std::uint16_t e = TCA2TEL_tab[i];
+      if (noNumber(i - first)) {
+        ++k.noNumber;
+      } else if (e & kSymbolBit) {
+        ++k.symbolArea;
+      } else if (e & kSecondBit) {
+        ++k.secondRegion;
+      } else {
+        (e == 1 ? k.one : k.mainRegion) += 1;
+        EXPECT_NE(e, 0) << i;
+      }
     }
-  }
-  EXPECT_EQ(mainRegion, 7205);
-  EXPECT_EQ(secondRegion, 0);
-  EXPECT_EQ(ones, 5843);
-  EXPECT_EQ(zeros, 2);
-  EXPECT_EQ(symbolArea, 1);
-
-  const auto symbols = std::vector<std::uint16_t>(TCA2TEL_tab.begin(), TCA2TEL_tab.begin() + kSymbolPart);
-  EXPECT_EQ(std::count_if(symbols.begin(), symbols.end(), [](std::uint16_t e) { return e & kSecondBit; }), 2);
-  EXPECT_EQ(std::count(symbols.begin(), symbols.end(), 1), 807);
-  EXPECT_EQ(std::count(symbols.begin(), symbols.end(), 0), 1);
+    return k;
+  };
+  const Kinds characters = kindsOf(kSymbolPart, kSymbolPart + 13050,
+                                   [](int t) { return TcaOrderHasNoTelegraphNumber(static_cast<Order>(t)); });
+  EXPECT_EQ(characters, (Kinds{.noNumber = 5782, .symbolArea = 1, .secondRegion = 0, .one = 1, .mainRegion = 7267}));
+  const Kinds symbols = kindsOf(0, kSymbolPart - 1, SymbolHasNoTelegraphNumber);
+  EXPECT_EQ(symbols, (Kinds{.noNumber = 588, .symbolArea = 133, .secondRegion = 6, .one = 1, .mainRegion = 216}));
 
   const auto withoutTca = [](int first, int last) {
     return std::count_if(TEL2TCA_tab.begin() + first, TEL2TCA_tab.begin() + last + 1,
                          [](std::uint16_t e) { return e & kSymbolBit; });
   };
-  EXPECT_EQ(withoutTca(0, 7902), 695);
+  EXPECT_EQ(withoutTca(0, 7902), 633);
   EXPECT_EQ(withoutTca(8038, 16527), 8481);
 
   const RoundTripCount count = CountRoundTrips();
-  EXPECT_EQ(count.own, 7206);
-  EXPECT_EQ(count.back, 7206);
+  EXPECT_EQ(count.own, 7268);
+  EXPECT_EQ(count.back, 7268);
 }
 
 }  // namespace

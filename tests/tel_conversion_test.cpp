@@ -13,13 +13,17 @@
 namespace wenmap {
 namespace {
 
-// Numbers whose character does not lead back to them, and the number it gives instead: the
-// second number of a character that has two; the Taiwan number of TCA order 5513, whose own entry
-// is 0; and the second-region numbers, whose characters have no second-region entry of their own
-// (12997 gives 7829, its main-region number).
+// F5D1, telegraph symbol 41 (code number 7944), as read back: the substitute.
+constexpr Order kSubstitute = -10000 + 41;
+
+// Numbers whose character does not lead back to them, and what it gives instead: the second
+// number of a character that has two; the Taiwan number of TCA order 5513, which is known to have
+// no number of its own; and the second-region numbers, whose characters have no second-region
+// entry of their own (12997 gives 7829, its main-region number; the others have no number).
 const std::map<Order, Order> kOneWayNumbers = {
-    {7775, 1057},  {1315, 0},     {20001, 1},    {20002, 1},    {20003, 1761},
-    {20004, 1},    {20005, 1},    {20006, 1},    {20008, 1},    {20009, 1},    {28489, 7829},
+    {7775, 1057},         {1315, kSubstitute},  {20001, kSubstitute}, {20002, kSubstitute},
+    {20003, 1761},        {20004, kSubstitute}, {20005, kSubstitute}, {20006, kSubstitute},
+    {20008, kSubstitute}, {20009, kSubstitute}, {28489, 7829},
 };
 
 TEST(TelConversion, EveryNumberWithACharacterComesBackThroughBig5) {
