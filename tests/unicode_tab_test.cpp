@@ -3,7 +3,6 @@
 // (IBM2NSC for the IBM family, the symbol mapping's input step for symbols).
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -117,20 +116,11 @@ TEST(UnicodePeer, EveryBig5CodeAgainstIconv) {
       // characters they stand for (canonically equal; U+FA0C and U+FA0D read back here). Ours is right.
       {"C94A", "U+5140 | U+FA0C"},
       {"DDFC", "U+55C0 | U+FA0D"},
-      // D6CC is U+7B47 = CNS 2-3E63 and DADF U+7B3B = 2-376F; the order transforms give each the
-      // other's NSC order. iconv is right.
-      {"D6CC", "U+7B3B | U+7B47"},
-      {"DADF", "U+7B47 | U+7B3B"},
   };
-  // A3C0 ... A3E0 (symbols 408 ... 440) go to common 456 ... 488: hiragana of IBM 5550 and the
-  // circled and parenthesised numbers of CNS row 6; glibc's BIG5 has nothing there. Ours is wrong:
-  // they are BIG5's control pictures.
-  const std::array<std::pair<int, std::uint32_t>, 3> kRuns = {{{0, 0x3062}, {14, 0x2460}, {24, 0x2474}}};
-  for (std::size_t run = 0; run < kRuns.size(); ++run) {
-    const int end = run + 1 < kRuns.size() ? kRuns[run + 1].first : 33;
-    for (int i = kRuns[run].first; i < end; ++i) {
-      expected[test::Hex(test::Text(BIG5code(Symbol(408 + i))))] = Named(kRuns[run].second + i - kRuns[run].first) + " | none";
-    }
+  // A3C0 ... A3DF and A3E0 are the control pictures U+2400 ... U+241F and U+2421 (CNS 1-4221 ...),
+  // which glibc's BIG5 leaves out. Ours is right.
+  for (int i = 0; i < 33; ++i) {
+    expected[test::Hex(test::Text(BIG5code(Symbol(408 + i))))] = Named(i < 32 ? 0x2400 + i : 0x2421) + " | none";
   }
   EXPECT_EQ(Differences(codes, Iconv("BIG5", codes, PlainLine)), expected);
 }
@@ -193,42 +183,31 @@ TEST(UnicodePeer, EveryIbmHostCodeAgainstIconv) {
       // The duplicates, as in BIG5: ours is the character itself. Ours is right.
       {"694B", "U+5140 | U+FA0C"},
       {"7AA4", "U+55C0 | U+FA0D"},
-      // The ten characters of orders 5530 ... 5539 stand with the last one first in the IBM code
-      // pages, and the order transforms swap BIG5 D6CC and DADF: iconv is right.
-      {"69C3", "U+625C | U+6265"}, {"69C4", "U+625E | U+625C"}, {"69C5", "U+6264 | U+625E"},
-      {"69C6", "U+6261 | U+6264"}, {"69C7", "U+6266 | U+6261"}, {"69C8", "U+6262 | U+6266"},
-      {"69C9", "U+6259 | U+6262"}, {"69CA", "U+6260 | U+6259"}, {"69CB", "U+625A | U+6260"},
-      {"69CC", "U+6265 | U+625A"},
-      {"7491", "U+7B3B | U+7B47"},
-      {"77E4", "U+7B47 | U+7B3B"},
   };
   EXPECT_EQ(Differences(codes, Iconv("IBM937", codes, HostLine)), expected);
 }
 
-// What the JDK's x-IBM948 decodes each IBM 5550 code to, by the tool that feeds the generator.
-std::map<std::string, std::string> Ibm948() {
-  const test::RunResult run = test::RunShell("java " WENMAP_SOURCE_DIR "/tools/GenIbmHostTab.java --scalars");
+// What the JDK's x-IBM948 decodes each code to, by the tool that feeds the generators.
+std::vector<std::string> Ibm948(const std::vector<Mapped>& codes) {
+  std::string command = "java " WENMAP_SOURCE_DIR "/tools/JdkDecode.java x-IBM948";
+  for (const Mapped& m : codes) command += " " + test::Hex(m.code);
+  const test::RunResult run = test::RunShell(command);
   EXPECT_EQ(run.status, 0) << run.err;
-  std::map<std::string, std::string> scalars;
   std::istringstream lines(run.out);
-  std::string letter, code, scalar;
-  std::getline(lines, code);  // the JDK's name
-  while (lines >> letter >> code >> scalar) {
-    if (letter == "I") scalars[code] = "U+" + scalar;
+  std::string line;
+  std::getline(lines, line);  // the JDK's version
+  std::vector<std::string> decoded;
+  while (std::getline(lines, line)) {
+    const std::string points = line.substr(line.find(' ') + 1);
+    decoded.push_back(points == "-" ? "none" : points);
   }
-  return scalars;
+  return decoded;
 }
 
 TEST(UnicodePeer, EveryIbm5550CodeAgainstTheJdk) {
   std::vector<Mapped> codes;
   AddCharacters(codes, kIbmLastLessFrequent, IBMcode, IbmCharacter);
   AddSymbols(codes, kIbm5550, kIbm5550Symbols, IBMcode);
-  const std::map<std::string, std::string> jdk = Ibm948();
-  std::vector<std::string> peer;
-  for (const Mapped& m : codes) {
-    const auto found = jdk.find(test::Hex(m.code));
-    peer.push_back(found == jdk.end() ? "none" : found->second);
-  }
   // The same differences as the IBM host code's, for the same reasons.
   const std::map<std::string, std::string> expected = {
       {"817C", "U+FE63 | U+FF0D"},
@@ -240,14 +219,8 @@ TEST(UnicodePeer, EveryIbm5550CodeAgainstTheJdk) {
       {"8AAA", "U+FE4F | U+F842"},
       {"A94A", "U+5140 | U+FA0C"},
       {"BAA3", "U+55C0 | U+FA0D"},
-      {"A9C2", "U+625C | U+6265"}, {"A9C3", "U+625E | U+625C"}, {"A9C4", "U+6264 | U+625E"},
-      {"A9C5", "U+6261 | U+6264"}, {"A9C6", "U+6266 | U+6261"}, {"A9C7", "U+6262 | U+6266"},
-      {"A9C8", "U+6259 | U+6262"}, {"A9C9", "U+6260 | U+6259"}, {"A9CA", "U+625A | U+6260"},
-      {"A9CB", "U+6265 | U+625A"},
-      {"B490", "U+7B3B | U+7B47"},
-      {"B7E3", "U+7B47 | U+7B3B"},
   };
-  EXPECT_EQ(Differences(codes, peer), expected);
+  EXPECT_EQ(Differences(codes, Ibm948(codes)), expected);
 }
 
 std::uint32_t ScalarOfBig5(CodeWord code) { return ScalarOfNscOrder(IBM2NSC(BIG5ordr(code))); }

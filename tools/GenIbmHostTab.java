@@ -1,8 +1,5 @@
 // Generates driver/ibmhost_tab.cpp, the tables between IBM 5550 symbols and IBM host symbols.
 // Run from the source root with JDK 17 or later:  java tools/GenIbmHostTab.java > driver/ibmhost_tab.cpp
-// With --scalars it lists instead every double-byte code of both charsets that decodes to one
-// character, as "I 8140 3000" (x-IBM948) and "H 4040 3000" (x-IBM937), for the Unicode tables and
-// their tests; the first line names the JDK.
 //
 // Each symbol is decoded to Unicode by the JDK charsets: x-IBM948 for the IBM 5550 double-byte code,
 // x-IBM937 for the IBM host double-byte code inside SO ... SI. An IBM 5550 symbol maps to the host
@@ -62,26 +59,7 @@ public class GenIbmHostTab {
     }
   }
 
-  // Every double-byte code from rows first ... last, second bytes first ... last, with its character.
-  static void printScalars(PrintStream out, String letter, Charset charset, int first, int last, boolean shifted) {
-    for (int lead = first; lead <= last; lead++) {
-      for (int second = first; second <= last; second++) {
-        byte[] code = shifted ? new byte[] {SO, (byte) lead, (byte) second, SI} : new byte[] {(byte) lead, (byte) second};
-        int c = decode(charset, code);
-        if (c >= 0) out.printf("%s %02X%02X %04X%n", letter, lead, second, c);
-      }
-    }
-  }
-
   public static void main(String[] args) {
-    if (args.length == 1 && args[0].equals("--scalars")) {
-      PrintStream out = new PrintStream(System.out, false, StandardCharsets.US_ASCII);
-      out.print("# JDK " + System.getProperty("java.vendor") + " " + System.getProperty("java.runtime.version") + "\n");
-      printScalars(out, "I", Charset.forName("x-IBM948"), 0x40, 0xFC, false);
-      printScalars(out, "H", Charset.forName("x-IBM937"), 0x40, 0xFE, true);
-      out.flush();
-      return;
-    }
     Charset ibm5550 = Charset.forName("x-IBM948");
     Charset host = Charset.forName("x-IBM937");
 

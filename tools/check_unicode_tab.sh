@@ -16,8 +16,7 @@ build=build/unicode-tab
 cmake -S . -B "$build" -DWENMAP_TESTS=OFF >/dev/null
 cmake --build "$build" --target list_symbol_keys -j "$(($(nproc) < 8 ? $(nproc) : 8))" >/dev/null
 "$build/list_symbol_keys" >"$work/keys"
-java tools/GenIbmHostTab.java --scalars >"$work/jdk"
-python3 tools/gen_unicode_tab.py "$work/keys" "$work/jdk" /usr/share/unicode /usr/share/i18n/charmaps >"$work/tab.cpp"
+python3 tools/gen_unicode_tab.py "$work/keys" /usr/share/unicode /usr/share/i18n/charmaps >"$work/tab.cpp"
 
 committed=mappings/unicode_tab.cpp
 if [ "${1:-}" = --update ]; then

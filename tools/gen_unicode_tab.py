@@ -1,17 +1,17 @@
 #!/usr/bin/env python3
 """Generates mappings/unicode_tab.cpp, the tables between the legacy numberings and Unicode.
 
-Usage: python3 tools/gen_unicode_tab.py KEYS JDK [UNICODE_DIR [CHARMAP_DIR]] > mappings/unicode_tab.cpp
-       python3 tools/gen_unicode_tab.py --stats KEYS JDK [UNICODE_DIR [CHARMAP_DIR]]
-       (tools/check_unicode_tab.sh makes KEYS and JDK and runs this; --update writes the file)
+Usage: python3 tools/gen_unicode_tab.py KEYS [UNICODE_DIR [CHARMAP_DIR]] > mappings/unicode_tab.cpp
+       python3 tools/gen_unicode_tab.py --stats KEYS [UNICODE_DIR [CHARMAP_DIR]]
+       (tools/check_unicode_tab.sh makes KEYS and runs this; with --update it writes the file)
 
 KEYS         what list_symbol_keys prints: every symbol code of BIG5 (B), IBM 5550 (I), EUC (E) and
              IBM host (H) with its symbol key, "B A140 0".
-JDK          what java tools/GenIbmHostTab.java --scalars prints: the character of every double-byte
-             code of x-IBM948 (I) and x-IBM937 (H), "I 8140 3000", after a line naming the JDK.
 UNICODE_DIR  Debian's unicode-data (default /usr/share/unicode): Unihan_IRGSources.txt and
              UnicodeData.txt, plain or compressed with bzip2.
 CHARMAP_DIR  glibc's charmaps in Debian's locales (default /usr/share/i18n/charmaps): EUC-TW.gz, BIG5.gz.
+The IBM symbols are decoded by the JDK's x-IBM948 and x-IBM937 (tools/JdkDecode.java; java 17 or
+later on the PATH).
 
 Characters: NSC order t is the character whose Unihan kIRG_TSource is T1-xxxx (plane 1 from 0x4421:
 orders 0 ... 5400) or T2-xxxx (plane 2 from 0x2121: 5401 ... 13050).
@@ -36,7 +36,7 @@ import gzip
 import os
 import sys
 
-from gen_tca_tel_tab import open_unihan, read_fields, tca_order
+from gen_tca_tel_tab import jdk_decode, open_unihan, read_fields, tca_order
 
 LAST_NSC_ORDER = 13050
 COMMON_INDICES = 3135
@@ -55,22 +55,14 @@ SOURCE_NAMES = {"E": "glibc EUC-TW", "B": "glibc BIG5", "I": "JDK x-IBM948", "H"
 SOURCE_ORDER = "REBIH"
 
 
-def unihan_version(directory):
-    with open_unihan(directory, "Unihan_IRGSources.txt") as lines:
-        for line in lines:
-            if line.startswith("# Unicode version:"):
-                return line.split(":", 1)[1].strip()
-    sys.exit("Unihan_IRGSources.txt names no Unicode version")
-
-
 def read_unihan(directory, name, field):
-    """[(scalar, value)] of one Unihan field."""
-    values = read_fields(directory, name, [field])[field]
-    return [(int(code_point[2:], 16), value) for code_point, value in values.items()]
+    """The Unicode version of the file and [(scalar, value)] of one of its fields."""
+    version, fields = read_fields(directory, name, [field])
+    return version, [(int(code_point[2:], 16), value) for code_point, value in fields[field].items()]
 
 
 def characters(directory):
-    """{NSC order: scalar} and {scalar: NSC order} of the alternates.
+    """Unihan's version, {NSC order: scalar} and {scalar: NSC order} of the alternates.
 
     kIRG_TSource places each character (the NSC family shares TCA's numbering); where kCNS1992
     gives another character for the same code (CNS 2-4C61: the IRG source names U+7B9A, kCNS1992,
@@ -78,7 +70,8 @@ def characters(directory):
     written against CNS 11643-1992, and the IRG's character becomes an alternate that reads back to
     the same order."""
     scalars = {}
-    for scalar, source in read_unihan(directory, "Unihan_IRGSources.txt", "kIRG_TSource"):
+    version, sources = read_unihan(directory, "Unihan_IRGSources.txt", "kIRG_TSource")
+    for scalar, source in sources:
         order = tca_order(source)
         if order is None:
             continue
@@ -86,7 +79,7 @@ def characters(directory):
             sys.exit(f"two characters at NSC order {order}")
         scalars[order] = scalar
     alternates = {}
-    for scalar, codes in read_unihan(directory, "Unihan_OtherMappings.txt", "kCNS1992"):
+    for scalar, codes in read_unihan(directory, "Unihan_OtherMappings.txt", "kCNS1992")[1]:
         for code in codes.split():
             order = tca_order("T" + code)
             if order is not None and scalars.get(order) != scalar:
@@ -94,7 +87,7 @@ def characters(directory):
                 scalars[order] = scalar
     if len(set(scalars.values())) != len(scalars):
         sys.exit("one character at two NSC orders")
-    return scalars, alternates
+    return version, scalars, alternates
 
 
 def unicode_data(directory):
@@ -135,8 +128,8 @@ def charmap(path):
     return table
 
 
-def glibc_version(directory):
-    """glibc's version, from the charmap directory's package when dpkg knows it."""
+def glibc_version():
+    """The upstream version of Debian's locales, which holds the charmaps, when dpkg knows it."""
     try:
         with open("/var/lib/dpkg/status", encoding="utf-8") as status:
             package = None
@@ -156,15 +149,12 @@ def read_keys(path):
         return [(letter, code, int(key)) for letter, code, key in (line.split() for line in lines)]
 
 
-def read_jdk(path):
-    """The JDK's name and {letter: {code: scalar}}."""
-    tables = collections.defaultdict(dict)
-    with open(path, encoding="ascii") as lines:
-        jdk = next(lines).removeprefix("#").strip()
-        for line in lines:
-            letter, code, scalar = line.split()
-            tables[letter][code] = int(scalar, 16)
-    return jdk, tables
+def jdk_scalars(keys, letter, charset, frame):
+    """The JDK's version and {code: scalar} of the listed symbol codes of one IBM code set that
+    decode to one character."""
+    codes = [code for l, code, _ in keys if l == letter]
+    version, decoded = jdk_decode(charset, [frame(code) for code in codes])
+    return version, {code: int(points[0][2:], 16) for code, points in zip(codes, decoded) if len(points) == 1}
 
 
 # ---------------------------------------------------------------------------------------------
@@ -203,17 +193,17 @@ CHOICES = {
 class Sources:
     """Everything read from the machine's public data."""
 
-    def __init__(self, keys_path, jdk_path, unicode_dir, charmap_dir):
-        self.unihan = unihan_version(unicode_dir)
-        self.glibc = glibc_version(charmap_dir)
-        self.jdk, jdk_tables = read_jdk(jdk_path)
+    def __init__(self, keys_path, unicode_dir, charmap_dir):
+        self.unihan, self.characters, self.character_alternates = characters(unicode_dir)
+        self.glibc = glibc_version()
         self.data = unicode_data(unicode_dir)
-        self.characters, self.character_alternates = characters(unicode_dir)
         self.radicals = radicals(self.data)
         self.keys = read_keys(keys_path)
+        self.jdk, ibm5550 = jdk_scalars(self.keys, "I", "x-IBM948", lambda code: code)
+        _, host = jdk_scalars(self.keys, "H", "x-IBM937", lambda code: "0E" + code + "0F")
         self.tables = {"E": charmap(os.path.join(charmap_dir, "EUC-TW.gz")),
                        "B": charmap(os.path.join(charmap_dir, "BIG5.gz")),
-                       "I": jdk_tables["I"], "H": jdk_tables["H"]}
+                       "I": ibm5550, "H": host}
 
     def candidates(self):
         """{key: {source letter: [scalars, in code order]}}."""
@@ -323,8 +313,8 @@ def generate(sources):
         pair_lines.append("    " + " ".join(f"{{0x{s:04X}, 0x{t:04X}}}," for s, t in pairs[first:first + 6]))
     return "\n".join([
         "// Generated by tools/gen_unicode_tab.py; do not edit. Regenerate with: bash tools/check_unicode_tab.sh --update",
-        "// (python3 tools/gen_unicode_tab.py KEYS JDK /usr/share/unicode /usr/share/i18n/charmaps, KEYS printed by",
-        "// list_symbol_keys and JDK by java tools/GenIbmHostTab.java --scalars).",
+        "// (python3 tools/gen_unicode_tab.py KEYS /usr/share/unicode /usr/share/i18n/charmaps, KEYS printed by",
+        "// list_symbol_keys).",
         f"// Sources: Unihan {sources.unihan} (kIRG_TSource, kCNS1992) and UnicodeData {sources.unihan}; glibc {sources.glibc}"
         f" charmaps EUC-TW, BIG5; {sources.jdk} x-IBM948, x-IBM937.",
         "#include \"mappings/unicode.h\"",
@@ -413,11 +403,11 @@ def main():
     args = sys.argv[1:]
     show_stats = "--stats" in args
     args = [a for a in args if a != "--stats"]
-    if len(args) < 2:
+    if not args:
         sys.exit(__doc__)
-    unicode_dir = args[2] if len(args) > 2 else "/usr/share/unicode"
-    charmap_dir = args[3] if len(args) > 3 else "/usr/share/i18n/charmaps"
-    sources = Sources(args[0], args[1], unicode_dir, charmap_dir)
+    unicode_dir = args[1] if len(args) > 1 else "/usr/share/unicode"
+    charmap_dir = args[2] if len(args) > 2 else "/usr/share/i18n/charmaps"
+    sources = Sources(args[0], unicode_dir, charmap_dir)
     if show_stats:
         stats(sources)
     else:
