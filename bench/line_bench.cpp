@@ -1,59 +1,61 @@
-// Micro-benchmark of the engine without I/O: one typical line converted by Alter, for every pair
-// of code sets. Run with --benchmark_filter=B-E to pick pairs.
+// Micro-benchmark of the engine without I/O: a block of typical lines converted by a Conversion,
+// for every pair of code sets and both paths. Run with --benchmark_filter=B-E to pick pairs.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "bench/corpus.h"
-#include "codec/gp_esc.h"
-#include "driver/alter.h"
+#include "engine/conversion.h"
+#include "engine/registry.h"
 
 namespace wenmap::bench {
 namespace {
 
-constexpr const char* kLetters = "BINETLHP";
-
 using Text = std::vector<std::uint8_t>;
 
-// Converts a zero-terminated text with Alter; the result is zero-terminated too.
-Text Convert(const Text& text, std::int16_t inNo, std::int16_t outNo) {
-  Text out(AlterRoom(text.size()));
-  Alter(text.data(), out.data(), inNo, outNo);
-  out.resize(std::strlen(reinterpret_cast<const char*>(out.data())) + 1);
+Text Convert(const Text& text, int inNo, int outNo) {
+  Conversion conversion(inNo, outNo);
+  Text out(Conversion::Room(text.size()));
+  const auto result = conversion.Convert(text.data(), text.data() + text.size(), out.data(), true);
+  out.resize(static_cast<std::size_t>(result.written - out.data()));
   return out;
 }
 
-// A line of 80 bytes of the benchmark corpus, newline included, in the code set `codeSetNo`.
-Text TypicalLine(std::int16_t codeSetNo) {
-  const std::string big5 = Big5Text(1).Line(80, 80);
-  Text line(big5.begin(), big5.end());
-  line.push_back(0);
-  ResetShiftState();
-  return codeSetNo == kBig5 ? line : Convert(line, kBig5, codeSetNo);
+// 64 KB of lines of 80 bytes of the benchmark corpus, newlines included, in the code set `codeSetNo`.
+Text TypicalBlock(int codeSetNo) {
+  Big5Text corpus(1);
+  Text block;
+  while (block.size() < (64u << 10)) {
+    const std::string line = corpus.Line(80, 80);
+    block.insert(block.end(), line.begin(), line.end());
+  }
+  return codeSetNo == kBig5 ? block : Convert(block, kBig5, codeSetNo);
 }
 
-void ConvertLine(benchmark::State& state, std::int16_t inNo, std::int16_t outNo) {
-  const Text line = TypicalLine(inNo);
-  Text out(AlterRoom(line.size()));
-  ResetShiftState();
+void ConvertBlock(benchmark::State& state, int inNo, int outNo, Conversion::Path path) {
+  const Text block = TypicalBlock(inNo);
+  Text out(Conversion::Room(block.size()));
+  Conversion conversion(inNo, outNo, path);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(Alter(line.data(), out.data(), inNo, outNo));
+    benchmark::DoNotOptimize(conversion.Convert(block.data(), block.data() + block.size(), out.data(), false));
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                          static_cast<std::int64_t>(line.size() - 1));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(block.size()));
 }
 
 }  // namespace
 }  // namespace wenmap::bench
 
 int main(int argc, char** argv) {
-  for (std::int16_t in = 0; in < wenmap::kCodeSets; ++in) {
-    for (std::int16_t out = 0; out < wenmap::kCodeSets; ++out) {
-      const std::string name = std::string("Alter/") + wenmap::bench::kLetters[in] + "-" + wenmap::bench::kLetters[out];
-      benchmark::RegisterBenchmark(name.c_str(), wenmap::bench::ConvertLine, in, out);
+  using wenmap::Conversion;
+  for (int in = 0; in < wenmap::kCodeSetCount; ++in) {
+    for (int out = 0; out < wenmap::kCodeSetCount; ++out) {
+      const std::string pair = std::string(1, wenmap::kCodeLetters[in]) + "-" + wenmap::kCodeLetters[out];
+      benchmark::RegisterBenchmark(("Compiled/" + pair).c_str(), wenmap::bench::ConvertBlock, in, out,
+                                   Conversion::Path::Compiled);
+      benchmark::RegisterBenchmark(("General/" + pair).c_str(), wenmap::bench::ConvertBlock, in, out,
+                                   Conversion::Path::General);
     }
   }
   benchmark::Initialize(&argc, argv);

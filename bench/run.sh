@@ -17,7 +17,7 @@ done
 dir=build/bench-release
 jobs=$(nproc)
 ((jobs > 8)) && jobs=8
-# Link-time optimisation lets each per-pair instance of Alter inline the code sets' routines.
+# Link-time optimisation lets each per-pair instance of the engine inline the code sets' routines.
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON -DWENMAP_TESTS=OFF \
   -DWENMAP_BENCH=ON >/dev/null
 cmake --build "$dir" -j "$jobs" >/dev/null

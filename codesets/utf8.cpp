@@ -39,7 +39,7 @@ Order UTF8order(CodeWord code) {
 
 CodeWord UTF8code(Order order) {
   if (order >= kSingleByteBase && order < SingleByteOrder(0x80)) return Bytes(static_cast<std::uint8_t>(order - kSingleByteBase));
-  if (order < 0x80 || order > kLastScalar || IsSurrogate(order)) return kReplacementCharacter;
+  if (order < 0x80 || order > kLastScalar || IsSurrogate(order)) return CodeWord{};
   if (order < 0x800) return Bytes(Lead(order, 2), Continuation(order, 0));
   if (order < 0x10000) return Bytes(Lead(order, 3), Continuation(order, 6), Continuation(order, 0));
   return Bytes(Lead(order, 4), Continuation(order, 12), Continuation(order, 6), Continuation(order, 0));

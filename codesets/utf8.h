@@ -1,7 +1,7 @@
 // UTF-8 (code set U): ASCII as single bytes, every other character as its Unicode scalar value.
 #pragma once
 
-#include "codec/codeword.h"
+#include "engine/codeword.h"
 
 namespace wenmap {
 
@@ -15,7 +15,8 @@ constexpr bool IsSurrogate(Order scalar) { return scalar >= 0xD800 && scalar <= 
 Order UTF8order(CodeWord code);
 
 // Code of an order: the single bytes 0x00 ... 0x7F as themselves, a scalar value 0x80 ... 0x10FFFF
-// in its shortest form; everything else (the other single bytes, symbols, surrogates) U+FFFD.
+// in its shortest form; everything else (the other single bytes, symbols, surrogates) the zero
+// CodeWord, for which the engine writes the substitute U+FFFD.
 CodeWord UTF8code(Order order);
 
 }  // namespace wenmap

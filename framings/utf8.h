@@ -3,7 +3,8 @@
 
 #include <cstddef>
 
-#include "codec/codeword.h"
+#include "engine/codeword.h"
+#include "framings/gp_byte.h"
 
 namespace wenmap {
 
@@ -45,10 +46,10 @@ constexpr bool Utf8WellFormed(const std::uint8_t* bytes, int length) {
 // The byte-order mark U+FEFF.
 inline constexpr CodeWord kByteOrderMark = {{0xEF, 0xBB, 0xBF, 0}};
 
-// Reads one code at the cursor, up to EndStr.
-CodeWord GetUTF8(const std::uint8_t** s);
+// Reads one code at the cursor.
+CodeWord GetUTF8(InputCursor& in);
 
 // Writes the bytes of the sequence that Byte[0] opens (never a zero after the first).
-void PutUTF8(CodeWord word, std::uint8_t** stream);
+void PutUTF8(CodeWord word, std::uint8_t*& out);
 
 }  // namespace wenmap

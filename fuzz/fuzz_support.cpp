@@ -6,29 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "codec/gp_esc.h"
+#include "engine/registry.h"
 
 namespace wenmap::fuzz {
 
-ShiftState SaveShiftState() { return {SIf, SOf, LS2f, LS3f, SS2f, SS3f, SIf1, SOf1, Gset, Ctrl, Ctrl_cnt}; }
-
-void RestoreShiftState(const ShiftState& state) {
-  SIf = state.SIf;
-  SOf = state.SOf;
-  LS2f = state.LS2f;
-  LS3f = state.LS3f;
-  SS2f = state.SS2f;
-  SS3f = state.SS3f;
-  SIf1 = state.SIf1;
-  SOf1 = state.SOf1;
-  Gset = state.Gset;
-  Ctrl = state.Ctrl;
-  Ctrl_cnt = state.Ctrl_cnt;
-}
-
 bool Selected(int codeSet) {
   static const char* const letters = std::getenv("WENMAP_FUZZ_SETS");
-  return letters == nullptr || std::strchr(letters, "BINETLHP"[codeSet]) != nullptr;
+  return letters == nullptr || std::strchr(letters, kCodeLetters[codeSet]) != nullptr;
 }
 
 std::size_t CountZeros(std::string_view bytes) {

@@ -1,25 +1,12 @@
 // Helpers shared by the fuzz targets.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string_view>
 
-#include "codec/codeword.h"
+#include "engine/codeword.h"
 
 namespace wenmap::fuzz {
-
-// Everything that carries over from one call of Alter to the next.
-struct ShiftState {
-  Flag SIf, SOf, LS2f, LS3f, SS2f, SS3f, SIf1, SOf1;
-  std::array<std::uint8_t, 4> Gset;
-  CodeWord Ctrl;
-  std::uint16_t Ctrl_cnt;
-  friend bool operator==(const ShiftState&, const ShiftState&) = default;
-};
-
-ShiftState SaveShiftState();
-void RestoreShiftState(const ShiftState& state);
 
 // Whether a code set takes part: all of them, or those whose letters WENMAP_FUZZ_SETS lists
 // (for instance BNET), to fuzz some sets alone.

@@ -16,9 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "codec/gp_esc.h"
-#include "driver/alter.h"
-#include "driver/wenmap.h"
+#include "cli/wenmap.h"
+#include "engine/registry.h"
 #include "fuzz/fuzz_support.h"
 
 namespace wenmap::fuzz {
@@ -64,7 +63,7 @@ void ResetRunSettings() {
   Cnt_I = Cnt_O = 0;
   Fname_I.clear();
   Fname_O.clear();
-  Funcp = AlterLine;
+  Funcp = nullptr;
   arr_cnt = 0;
   arr_I.fill(0);
   arr_O.fill(0);
@@ -88,8 +87,8 @@ void CheckWidths() {
 void CheckReformattedLine(std::string_view bytes) {
   const std::string line(bytes);
   std::string out;
-  ResetShiftState();
-  Require(Funcp(line, out, Cnt_I, Cnt_O) == 0, "the reformatter converts every pair", line);
+  Conversion conversion(Cnt_I, Cnt_O);
+  Require(Funcp(conversion, line, out) == 0, "the reformatter converts every pair", line);
   std::size_t widths = 1;  // the newline it may append
   for (int c = 1; c <= arr_cnt; ++c) widths += static_cast<std::size_t>(arr_O[c]);
   Require(out.size() <= widths, "a reformatted line is at most the output widths and a newline", line);
@@ -139,9 +138,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   Require(status == 0 || status == 9 || status == 10 || status == -9, "init returns 0, 9, 10 or -9");
   if (status == 0) {
-    Require(Cnt_I >= 0 && Cnt_I < kCodeSets && Cnt_O >= 0 && Cnt_O < kCodeSets, "code-set numbers are 0 ... 7");
+    Require(Cnt_I >= 0 && Cnt_I < kCodeSetCount && Cnt_O >= 0 && Cnt_O < kCodeSetCount, "code-set numbers are 0 ... 7");
     Require(Fname_I == args[2] && Fname_O == args[4], "the file names are copied whole");
-    if (Funcp == _Alter) {
+    if (Funcp == AlterColumns) {
       CheckWidths();
       CheckReformattedLine(formatBytes);
     }

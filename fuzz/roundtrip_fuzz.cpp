@@ -1,6 +1,7 @@
 // Round trip of every code set: a sequence of orders, each taken from the ranges in which the
-// code set gives an order back, is written with Code and PutCode and read back with GetCode and
-// Seq, writing and reading both from the initial state; the orders must come back.
+// code set gives an order back, is written with its row's order-to-code routine and writer and
+// read back with its reader and code-to-order routine, writing and reading both from the initial
+// state; the orders must come back.
 // The input is a sequence of 16-bit values; each picks one order of those ranges by its index.
 #include <algorithm>
 #include <cstdint>
@@ -9,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "codec/gp_byte.h"
-#include "codec/gp_esc.h"
-#include "driver/alter.h"
+#include "framings/gp_byte.h"
+#include "framings/gp_esc.h"
+#include "engine/registry.h"
 #include "fuzz/fuzz_support.h"
 
 namespace wenmap::fuzz {
@@ -89,31 +90,30 @@ void RoundTrip(int codeSet, const std::uint16_t* picks, std::size_t count) {
     expected.push_back(back);
   }
 
-  ResetShiftState();
+  const CodeSet& row = kCodeSets[codeSet];
+  OutputShift outShift;
   std::vector<std::uint8_t> stream(4 * count + 1);
   std::uint8_t* out = stream.data();
   for (Order order : written) {
-    const CodeWord word = Code[codeSet](order);
+    const CodeWord word = row.code(order, outShift);
     if (word.zero()) {
       std::fprintf(stderr, "code set %d, order %d\n", codeSet, order);
       Fail("every promised order has a code");
     }
-    PutCode[codeSet](word, &out);
+    row.write(word, out, outShift);
   }
-  // The written bytes, zero-terminated, in a buffer of their exact size.
+  // The written bytes in a buffer of their exact size.
   const auto length = static_cast<std::size_t>(out - stream.data());
-  const auto text = std::make_unique<std::uint8_t[]>(length + 1);
+  const auto text = std::make_unique<std::uint8_t[]>(length);
   std::copy(stream.data(), out, text.get());
-  text[length] = 0;
 
-  ResetShiftState();
-  InStr = text.get();
-  EndStr = text.get() + length;
+  InputShift inShift;
+  InputCursor cursor{text.get(), text.get() + length};
   std::vector<Order> read;
-  while (InStr < EndStr || Ctrl_cnt != 0) {
-    const CodeWord word = GetCode[codeSet](&InStr);
+  while (!cursor.AtEnd() || inShift.Ctrl_cnt != 0) {
+    const CodeWord word = row.read(cursor, inShift);
     if (word.zero()) break;
-    read.push_back(Seq[codeSet](word));
+    read.push_back(row.order(word, inShift));
   }
   if (read != expected) Mismatch(codeSet, written, expected, read);
 }
@@ -126,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < picks.size(); ++i) {
     picks[i] = static_cast<std::uint16_t>(data[2 * i] | data[2 * i + 1] << 8);
   }
-  for (int codeSet = 0; codeSet < wenmap::kCodeSets; ++codeSet) {
+  for (int codeSet = 0; codeSet < wenmap::kCodeSetCount; ++codeSet) {
     if (wenmap::fuzz::Selected(codeSet)) wenmap::fuzz::RoundTrip(codeSet, picks.data(), picks.size());
   }
   return 0;

@@ -3,6 +3,8 @@
 # the wenmap of BUILD_DIR (meant for the sanitizer build) and checks each run: exit status 0,
 # nothing on standard error, exactly the zero bytes of the input, and the known last lines
 # converted and written at the very end (every byte reached the file, the shift state closed).
+# Then one line of 200 MB without a newline goes from BIG5 to NSC with protocol and back, and
+# must come back whole.
 #   usage: fuzz/stress.sh BUILD_DIR [MEGABYTES=100] [JOBS=3]
 # A failing run keeps its input and output in BUILD_DIR/stress-findings/.
 set -euo pipefail
@@ -56,4 +58,15 @@ for in in B I N E T L H P; do
   for out in B I N E T L H P; do echo "$in $out"; done
 done | xargs -P "$jobs" -n 2 "$(realpath "$0")" --pair "$exe" "$work" "$findings" || failed=1
 echo "64 pairs over $megabytes MB in $((SECONDS - start)) s: $([ $failed = 0 ] && echo clean || echo FAILED)"
+
+start=$SECONDS
+head -c 200M < <(yes $'plain text \xA4\x40\xA5\x41 and more' | tr -d '\n') >"$work/line"
+"$exe" B "$work/line" P "$work/line.p" >/dev/null
+"$exe" P "$work/line.p" B "$work/line.b" >/dev/null
+if cmp -s "$work/line" "$work/line.b"; then
+  echo "a 200 MB line through P and back in $((SECONDS - start)) s: clean"
+else
+  echo "a 200 MB line through P and back: FAILED"
+  failed=1
+fi
 exit $failed

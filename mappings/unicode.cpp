@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "driver/alter.h"
-
 namespace wenmap {
 
 // Symbol 0 is common index 0, like every IBM 5550 symbol without one in the symbol mapping.
@@ -19,12 +17,6 @@ int IbmHostSymbolKey(int h) {
     return h >= 0 && h < kIbmHostSymbolsRead ? kIbmHostOnlyKeys + h : 0;
   }
   return Ibm5550SymbolKey(IBMIN_tab[h]);
-}
-
-int UnicodeSymbolKey(std::int16_t inNo, int s) {
-  if (inNo == kIbm5550) return Ibm5550SymbolKey(s);
-  if (inNo == kIbmHost) return IbmHostSymbolKey(s);
-  return CommonIndex(inNo, s);
 }
 
 std::uint32_t ScalarOfNscOrder(Order nsc) {
@@ -52,10 +44,10 @@ Order UnicodeSymbolOrder(int key) { return ScalarOrSubstitute(ScalarOfSymbolKey(
 
 Order UnicodeToNsc(Order scalar) {
   const UnicodeTarget target = scalar < 0 ? kNoTarget : TargetOfScalar(static_cast<std::uint32_t>(scalar));
-  if (target == kNoTarget) return kFirstSymbol;
+  if (target == kNoTarget) return kNoNscCounterpart;
   if (!(target & kSymbolTarget)) return target;
   const int key = target & ~kSymbolTarget;
-  return key < kCommonIndices ? kFirstSymbol + key : kFirstSymbol;
+  return key < kCommonSymbols ? kFirstSymbol + key : kNoNscCounterpart;
 }
 
 }  // namespace wenmap

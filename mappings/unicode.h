@@ -5,16 +5,15 @@
 #include <cstdint>
 #include <span>
 
-#include "codec/codeword.h"
-#include "codec/nsc.h"
-#include "driver/symbol.h"
+#include "codesets/nsc.h"
+#include "engine/codeword.h"
+#include "mappings/symbol.h"
 
 namespace wenmap {
 
 // Symbol keys: the common index of the symbol mapping (0 ... 3134), extended by a key of its own
 // for every IBM symbol without a common index, so that Unicode output keeps those symbols.
-inline constexpr int kCommonIndices = 3135;
-inline constexpr int kIbm5550OnlyKeys = kCommonIndices;                   // + IBM 5550 symbol
+inline constexpr int kIbm5550OnlyKeys = kCommonSymbols;                   // + IBM 5550 symbol
 inline constexpr int kIbmHostOnlyKeys = kIbm5550OnlyKeys + kIbm5550Symbols;  // + IBM host symbol
 inline constexpr int kIbmHostSymbolsRead = 1129;                          // IBMHordr gives 0 ... 1128
 inline constexpr int kSymbolKeys = kIbmHostOnlyKeys + kIbmHostSymbolsRead;
@@ -23,9 +22,6 @@ inline constexpr int kSymbolKeys = kIbmHostOnlyKeys + kIbmHostSymbolsRead;
 // have none (the other code sets' outputs take such a key as common index 0).
 int Ibm5550SymbolKey(int s);
 int IbmHostSymbolKey(int h);
-
-// Key of symbol s of input set inNo.
-int UnicodeSymbolKey(std::int16_t inNo, int s);
 
 // What a scalar value stands for: an NSC order (0 ... 13050), kSymbolTarget | key, or kNoTarget.
 using UnicodeTarget = std::uint16_t;
@@ -54,10 +50,13 @@ UnicodeTarget TargetOfScalar(std::uint32_t scalar);
 
 // The steps of the Unicode family, whose order is the scalar value: an NSC order to its scalar,
 // a symbol key to its scalar (-10000 where there is none), and a scalar to the NSC family's
-// numbering: a character order, the symbol order of a common index, or -10000.
+// numbering: a character order, the symbol order of a common index, or kNoNscCounterpart.
 Order NscToUnicode(Order nsc);
 Order UnicodeSymbolOrder(int key);
 Order UnicodeToNsc(Order scalar);
+
+// What UnicodeToNsc gives a scalar that no character or common index holds.
+inline constexpr Order kNoNscCounterpart = kFirstSymbol - 1;
 
 // The direct table of the basic multilingual plane, from the sorted list of every scalar's target.
 template <std::size_t N>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "codec/big5.h"
+#include "codesets/big5.h"
 
 namespace wenmap {
 namespace {

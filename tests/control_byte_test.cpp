@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "codec/gp_byte.h"
-#include "codec/gp_esc.h"
-#include "codec/gp_siso.h"
-#include "driver/alter.h"
+#include "codesets/euc.h"
+#include "engine/conversion.h"
+#include "engine/registry.h"
 #include "tests/test_support.h"
 
 namespace wenmap {
@@ -18,8 +17,13 @@ using Codes = std::vector<CodeWord>;
 
 class ControlByte : public testing::Test {
  protected:
-  void SetUp() override { ResetShiftState(); }
+  InputShift shift;
 };
+
+constexpr Reader kTwoByte = kCodeSets[kBig5].read;
+constexpr Reader kFourByte = kCodeSets[kEuc].read;
+constexpr Reader kSiso = kCodeSets[kIbmHost].read;
+constexpr Reader kEsc = kCodeSets[kNscProtocol].read;
 
 TEST_F(ControlByte, EndsTheCodeInEveryReader) {
   const struct {
@@ -27,39 +31,38 @@ TEST_F(ControlByte, EndsTheCodeInEveryReader) {
     std::string text;
     Codes codes;
   } cases[] = {
-      {Get2Byte, "abc\xA4\nxyz", {Bytes('a'), Bytes('b'), Bytes('c'), Bytes(0xA4), Bytes(0x0A), Bytes('x'), Bytes('y'), Bytes('z')}},
-      {Get2Byte, "\xA4\r\n", {Bytes(0xA4), Bytes(0x0D), Bytes(0x0A)}},
-      {Get2Byte, "\xFF\x1F\xFF\x20", {Bytes(0xFF), Bytes(0x1F), Bytes(0xFF, 0x20)}},  // 0x20 is no control byte
-      {Get2Byte, "\x80\x01", {Bytes(0x80), Bytes(0x01)}},
-      {Get4Byte, "\xA1\n", {Bytes(0xA1), Bytes(0x0A)}},
-      {Get4Byte, "\x8E\n", {Bytes(0x8E), Bytes(0x0A)}},
-      {Get4Byte, "\x8E\xA2\n", {Bytes(0x8E, 0xA2), Bytes(0x0A)}},
-      {Get4Byte, "\x8E\xA2\xA1\r\n", {Bytes(0x8E, 0xA2, 0xA1), Bytes(0x0D), Bytes(0x0A)}},
-      {Get4Byte, "\x8E\xA2\x1B\xA1\xA1", {Bytes(0x8E, 0xA2), Bytes(0x1B), Bytes(0xA1, 0xA1)}},
+      {kTwoByte, "abc\xA4\nxyz", {Bytes('a'), Bytes('b'), Bytes('c'), Bytes(0xA4), Bytes(0x0A), Bytes('x'), Bytes('y'), Bytes('z')}},
+      {kTwoByte, "\xA4\r\n", {Bytes(0xA4), Bytes(0x0D), Bytes(0x0A)}},
+      {kTwoByte, "\xFF\x1F\xFF\x20", {Bytes(0xFF), Bytes(0x1F), Bytes(0xFF, 0x20)}},  // 0x20 is no control byte
+      {kTwoByte, "\x80\x01", {Bytes(0x80), Bytes(0x01)}},
+      {kFourByte, "\xA1\n", {Bytes(0xA1), Bytes(0x0A)}},
+      {kFourByte, "\x8E\n", {Bytes(0x8E), Bytes(0x0A)}},
+      {kFourByte, "\x8E\xA2\n", {Bytes(0x8E, 0xA2), Bytes(0x0A)}},
+      {kFourByte, "\x8E\xA2\xA1\r\n", {Bytes(0x8E, 0xA2, 0xA1), Bytes(0x0D), Bytes(0x0A)}},
+      {kFourByte, "\x8E\xA2\x1B\xA1\xA1", {Bytes(0x8E, 0xA2), Bytes(0x1B), Bytes(0xA1, 0xA1)}},
       // SO/SI: a control byte in SO is a single byte, and never the second byte of a pair.
-      {GetSISO, "\x0e\x4c\x41\r\n", {Bytes(0x4C, 0x41), Bytes(0x0D), Bytes(0x0A)}},
-      {GetSISO, "\x0e\x4c\x41\x4c\x0f" "A", {Bytes(0x4C, 0x41), Bytes(0x4C), Bytes(0x41)}},
-      {GetSISO, "\x0e\n\x4c\x41", {Bytes(0x0A), Bytes(0x4C, 0x41)}},
-      {GetSISO, "\x0e\x1b\x4c\x41", {Bytes(0x1B), Bytes(0x4C, 0x41)}},
+      {kSiso, "\x0e\x4c\x41\r\n", {Bytes(0x4C, 0x41), Bytes(0x0D), Bytes(0x0A)}},
+      {kSiso, "\x0e\x4c\x41\x4c\x0f" "A", {Bytes(0x4C, 0x41), Bytes(0x4C), Bytes(0x41)}},
+      {kSiso, "\x0e\n\x4c\x41", {Bytes(0x0A), Bytes(0x4C, 0x41)}},
+      {kSiso, "\x0e\x1b\x4c\x41", {Bytes(0x1B), Bytes(0x4C, 0x41)}},
       // Escape framing: likewise in a two-byte set, with SI, SO and ESC obeyed after a cut pair.
-      {GetESC, "\x0e\x44\x21\x3f\x0f\nAB", {Bytes(0x44, 0x21), Bytes(0x3F), Bytes(0x0A), Bytes(0x41), Bytes(0x42)}},
-      {GetESC, "\x0e\x44\x1bN!!", {Bytes(0x44), Bytes(0x21, 0x21)}},
-      {GetESC, "\x0e\t\x44\x21", {Bytes(0x09), Bytes(0x44, 0x21)}},
-      {GetESC, "\x1bN\x0d\x21\x21", {Bytes(0x0D), Bytes(0x21, 0x21)}},
+      {kEsc, "\x0e\x44\x21\x3f\x0f\nAB", {Bytes(0x44, 0x21), Bytes(0x3F), Bytes(0x0A), Bytes(0x41), Bytes(0x42)}},
+      {kEsc, "\x0e\x44\x1bN!!", {Bytes(0x44), Bytes(0x21, 0x21)}},
+      {kEsc, "\x0e\t\x44\x21", {Bytes(0x09), Bytes(0x44, 0x21)}},
+      {kEsc, "\x1bN\x0d\x21\x21", {Bytes(0x0D), Bytes(0x21, 0x21)}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.text));
-    ResetShiftState();
-    EXPECT_EQ(test::ReadAll(c.reader, c.text), c.codes);
-    EXPECT_EQ(InStr, EndStr);
+    shift = InputShift{};
+    EXPECT_EQ(test::ReadAll(c.reader, c.text, shift), c.codes);
   }
 }
 
-// Line after line through Alter: line ends and shifts that follow a cut code survive, and the
+// Line after line through a conversion: line ends and shifts that follow a cut code survive, and the
 // lines after them read as they would alone.
 TEST_F(ControlByte, LineEndsAndShiftsSurviveACutCode) {
   const struct {
-    std::int16_t in, out;
+    int in, out;
     std::vector<std::string> lines, converted;
   } runs[] = {
       {kBig5, kBig5, {"abc\xA4\nxyz\n"}, {"abc\xA4\nxyz\n"}},
@@ -72,10 +75,10 @@ TEST_F(ControlByte, LineEndsAndShiftsSurviveACutCode) {
       {kNscProtocol, kNscProtocol, {"\x0e\x44\x21\x3f\x0f\n", "Line two\n"}, {"\x0e\x44\x21\x0f?\n", "Line two\n"}},
   };
   for (const auto& run : runs) {
-    ResetShiftState();
+    Conversion conversion(run.in, run.out);
     for (std::size_t i = 0; i < run.lines.size(); ++i) {
       SCOPED_TRACE(testing::PrintToString(run.lines[i]));
-      EXPECT_EQ(test::AlterOnce(run.lines[i], run.in, run.out), run.converted[i])
+      EXPECT_EQ(test::ConvertText(conversion, run.lines[i]), run.converted[i])
           << test::kLetters[run.in] << " to " << test::kLetters[run.out];
     }
   }
@@ -92,17 +95,18 @@ bool LaterBytesAreNoControlBytes(CodeWord code) {
 
 TEST_F(ControlByte, NoAcceptedCodeHasOneAfterItsFirstByte) {
   // NSC with protocol reads the plane from the shift state: G1 (plane 1), G2 and G3 by single shift.
-  const std::vector<std::pair<Flag*, int>> protocolStates = {{&SOf, 1}, {&SS2f, 2}, {&SS3f, 14}};
-  for (int set = 0; set < kCodeSets; ++set) {
+  const std::vector<std::pair<Flag InputShift::*, int>> protocolStates = {
+      {&InputShift::SOf, 1}, {&InputShift::SS2f, 2}, {&InputShift::SS3f, 14}};
+  for (int set = 0; set < kCodeSetCount; ++set) {
     const std::size_t states = set == kNscProtocol ? protocolStates.size() : 1;
     for (std::size_t state = 0; state < states; ++state) {
       int accepted = 0;
       for (int first = 0; first <= 0xFF; ++first) {
         for (int second = 1; second <= 0xFF; ++second) {
-          ResetShiftState();
-          if (set == kNscProtocol) *protocolStates[state].first = FlagOn;
+          shift = InputShift{};
+          if (set == kNscProtocol) shift.*protocolStates[state].first = FlagOn;
           const CodeWord code = Bytes(static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(second));
-          if (Seq[set](code) == kInvalid) continue;
+          if (kCodeSets[set].order(code, shift) == kInvalid) continue;
           ++accepted;
           EXPECT_TRUE(LaterBytesAreNoControlBytes(code)) << test::kLetters[set] << " " << std::hex << code.code();
         }
@@ -114,7 +118,7 @@ TEST_F(ControlByte, NoAcceptedCodeHasOneAfterItsFirstByte) {
   for (std::uint32_t rest = 1; rest < 1u << 24; ++rest) {
     const CodeWord code = Bytes(0x8E, static_cast<std::uint8_t>(rest), static_cast<std::uint8_t>(rest >> 8),
                                 static_cast<std::uint8_t>(rest >> 16));
-    if (Seq[kEuc](code) == kInvalid) continue;
+    if (EUCorder(code) == kInvalid) continue;
     ++accepted;
     EXPECT_TRUE(LaterBytesAreNoControlBytes(code)) << std::hex << code.code();
   }

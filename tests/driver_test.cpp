@@ -7,8 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "codec/big5.h"
-#include "driver/wenmap.h"
+#include "cli/wenmap.h"
 #include "tests/test_support.h"
 
 namespace wenmap {
@@ -82,7 +81,7 @@ TEST(CommandLine, LetterOfEveryCodeSet) {
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(Cnt_I, static_cast<std::int16_t>(n));
     EXPECT_EQ(Cnt_O, static_cast<std::int16_t>(7 - n));
-    EXPECT_EQ(Funcp, AlterLine);
+    EXPECT_EQ(Funcp, nullptr);
     EXPECT_EQ(arr_cnt, 0);
   }
 }
@@ -133,17 +132,20 @@ TEST(Driver, LongFileNamesAreAccepted) {
   EXPECT_EQ(ReadFile(dir / (name + ".out")), "\xA4\x40\n");
 }
 
-// Every two-byte code through the program, one per line: a valid code comes back unchanged, any
-// other becomes A140.
+// Every two-byte code through the program, one per line: a code of the BIG5 areas (trail byte
+// 40-7E or A1-FE; symbols A140-A3E0, frequently used A440-C67E, less frequently used C940-F9D5)
+// comes back unchanged, any other becomes A140.
 TEST(Driver, Big5ToBig5KeepsValidCodesAndReplacesTheRest) {
   std::string input, expected;
   for (int lead = 0x81; lead <= 0xFE; ++lead) {
     for (int trail = 0x20; trail <= 0xFF; ++trail) {
       const std::string code = {static_cast<char>(lead), static_cast<char>(trail)};
-      const Order order = BIG5ordr(Bytes(static_cast<std::uint8_t>(lead), static_cast<std::uint8_t>(trail)));
-      const bool kept = order != kInvalid;
+      const int value = lead << 8 | trail;
+      const bool validTrail = (trail >= 0x40 && trail <= 0x7E) || (trail >= 0xA1 && trail <= 0xFE);
+      const bool inArea = (value >= 0xA140 && value <= 0xA3E0) || (value >= 0xA440 && value <= 0xC67E) ||
+                          (value >= 0xC940 && value <= 0xF9D5);
       input += code + "\n";
-      expected += (kept ? code : std::string("\xA1\x40")) + "\n";
+      expected += (validTrail && inArea ? code : std::string("\xA1\x40")) + "\n";
     }
   }
   TempDir dir;
@@ -196,7 +198,7 @@ TEST(Driver, InputAndOutputTheSameFileIsRefused) {
   }
 }
 
-std::int16_t FailOnSecondLine(const std::string& line, std::string& out, std::int16_t, std::int16_t) {
+std::int16_t FailOnSecondLine(Conversion&, const std::string& line, std::string& out) {
   out = "[" + line + "]";
   return line == "two\n" ? 1 : 0;
 }
@@ -209,7 +211,7 @@ TEST(Driver, AFailingLineRoutineEndsTheRunWithStatus4) {
   std::FILE* out = std::fopen((dir / "out").c_str(), "w");
   Funcp = FailOnSecondLine;
   EXPECT_EQ(ConvertFile(in, out), 4);
-  Funcp = AlterLine;
+  Funcp = nullptr;
   std::fclose(out);
   std::fclose(in);
   EXPECT_EQ(ReadFile(dir / "out"), "[one\n]");

@@ -37,17 +37,6 @@ void WriteRepeated(const fs::path& file, const std::string& chunk, std::size_t c
   for (std::size_t i = 0; i < count; ++i) out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
 }
 
-// Whether `file` holds exactly `chunk` `count` times, read a chunk at a time.
-bool HoldsRepeated(const fs::path& file, const std::string& chunk, std::size_t count) {
-  if (fs::file_size(file) != chunk.size() * count) return false;
-  std::ifstream in(file, std::ios::binary);
-  std::string piece(chunk.size(), '\0');
-  for (std::size_t i = 0; i < count; ++i) {
-    if (!in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || piece != chunk) return false;
-  }
-  return true;
-}
-
 // Whether the bytes of `part` are the first bytes of `whole`.
 bool IsPrefix(const fs::path& part, const fs::path& whole) {
   const std::uintmax_t size = fs::file_size(part);
@@ -62,18 +51,34 @@ bool IsPrefix(const fs::path& part, const fs::path& whole) {
   return true;
 }
 
-// One line without a newline of 200 MB: read whole, converted whole, written whole.
-TEST(Faults, A200MegabyteLineWithoutANewline) {
-  const std::string pattern = "plain text \xA4\x40\xA5\x41 and more ";
-  std::string chunk;
-  while (chunk.size() < (1 << 20)) chunk += pattern;  // whole characters only
-  const std::size_t count = (200u << 20) / chunk.size();
-  TempDir dir;
-  WriteRepeated(dir / "in", chunk, count);
-  const auto run = RunWenmap({"B", "in", "B", "out"}, dir.path());
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "");
-  EXPECT_TRUE(HoldsRepeated(dir / "out", chunk, count)) << "BIG5 to BIG5 gives the same bytes";
+// A line of 300 KB whose two-byte codes straddle every 64 KB block boundary, converted whole
+// into and out of the shift framings (whose readers take a line at a time) and the plain one.
+TEST(Faults, ALongLineCrossesEveryBlockBoundary) {
+  const std::size_t count = 150000;
+  std::string big5 = "x", protocol = "x\x0E", host = "x\x0E";
+  for (std::size_t i = 0; i < count; ++i) {
+    big5 += "\xA4\x40";
+    protocol += "\x44\x21";
+    host += "\x4C\x41";
+  }
+  big5 += "\n";
+  protocol += "\x0F\n";
+  host += "\x0F\n";
+  const struct {
+    const char *in, *out;
+    const std::string &from, &to;
+  } cases[] = {
+      {"B", "P", big5, protocol}, {"P", "B", protocol, big5}, {"B", "H", big5, host},
+      {"H", "B", host, big5},     {"H", "H", host, host},     {"B", "B", big5, big5},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    WriteFile(dir / "in", c.from + c.from);
+    const auto run = RunWenmap({c.in, "in", c.out, "out"}, dir.path());
+    EXPECT_EQ(run.status, 0) << c.in << c.out;
+    EXPECT_EQ(run.err, "") << c.in << c.out;
+    EXPECT_TRUE(ReadFile(dir / "out") == c.to + c.to) << c.in << " to " << c.out;
+  }
 }
 
 // Files with no character in them come out as they are, in every pair: zero bytes are kept,

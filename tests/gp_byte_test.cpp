@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "codec/gp_byte.h"
+#include "framings/gp_byte.h"
 #include "tests/test_support.h"
 
 namespace wenmap {
@@ -27,7 +27,6 @@ TEST(PlainFraming, TwoByteReader) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(test::ReadAll(Get2Byte, c.text), c.codes) << c.text;
-    EXPECT_EQ(InStr, EndStr) << "the cursor must end at the end of the text: " << c.text;
   }
 }
 
@@ -47,12 +46,11 @@ TEST(PlainFraming, FourByteReader) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(test::ReadAll(Get4Byte, c.text), c.codes) << c.text;
-    EXPECT_EQ(InStr, EndStr) << "the cursor must end at the end of the text: " << c.text;
   }
 }
 
 struct WriteCase {
-  Writer writer;
+  void (*writer)(CodeWord, std::uint8_t*&);
   CodeWord word;
   std::string bytes;
 };

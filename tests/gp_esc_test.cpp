@@ -1,10 +1,11 @@
 // Escape-sequence reader and writer: sequences, designations, held bytes and the state they leave.
 #include <gtest/gtest.h>
 
-#include "codec/gp_byte.h"
-#include "codec/gp_esc.h"
-#include "codec/nscp.h"
-#include "driver/alter.h"
+#include "framings/gp_byte.h"
+#include "framings/gp_esc.h"
+#include "codesets/nscp.h"
+#include "engine/conversion.h"
+#include "engine/registry.h"
 #include "tests/test_support.h"
 
 namespace wenmap {
@@ -15,9 +16,9 @@ using Planes = std::array<std::uint8_t, 4>;
 constexpr Planes kInitialPlanes = {0, 1, 2, 14};
 
 // The input flags that are on, by name.
-std::string InputState() {
-  const std::pair<const char*, Flag> flags[] = {{"SI", SIf},   {"SO", SOf},   {"LS2", LS2f},
-                                                {"LS3", LS3f}, {"SS2", SS2f}, {"SS3", SS3f}};
+std::string InputState(const InputShift& st) {
+  const std::pair<const char*, Flag> flags[] = {{"SI", st.SIf},   {"SO", st.SOf},   {"LS2", st.LS2f},
+                                                {"LS3", st.LS3f}, {"SS2", st.SS2f}, {"SS3", st.SS3f}};
   std::string names;
   for (const auto& [name, flag] : flags) {
     EXPECT_TRUE(flag == FlagOn || flag == FlagOff) << name;
@@ -28,7 +29,7 @@ std::string InputState() {
 
 class GpEsc : public testing::Test {
  protected:
-  void SetUp() override { ResetShiftState(); }
+  InputShift shift;
 };
 
 TEST_F(GpEsc, ReadsSequencesAndCharacters) {
@@ -71,24 +72,20 @@ TEST_F(GpEsc, ReadsSequencesAndCharacters) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.text));
-    ResetShiftState();
-    EXPECT_EQ(test::ReadAll(GetESC, c.text), c.codes);
-    EXPECT_EQ(InputState(), c.state);
-    EXPECT_EQ(Gset, c.planes);
-    EXPECT_EQ(Ctrl_cnt, 0);
+    shift = InputShift{};
+    EXPECT_EQ(test::ReadAll(GetESC, c.text, shift), c.codes);
+    EXPECT_EQ(InputState(shift), c.state);
+    EXPECT_EQ(shift.Gset, c.planes);
+    EXPECT_EQ(shift.Ctrl_cnt, 0);
   }
 }
 
-// No byte past the terminating zero is read: a one-byte designation cut by the end skips the zero.
-TEST_F(GpEsc, CursorAfterACutSequence) {
-  const struct {
-    std::string text;
-    std::ptrdiff_t past;  // cursor position relative to the end
-  } cases[] = {{"\x1b(", 1}, {"\x1b", 1}, {"\x1b$", 1}, {"\x1b$+", 1}, {"\x1bN", 0}, {"\x0e", 0}};
-  for (const auto& c : cases) {
-    ResetShiftState();
-    test::ReadAll(GetESC, c.text);
-    EXPECT_EQ(InStr - EndStr, c.past) << testing::PrintToString(c.text);
+// A sequence cut by the end of the text reads no byte past it (ReadAll checks the cursor).
+TEST_F(GpEsc, CutSequencesReadNothingPastTheEnd) {
+  for (const char* text : {"\x1b(", "\x1b", "\x1b$", "\x1b$+", "\x1bN", "\x0e"}) {
+    shift = InputShift{};
+    test::ReadAll(GetESC, text, shift);
+    EXPECT_EQ(shift.Ctrl_cnt, 0) << testing::PrintToString(text);
   }
 }
 
@@ -105,13 +102,13 @@ std::uint8_t DesignatedSet(int finalByte) {
 TEST_F(GpEsc, EveryDesignation) {
   for (std::uint8_t set = 0; set < 4; ++set) {
     for (int finalByte = 1; finalByte <= 0xFF; ++finalByte) {
-      ResetShiftState();
+      shift = InputShift{};
       const std::string text = {'\x1b', '$', static_cast<char>(0x28 + set), static_cast<char>(finalByte), 'A'};
-      const Codes codes = test::ReadAll(GetESC, text);
+      const Codes codes = test::ReadAll(GetESC, text, shift);
       Planes planes = kInitialPlanes;
       const std::uint8_t designated = DesignatedSet(finalByte);
       if (designated != 0) planes[set] = designated;
-      EXPECT_EQ(Gset, planes) << int{set} << " " << finalByte;
+      EXPECT_EQ(shift.Gset, planes) << int{set} << " " << finalByte;
       // Unrecognised: the four bytes come back, then A (a pair when G0 now holds a plane).
       EXPECT_EQ(codes.size(), designated != 0 ? 1u : 5u) << int{set} << " " << finalByte;
     }
@@ -121,16 +118,16 @@ TEST_F(GpEsc, EveryDesignation) {
 TEST_F(GpEsc, HighBytesInG0AreSingleBytes) {
   for (int byte = 0x80; byte <= 0xFF; ++byte) {
     const std::string text = {static_cast<char>(byte), '!'};
-    EXPECT_EQ(test::ReadAll(GetESC, text), (Codes{Bytes(static_cast<std::uint8_t>(byte)), Bytes(0x21)}));
+    EXPECT_EQ(test::ReadAll(GetESC, text, shift), (Codes{Bytes(static_cast<std::uint8_t>(byte)), Bytes(0x21)}));
   }
 }
 
 // A line that leaves SO in force: the next line is read in pairs from its first byte.
 TEST_F(GpEsc, StateCarriesToTheNextText) {
-  EXPECT_EQ(test::ReadAll(GetESC, "\x0e\x44\x21\n"), (Codes{Bytes(0x44, 0x21), Bytes(0x0A)}));
-  EXPECT_EQ(test::ReadAll(GetESC, "\x44\x22\n"), (Codes{Bytes(0x44, 0x22), Bytes(0x0A)}));
-  EXPECT_EQ(test::ReadAll(GetESC, "\x1bN\n"), (Codes{Bytes(0x0A)}));
-  EXPECT_EQ(InputState(), "SO+SS2");
+  EXPECT_EQ(test::ReadAll(GetESC, "\x0e\x44\x21\n", shift), (Codes{Bytes(0x44, 0x21), Bytes(0x0A)}));
+  EXPECT_EQ(test::ReadAll(GetESC, "\x44\x22\n", shift), (Codes{Bytes(0x44, 0x22), Bytes(0x0A)}));
+  EXPECT_EQ(test::ReadAll(GetESC, "\x1bN\n", shift), (Codes{Bytes(0x0A)}));
+  EXPECT_EQ(InputState(shift), "SO+SS2");
 }
 
 TEST_F(GpEsc, WriterStopsAtTheFirstZeroByte) {
@@ -145,48 +142,45 @@ TEST_F(GpEsc, WriterStopsAtTheFirstZeroByte) {
       {Bytes(0, 0, 0, 0), std::string(1, '\0')},
   };
   for (const auto& c : cases) EXPECT_EQ(test::WriteAll(PutESC, {c.word}), c.bytes);
-  EXPECT_EQ(SIf1, FlagOn);
-  EXPECT_EQ(SOf1, FlagOff);
 }
 
-// Through Alter, line after line of one run: shifts left at the end of a line, the end-of-line SI,
+// Through a conversion, line after line of one run: shifts left at the end of a line, the end-of-line SI,
 // and texts that end in shift or escape bytes.
-TEST_F(GpEsc, LinesThroughAlter) {
+TEST_F(GpEsc, LinesThroughAConversion) {
   const struct {
     std::string line;
-    std::int16_t in, out;
     std::string converted;
   } run[] = {
       // SO left in force: the output closes the line with SI; the next line is read in pairs.
-      {"\x0e\x44\x21\n", kNscProtocol, kNscProtocol, "\x0e\x44\x21\x0f\n\x0f"},
-      {"\x44\x22\n", kNscProtocol, kNscProtocol, "\x0e\x44\x22\x0f\n\x0f"},
-      {"\x0f\n", kNscProtocol, kNscProtocol, "\n"},
+      {"\x0e\x44\x21\n", "\x0e\x44\x21\x0f\n\x0f"},
+      {"\x44\x22\n", "\x0e\x44\x22\x0f\n\x0f"},
+      {"\x0f\n", "\n"},
       // A single shift pending at the end of a line applies to the next line's first pair.
-      {"\x1bN\n", kNscProtocol, kNscProtocol, "\n"},
-      {"!!\n", kNscProtocol, kNscProtocol, "\x1bN!!\n"},
-      {"!!\n", kNscProtocol, kNscProtocol, "!!\n"},
+      {"\x1bN\n", "\n"},
+      {"!!\n", "\x1bN!!\n"},
+      {"!!\n", "!!\n"},
       // The text ends after shift or escape bytes: nothing is written for it but the closing SI.
-      {"A\x0e", kNscProtocol, kNscProtocol, "A\x0f"},
-      {"\x0f\x1bN", kNscProtocol, kNscProtocol, ""},
-      {"\x0f", kNscProtocol, kNscProtocol, ""},
-      {"\x1bn", kNscProtocol, kNscProtocol, "\x0f"},
-      {"\x0f\x1b(", kNscProtocol, kNscProtocol, ""},
+      {"A\x0e", "A\x0f"},
+      {"\x0f\x1bN", ""},
+      {"\x0f", ""},
+      {"\x1bn", "\x0f"},
+      {"\x0f\x1b(", ""},
       // Unrecognised sequences at the end are given back within the text, without the zero.
-      {"A\x1b", kNscProtocol, kNscProtocol, "A\x1b"},
-      {"\x1b$", kNscProtocol, kNscProtocol, "\x1b$"},
-      {"\x1b$*", kNscProtocol, kNscProtocol, "\x1b$*"},
-      {"\x1b\n", kNscProtocol, kNscProtocol, "\x1b\n"},
-      {"B\n", kNscProtocol, kNscProtocol, "B\n"},
+      {"A\x1b", "A\x1b"},
+      {"\x1b$", "\x1b$"},
+      {"\x1b$*", "\x1b$*"},
+      {"\x1b\n", "\x1b\n"},
+      {"B\n", "B\n"},
       // The closing SI puts the output in SI: after a line that ends in SO on both sides, the
       // next pair is written after a new SO, so that it reads back as a pair.
-      {"\x0e\x44\x21", kNscProtocol, kNscProtocol, "\x0e\x44\x21\x0f"},
-      {"\x44\x22\n", kNscProtocol, kNscProtocol, "\x0e\x44\x22\x0f\n\x0f"},
+      {"\x0e\x44\x21", "\x0e\x44\x21\x0f"},
+      {"\x44\x22\n", "\x0e\x44\x22\x0f\n\x0f"},
   };
-  ResetShiftState();
+  Conversion conversion(kNscProtocol, kNscProtocol);
   for (const auto& step : run) {
     SCOPED_TRACE(testing::PrintToString(step.line));
-    EXPECT_EQ(test::AlterOnce(step.line, step.in, step.out), step.converted);
-    EXPECT_EQ(Ctrl_cnt, 0);
+    EXPECT_EQ(test::ConvertText(conversion, step.line), step.converted);
+    EXPECT_EQ(conversion.state().in.Ctrl_cnt, 0);
   }
 }
 

@@ -1,11 +1,13 @@
 // SO/SI reader and writer, and the SI that closes a line for IBM host and NSC with protocol output.
 #include <gtest/gtest.h>
 
-#include "codec/gp_byte.h"
-#include "codec/gp_esc.h"
-#include "codec/gp_siso.h"
-#include "driver/alter.h"
-#include "driver/wenmap.h"
+#include <memory>
+
+#include "framings/gp_byte.h"
+#include "framings/gp_esc.h"
+#include "framings/gp_siso.h"
+#include "engine/conversion.h"
+#include "engine/registry.h"
 #include "tests/test_support.h"
 
 namespace wenmap {
@@ -15,7 +17,8 @@ using Codes = std::vector<CodeWord>;
 
 class GpSiso : public testing::Test {
  protected:
-  void SetUp() override { ResetShiftState(); }
+  InputShift shift;
+  OutputShift out;
 };
 
 TEST_F(GpSiso, Reader) {
@@ -36,37 +39,36 @@ TEST_F(GpSiso, Reader) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.text));
-    ResetShiftState();
-    EXPECT_EQ(test::ReadAll(GetSISO, c.text), c.codes);
-    EXPECT_EQ(SOf, c.shiftOut ? FlagOn : FlagOff);
-    EXPECT_EQ(SIf, c.shiftOut ? FlagOff : FlagOn);
-    EXPECT_EQ(InStr, EndStr);
+    shift = InputShift{};
+    EXPECT_EQ(test::ReadAll(GetSISO, c.text, shift), c.codes);
+    EXPECT_EQ(shift.SOf, c.shiftOut ? FlagOn : FlagOff);
+    EXPECT_EQ(shift.SIf, c.shiftOut ? FlagOff : FlagOn);
   }
 }
 
 TEST_F(GpSiso, SoCarriesToTheNextText) {
-  EXPECT_EQ(test::ReadAll(GetSISO, "\x0e\x4c\x41\n"), (Codes{Bytes(0x4C, 0x41), Bytes(0x0A)}));
-  EXPECT_EQ(test::ReadAll(GetSISO, "\x4c\x42\n"), (Codes{Bytes(0x4C, 0x42), Bytes(0x0A)}));
+  EXPECT_EQ(test::ReadAll(GetSISO, "\x0e\x4c\x41\n", shift), (Codes{Bytes(0x4C, 0x41), Bytes(0x0A)}));
+  EXPECT_EQ(test::ReadAll(GetSISO, "\x4c\x42\n", shift), (Codes{Bytes(0x4C, 0x42), Bytes(0x0A)}));
 }
 
 TEST_F(GpSiso, Writer) {
-  EXPECT_EQ(test::WriteAll(PutSISO, {Bytes(0x41), Bytes(0x45, 0x41), Bytes(0x45, 0x42), Bytes(0x0A)}),
+  EXPECT_EQ(test::WriteAll(PutSISO, {Bytes(0x41), Bytes(0x45, 0x41), Bytes(0x45, 0x42), Bytes(0x0A)}, out),
             "A\x0e\x45\x41\x45\x42\x0f\n");
-  EXPECT_EQ(test::WriteAll(PutSISO, {Bytes(0x4C, 0x41)}), "\x0e\x4c\x41");
-  EXPECT_EQ(test::WriteAll(PutSISO, {Bytes(0x0F)}), "\x0f\x0f");
-  EXPECT_EQ(test::WriteAll(PutSISO, {Bytes(0x0F)}), "\x0f");
+  EXPECT_EQ(test::WriteAll(PutSISO, {Bytes(0x4C, 0x41)}, out), "\x0e\x4c\x41");
+  EXPECT_EQ(test::WriteAll(PutSISO, {Bytes(0x0F)}, out), "\x0f\x0f");
+  EXPECT_EQ(test::WriteAll(PutSISO, {Bytes(0x0F)}, out), "\x0f");
   // The width goes by the bytes after the first, not by the high bit; Byte[2] and Byte[3] are never written.
-  EXPECT_EQ(test::WriteAll(PutSISO, {Bytes(0xC1), Bytes(0x40, 0x40, 0x12, 0x34)}), "\xc1\x0e\x40\x40");
-  EXPECT_EQ(SOf1, FlagOn);
-  EXPECT_EQ(SIf1, FlagOff);
+  EXPECT_EQ(test::WriteAll(PutSISO, {Bytes(0xC1), Bytes(0x40, 0x40, 0x12, 0x34)}, out), "\xc1\x0e\x40\x40");
+  EXPECT_EQ(out.SOf1, FlagOn);
+  EXPECT_EQ(out.SIf1, FlagOff);
 }
 
-// Line after line of one run: the output closes a line with SI when the input side stands out of
-// SI, and PutSISO frames that SI by its own rule.
-TEST_F(GpSiso, LinesThroughAlter) {
+// Line after line of one run per pair: the output closes a line with SI when the input side stands
+// out of SI, and PutSISO frames that SI by its own rule.
+TEST_F(GpSiso, LinesThroughAConversion) {
   const struct {
     std::string line;
-    std::int16_t in, out;
+    int in, out;
     std::string converted;
   } run[] = {
       {"\x0e\x4c\x41\n", kIbmHost, kIbmHost, "\x0e\x4c\x41\x0f\n\x0f"},
@@ -83,18 +85,20 @@ TEST_F(GpSiso, LinesThroughAlter) {
       // An invalid code becomes the double-byte space.
       {"\xa3\xff\n", kBig5, kIbmHost, "\x0e\x40\x40\x0f\n"},
   };
+  std::unique_ptr<Conversion> conversion;
   for (const auto& step : run) {
     SCOPED_TRACE(testing::PrintToString(step.line));
-    EXPECT_EQ(test::AlterOnce(step.line, step.in, step.out), step.converted);
+    if (!conversion || conversion->in() != step.in || conversion->out() != step.out) {
+      conversion = std::make_unique<Conversion>(step.in, step.out);
+    }
+    EXPECT_EQ(test::ConvertText(*conversion, step.line), step.converted);
   }
 }
 
-// The driver converts the pieces between zero bytes one by one; the shift state crosses them.
+// The pieces between zero bytes are converted one by one; the shift state crosses them.
 TEST_F(GpSiso, ShiftCrossesZeroBytes) {
   const std::string line("\x0e\x4c\x41\0\x4c\x42\n", 7);
-  std::string out;
-  ASSERT_EQ(AlterLine(line, out, kIbmHost, kIbmHost), 0);
-  EXPECT_EQ(out, std::string("\x0e\x4c\x41\x0f\x0f\0\x0e\x4c\x42\x0f\n\x0f", 12));
+  EXPECT_EQ(test::ConvertText(line, kIbmHost, kIbmHost), std::string("\x0e\x4c\x41\x0f\x0f\0\x0e\x4c\x42\x0f\n\x0f", 12));
 }
 
 }  // namespace

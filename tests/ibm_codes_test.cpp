@@ -1,11 +1,14 @@
 // IBM 5550 and IBM host code sets: the area boundaries and both directions over every code.
 #include <gtest/gtest.h>
 
-#include "codec/ibm5550.h"
-#include "codec/ibmhost.h"
+#include "codesets/ibm5550.h"
+#include "codesets/ibmhost.h"
 
 namespace wenmap {
 namespace {
+
+using OrderToCode = CodeWord (*)(Order order);
+using CodeToOrder = Order (*)(CodeWord code);
 
 struct CodeSet {
   const char* name;

@@ -3,10 +3,12 @@
 
 #include <set>
 
-#include "codec/ibm_nsc.h"
+#include "mappings/ibm_nsc.h"
 
 namespace wenmap {
 namespace {
+
+using OrderTransform = Order (*)(Order order);
 
 constexpr int kLastIbmOrder = 13052;
 constexpr int kLastNscOrder = 13050;

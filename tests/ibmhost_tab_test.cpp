@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "driver/alter.h"
-#include "driver/symbol.h"
+#include "engine/registry.h"
+#include "mappings/symbol.h"
 
 namespace wenmap {
 namespace {
@@ -85,7 +85,7 @@ TEST(IbmHostTab, MeasuredCounts) {
 
 TEST(IbmHostSymbols, SymblTabEdgeCases) {
   struct Case {
-    std::int16_t in, out;
+    int in, out;
     int symbol;
     Order expected;
   };
@@ -114,7 +114,8 @@ TEST(IbmHostSymbols, WithoutIbm5550CounterpartTakeCommonIndexZero) {
     if (s < kIbmHostSymbols && IBMIN_tab[s] != kNone) continue;
     ++without;
     EXPECT_EQ(SymblTab(kIbmHost, kNscInternal, Symbol(s)), kFirstSymbol) << "host symbol " << s;
-    for (std::int16_t out = 0; out < kCodeSets; ++out) {
+    for (int out = 0; out < kCodeSetCount; ++out) {
+      if (kCodeSets[out].family == Family::Unicode) continue;  // it keeps them: see the Unicode tests
       EXPECT_EQ(SymblTab(kIbmHost, out, Symbol(s)), SymblTab(kNscInternal, out, kFirstSymbol))
           << "host symbol " << s << " to set " << out;
     }

@@ -4,28 +4,19 @@
 #include <array>
 #include <string>
 
-#include "driver/alter.h"
+#include "engine/registry.h"
 #include "tests/test_support.h"
 
 namespace wenmap {
 namespace {
 
-constexpr std::array<std::int16_t, 4> kSets = {kBig5, kNscInternal, kEuc, kTca};
+constexpr std::array<int, 4> kSets = {kBig5, kNscInternal, kEuc, kTca};
 using test::kLetters;
 
-std::string FirstSymbol(std::int16_t outNo) {
-  switch (outNo) {
-    case kBig5:
-      return "\xA1\x40";
-    case kTca:
-      return "\x81\x30";
-    default:
-      return "\xA1\xA1";
-  }
-}
+std::string FirstSymbol(int outNo) { return test::Text(kCodeSets[outNo].substitute); }
 
 struct BadCode {
-  std::int16_t inNo;
+  int inNo;
   const char* bytes;
 };
 
@@ -42,8 +33,8 @@ TEST(NscFamilyAlter, InvalidCodesBecomeTheFirstSymbol) {
       {kTca, "\x81\x3A"},           {kTca, "\xFE\x30"},
   };
   for (const auto& [inNo, bytes] : cases) {
-    for (std::int16_t outNo : kSets) {
-      EXPECT_EQ(test::AlterOnce(std::string("A") + bytes + "Z\n", inNo, outNo), "A" + FirstSymbol(outNo) + "Z\n")
+    for (int outNo : kSets) {
+      EXPECT_EQ(test::ConvertText(std::string("A") + bytes + "Z\n", inNo, outNo), "A" + FirstSymbol(outNo) + "Z\n")
           << kLetters[inNo] << " to " << kLetters[outNo] << ": " << bytes;
     }
   }
@@ -53,28 +44,28 @@ TEST(NscFamilyAlter, InvalidCodesBecomeTheFirstSymbol) {
 TEST(NscFamilyAlter, SingleBytesControlBytesAndLineEndsPassUnchanged) {
   std::string ascii;
   for (int byte = 1; byte < 0x80; ++byte) ascii += static_cast<char>(byte);
-  for (std::int16_t inNo : kSets) {
-    for (std::int16_t outNo : kSets) {
+  for (int inNo : kSets) {
+    for (int outNo : kSets) {
       for (const std::string& text : {ascii, std::string("\r\n"), std::string("\n"), std::string(),
                                       std::string("A\xA4"),         // a lead byte at the end of the line
                                       std::string("\t\xFF")}) {
-        EXPECT_EQ(test::AlterOnce(text, inNo, outNo), text) << kLetters[inNo] << " to " << kLetters[outNo];
+        EXPECT_EQ(test::ConvertText(text, inNo, outNo), text) << kLetters[inNo] << " to " << kLetters[outNo];
       }
     }
   }
   // In EUC text 0x80-0xA0 are single bytes, and so is a single shift with nothing after it.
-  for (std::int16_t outNo : kSets) {
+  for (int outNo : kSets) {
     for (const std::string& text : {std::string("\x80 \x90 \xA0\n"), std::string("A\x8E")}) {
-      EXPECT_EQ(test::AlterOnce(text, kEuc, outNo), text) << "E to " << kLetters[outNo];
+      EXPECT_EQ(test::ConvertText(text, kEuc, outNo), text) << "E to " << kLetters[outNo];
     }
   }
 }
 
 // A single shift among the last three bytes takes what remains and ends the line there.
 TEST(NscFamilyAlter, ACutFourByteCodeEndsTheLine) {
-  for (std::int16_t outNo : kSets) {
-    EXPECT_EQ(test::AlterOnce("A\x8E\xA2\xA1", kEuc, outNo), "A" + FirstSymbol(outNo));
-    EXPECT_EQ(test::AlterOnce("A\x8E\xA2", kEuc, outNo), "A" + FirstSymbol(outNo));
+  for (int outNo : kSets) {
+    EXPECT_EQ(test::ConvertText("A\x8E\xA2\xA1", kEuc, outNo), "A" + FirstSymbol(outNo));
+    EXPECT_EQ(test::ConvertText("A\x8E\xA2", kEuc, outNo), "A" + FirstSymbol(outNo));
   }
 }
 

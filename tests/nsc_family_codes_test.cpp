@@ -5,13 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "codec/euc.h"
-#include "codec/nsc.h"
-#include "codec/tca.h"
+#include "codesets/euc.h"
+#include "codesets/nsc.h"
+#include "codesets/tca.h"
 #include "tests/test_support.h"
 
 namespace wenmap {
 namespace {
+
+using OrderToCode = CodeWord (*)(Order order);
+using CodeToOrder = Order (*)(CodeWord code);
 
 struct CodeSet {
   const char* name;

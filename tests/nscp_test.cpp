@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <random>
 
-#include "codec/gp_byte.h"
-#include "codec/gp_esc.h"
-#include "codec/nscp.h"
+#include "framings/gp_byte.h"
+#include "framings/gp_esc.h"
+#include "codesets/nscp.h"
 #include "tests/test_support.h"
 
 namespace wenmap {
@@ -14,9 +14,17 @@ namespace {
 
 constexpr std::uint8_t SO = 0x0E, SI = 0x0F, ESC = 0x1B;
 
+// SOplane2 and SOplane5 designate by this program's own finals; the others by registered finals:
+// CNS 11643 planes 1, 2 and 3, GB 2312 and ISO-IR-165.
+enum class Shift { None, SO, SS2, SS3, LS2, LS3, SOplane2, SOplane5, SOcns1, SS2cns2, SOcns3, SOgb2312, SOisoIr165 };
+
 class Nscp : public testing::Test {
  protected:
-  void SetUp() override { ResetShiftState(); }
+  // The input state after `shift`, read from the start state.
+  void Enter(Shift shift);
+
+  InputShift in;
+  OutputShift out;
 };
 
 TEST_F(Nscp, TellingValuesFromTheStartState) {
@@ -35,8 +43,8 @@ TEST_F(Nscp, TellingValuesFromTheStartState) {
       {22835, Bytes(ESC, 0x4F, 0x7E, 0x7E)},
   };
   for (const auto& v : values) {
-    ResetShiftState();
-    EXPECT_EQ(NSCPcode(v.order), v.word) << v.order;
+    out = OutputShift{};
+    EXPECT_EQ(NSCPcode(v.order, out), v.word) << v.order;
   }
 }
 
@@ -44,41 +52,37 @@ TEST_F(Nscp, TellingValuesFromTheStartState) {
 TEST_F(Nscp, OutputShiftFollowsTheCodes) {
   const Order orders[] = {0, 1, -935, 5401};
   std::vector<CodeWord> words;
-  for (Order order : orders) words.push_back(NSCPcode(order));
+  for (Order order : orders) words.push_back(NSCPcode(order, out));
   EXPECT_EQ(test::WriteAll(PutESC, words), "\x0e\x44\x21\x44\x22\x0f\x41\x1bN!!");
 
-  EXPECT_EQ(NSCPcode(0), Bytes(SO, 0x44, 0x21));
-  EXPECT_EQ(NSCPcode(22835), Bytes(ESC, 0x4F, 0x7E, 0x7E));
-  EXPECT_EQ(SOf1, FlagOn);
-  EXPECT_EQ(SIf1, FlagOff);
+  EXPECT_EQ(NSCPcode(0, out), Bytes(SO, 0x44, 0x21));
+  EXPECT_EQ(NSCPcode(22835, out), Bytes(ESC, 0x4F, 0x7E, 0x7E));
+  EXPECT_EQ(out.SOf1, FlagOn);
+  EXPECT_EQ(out.SIf1, FlagOff);
   // The byte 0x00 in SO: of {SI, 0x00} only the SI is written.
-  const CodeWord nul = NSCPcode(-1000);
+  const CodeWord nul = NSCPcode(-1000, out);
   EXPECT_EQ(nul, Bytes(SI, 0x00));
   EXPECT_EQ(test::WriteAll(PutESC, {nul}), "\x0f");
-  EXPECT_EQ(SIf1, FlagOn);
-  EXPECT_EQ(SOf1, FlagOff);
+  EXPECT_EQ(out.SIf1, FlagOn);
+  EXPECT_EQ(out.SOf1, FlagOff);
 }
 
 // Orders outside the five ranges still get bytes, by the plane-14 formula in 16-bit arithmetic.
 TEST_F(Nscp, StrayOrdersFollowTheFormulas) {
-  EXPECT_EQ(NSCPcode(13051), Bytes(ESC, 0x4F, 0x21 - 10, 0x21 - 9));    // -949 = -10 * 94 - 9
-  EXPECT_EQ(NSCPcode(22836), Bytes(ESC, 0x4F, 0x7F, 0x21));             // 8836 = 94 * 94
-  EXPECT_EQ(NSCPcode(-32768), Bytes(ESC, 0x4F, 0x21 + 199, 0x21 + 62));  // wraps to 18768
-  EXPECT_EQ(NSCPcode(-1), Bytes(SO, 0x21 + 106, 0x21 + 35));            // 9999 from the symbol row
+  EXPECT_EQ(NSCPcode(13051, out), Bytes(ESC, 0x4F, 0x21 - 10, 0x21 - 9));    // -949 = -10 * 94 - 9
+  EXPECT_EQ(NSCPcode(22836, out), Bytes(ESC, 0x4F, 0x7F, 0x21));             // 8836 = 94 * 94
+  EXPECT_EQ(NSCPcode(-32768, out), Bytes(ESC, 0x4F, 0x21 + 199, 0x21 + 62));  // wraps to 18768
+  EXPECT_EQ(NSCPcode(-1, out), Bytes(SO, 0x21 + 106, 0x21 + 35));            // 9999 from the symbol row
 }
 
-// SOplane2 and SOplane5 designate by this program's own finals; the others by registered finals:
-// CNS 11643 planes 1, 2 and 3, GB 2312 and ISO-IR-165.
-enum class Shift { None, SO, SS2, SS3, LS2, LS3, SOplane2, SOplane5, SOcns1, SS2cns2, SOcns3, SOgb2312, SOisoIr165 };
-
-void Enter(Shift shift) {
-  ResetShiftState();
+void Nscp::Enter(Shift shift) {
+  in = InputShift{};
   const std::string prefix[] = {"",           "\x0e",          "\x1bN",         "\x1bO",         "\x1bn",
                                 "\x1bo",       "\x1b$)1\x0e",    "\x1b$)5\x0e",    "\x1b$)G\x0e",    "\x1b$*H\x1bN",
                                 "\x1b$)I\x0e", "\x1b$)A\x0e",    "\x1b$)E\x0e"};
   // The prefix ends with a character so that the reader consumes all of it.
   const std::string text = prefix[static_cast<int>(shift)] + "\x0a";
-  test::ReadAll(GetESC, text);
+  test::ReadAll(GetESC, text, in);
 }
 
 TEST_F(Nscp, CodeToOrderByShiftState) {
@@ -107,7 +111,7 @@ TEST_F(Nscp, CodeToOrderByShiftState) {
   };
   for (const auto& c : cases) {
     Enter(c.shift);
-    EXPECT_EQ(NSCPordr(c.code), c.order) << static_cast<int>(c.shift) << " " << std::hex << c.code.code();
+    EXPECT_EQ(NSCPordr(c.code, in), c.order) << static_cast<int>(c.shift) << " " << std::hex << c.code.code();
   }
 }
 
@@ -124,21 +128,20 @@ TEST_F(Nscp, SingleShiftEndsWithTheFirstConvertedPair) {
   };
   for (const auto& c : cases) {
     Enter(Shift::SS2);
-    NSCPordr(c.code);
-    EXPECT_EQ(SS2f, c.ends ? FlagOff : FlagOn) << std::hex << c.code.code();
-    EXPECT_EQ(SS3f, FlagOff);
+    NSCPordr(c.code, in);
+    EXPECT_EQ(in.SS2f, c.ends ? FlagOff : FlagOn) << std::hex << c.code.code();
+    EXPECT_EQ(in.SS3f, FlagOff);
   }
   Enter(Shift::SS3);
-  NSCPordr(Bytes(0x21, 0x21));
-  EXPECT_EQ(SS3f, FlagOff);
+  NSCPordr(Bytes(0x21, 0x21), in);
+  EXPECT_EQ(in.SS3f, FlagOff);
 }
 
 // In SO, a single shift to a one-byte set gives plane 0.
 TEST_F(Nscp, SingleShiftToAOneByteSet) {
-  ResetShiftState();
-  test::ReadAll(GetESC, std::string("\x1b*B\x0e\x1bN", 6) + "\x41");
-  EXPECT_EQ(Gset[2], 0);
-  EXPECT_EQ(NSCPordr(Bytes(0x44, 0x21)), kInvalid);
+  test::ReadAll(GetESC, std::string("\x1b*B\x0e\x1bN", 6) + "\x41", in);
+  EXPECT_EQ(in.Gset[2], 0);
+  EXPECT_EQ(NSCPordr(Bytes(0x44, 0x21), in), kInvalid);
 }
 
 // Every order of the five ranges, in a shuffled sequence, written and read back from the start
@@ -159,14 +162,12 @@ TEST_F(Nscp, EveryOrderThroughTheStreamAndBack) {
   std::shuffle(orders.begin(), orders.end(), random);
 
   std::vector<CodeWord> words;
-  for (Order order : orders) words.push_back(NSCPcode(order));
+  for (Order order : orders) words.push_back(NSCPcode(order, out));
   const std::string stream = test::WriteAll(PutESC, words);
 
-  ResetShiftState();
-  InStr = test::Data(stream);
-  EndStr = InStr + stream.size();
+  InputCursor cursor{test::Data(stream), test::Data(stream) + stream.size()};
   std::vector<Order> back;
-  while (InStr < EndStr) back.push_back(NSCPordr(GetESC(&InStr)));
+  while (!cursor.AtEnd()) back.push_back(NSCPordr(GetESC(cursor, in), in));
   EXPECT_EQ(back, orders);
 }
 

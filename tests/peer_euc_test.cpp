@@ -3,8 +3,8 @@
 
 #include <map>
 
-#include "codec/big5.h"
-#include "codec/euc.h"
+#include "codesets/big5.h"
+#include "codesets/euc.h"
 #include "tests/test_support.h"
 
 namespace wenmap {

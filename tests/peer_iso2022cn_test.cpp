@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "codec/euc.h"
+#include "codesets/euc.h"
 #include "tests/test_support.h"
 
 namespace wenmap {

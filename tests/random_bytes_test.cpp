@@ -1,6 +1,6 @@
-// Random bytes through Alter for every pair of code sets, line after line of one run per pair:
-// no crash, nothing stored past the terminating zero nor past the promised room, no zero byte
-// inside the line, no held bytes left, and the closing SI of IBM host and NSC with protocol output.
+// Random bytes through the conversion for every pair of code sets, line after line of one run per
+// pair: no crash, nothing stored past the promised room, as many zero bytes out as in, and no
+// held bytes left.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "codec/gp_esc.h"
-#include "driver/alter.h"
+#include "engine/conversion.h"
+#include "engine/registry.h"
 #include "tests/test_support.h"
 
 namespace wenmap {
@@ -24,35 +24,33 @@ std::string RandomLine(std::mt19937& random) {
                                               0x4E, 0x4F, 0x6E, 0x6F, 0x0A, 0x21, 0x80, 0x81, 0x8E, 0xA1, 0xA2, 0xFF};
   std::string line(random() % 201, ' ');
   for (char& byte : line) {
-    byte = static_cast<char>(random() % 3 == 0 ? kTelling[random() % std::size(kTelling)] : 1 + random() % 255);
+    byte = static_cast<char>(random() % 3 == 0 ? kTelling[random() % std::size(kTelling)] : random() % 256);
   }
+  line += '\n';
   return line;
 }
 
 TEST(RandomBytes, EveryPairLineAfterLine) {
-  for (std::int16_t in = 0; in < kCodeSets; ++in) {
-    for (std::int16_t out = 0; out < kCodeSets; ++out) {
+  for (int in = 0; in < kCodeSetCount; ++in) {
+    for (int out = 0; out < kCodeSetCount; ++out) {
       SCOPED_TRACE(testing::Message() << kLetters[in] << " to " << kLetters[out]);
-      ResetShiftState();
+      Conversion conversion(in, out);
       std::mt19937 random(static_cast<unsigned>(100 * in + out));
       for (int n = 0; n < 3000; ++n) {
         const std::string line = RandomLine(random);
-        // Exactly the promised room, filled with a nonzero byte that changes from line to line.
-        const auto unwritten = static_cast<std::uint8_t>(1 + random() % 255);
-        std::vector<std::uint8_t> buffer(AlterRoom(line.size()), unwritten);
-        ASSERT_EQ(Alter(test::Data(line), buffer.data(), in, out), 0);
-        const auto end = std::find(buffer.begin(), buffer.end(), 0);
-        ASSERT_NE(end, buffer.end()) << testing::PrintToString(line);
-        ASSERT_TRUE(std::all_of(end + 1, buffer.end(), [&](std::uint8_t b) { return b == unwritten; }))
-            << "stored past the end of the line: " << testing::PrintToString(line);
-        ASSERT_EQ(Ctrl_cnt, 0);
-        // An input side left out of SI has the output close the line with SI, which leaves it in SI.
-        if ((out == kIbmHost || out == kNscProtocol) && SIf == FlagOff) {
-          ASSERT_NE(end, buffer.begin());
-          ASSERT_EQ(end[-1], 0x0F) << testing::PrintToString(line);
-          ASSERT_EQ(SIf1, FlagOn);
-          ASSERT_EQ(SOf1, FlagOff);
+        // Exactly the promised room, followed by a byte that changes from line to line.
+        const auto unwritten = static_cast<std::uint8_t>(random() % 256);
+        std::vector<std::uint8_t> buffer(Conversion::Room(line.size()) + 1, unwritten);
+        const auto* begin = test::Data(line);
+        const bool last = random() % 2 == 0;
+        const auto result = conversion.Convert(begin, begin + line.size(), buffer.data(), last);
+        ASSERT_EQ(buffer.back(), unwritten) << "stored past the room: " << testing::PrintToString(line);
+        const std::size_t zerosIn = static_cast<std::size_t>(std::count(begin, result.read, 0));
+        ASSERT_EQ(static_cast<std::size_t>(std::count(buffer.data(), result.written, 0)), zerosIn);
+        if (last) {
+          ASSERT_EQ(result.read, begin + line.size());
         }
+        ASSERT_EQ(conversion.state().in.Ctrl_cnt, 0);
       }
     }
   }

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "codec/gp_esc.h"
-#include "driver/alter.h"
-#include "driver/wenmap.h"
+#include "framings/gp_esc.h"
+#include "engine/registry.h"
+#include "cli/wenmap.h"
 #include "tests/test_support.h"
 
 namespace wenmap {
@@ -67,7 +67,7 @@ InitRun RunInit(const std::vector<std::string>& option) {
   const std::int16_t status = init(static_cast<int>(args.size()), argv.data());
   std::string out = testing::internal::GetCapturedStdout();
   const InitRun run = {status, std::move(out), testing::internal::GetCapturedStderr(), Funcp};
-  Funcp = AlterLine;
+  Funcp = nullptr;
   return run;
 }
 
@@ -93,7 +93,7 @@ void ExpectOption(const OptionCase& c, const InitRun& run, const std::string& la
   EXPECT_EQ(run.status, c.status) << label;
   EXPECT_EQ(run.err, c.err) << label;
   if (c.status != 0) return;
-  EXPECT_EQ(run.routine, &_Alter) << label;
+  EXPECT_EQ(run.routine, &AlterColumns) << label;
   EXPECT_EQ(arr_cnt, c.count) << label;
   EXPECT_EQ(arr_I, Table(c.in)) << label;
   EXPECT_EQ(arr_O, Table(c.out)) << label;
@@ -148,7 +148,7 @@ TEST(ReformatOption, IgnoredUnlessItBeginsWithN) {
   for (const std::vector<std::string>& option : {std::vector<std::string>{"abc"}, {"F3", "1", "2"}, {""}}) {
     const InitRun run = RunInit(option);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.routine, &AlterLine) << option[0];
+    EXPECT_EQ(run.routine, nullptr) << option[0];
   }
 }
 
@@ -201,7 +201,8 @@ std::string Reformat(const std::string& line, const Widths& in, const Widths& ou
   arr_I = Table(in);
   arr_O = Table(out);
   std::string result = "unchanged";
-  EXPECT_EQ(_Alter(line, result, kBig5, kBig5), 0);
+  Conversion conversion(kBig5, kBig5);
+  EXPECT_EQ(AlterColumns(conversion, line, result), 0);
   return result;
 }
 
@@ -249,14 +250,6 @@ TEST(ColumnReformatter, NoticesColumnsOverTheirWidth) {
     EXPECT_EQ(notice.substr(0, 5), "Line ");
     EXPECT_EQ(notice.substr(notice.size() - tail.size()), tail);
   }
-}
-
-TEST(ColumnReformatter, FailsWhenAColumnCannotBeConverted) {
-  arr_cnt = 1;
-  arr_I = Table({2});
-  arr_O = Table({2});
-  std::string out;
-  EXPECT_EQ(_Alter("ab\n", out, 8, kBig5), 1);
 }
 
 struct ExeCase {

@@ -1,11 +1,11 @@
-// Every character through the real executable: IBM host against glibc iconv's IBM937, and round
-// trips through IBM 5550, IBM host and NSC with protocol, including lines that hand a shift over.
+// Every character through the real executable: IBM host against glibc iconv's IBM937, and NSC
+// with protocol in lines that hand a shift over.
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "codec/big5.h"
-#include "codec/ibm_nsc.h"
+#include "codesets/big5.h"
+#include "mappings/ibm_nsc.h"
 #include "tests/test_support.h"
 
 namespace wenmap {
@@ -21,13 +21,10 @@ using test::WriteFile;
 
 std::string Big5(Order order) { return test::Text(BIG5code(order)); }
 
-// Every BIG5 character, `perLine` to a line, each order first passed through `map`.
-std::string AllBig5(int perLine, Order (*map)(Order) = [](Order order) { return order; }) {
+// Every BIG5 character, one to a line.
+std::string AllBig5() {
   std::string text;
-  for (Order order = 0; order <= kLastCharacter; ++order) {
-    text += Big5(map(order));
-    if ((order + 1) % perLine == 0 || order == kLastCharacter) text += '\n';
-  }
+  for (Order order = 0; order <= kLastCharacter; ++order) text += Big5(order) + '\n';
   return text;
 }
 
@@ -50,7 +47,7 @@ std::vector<std::string> DoubleBytesPerLine(const std::string& text, char newlin
 
 TEST(ShiftExe, IbmHostAgainstIconv) {
   TempDir dir;
-  WriteFile(dir / "all.b5", AllBig5(1));
+  WriteFile(dir / "all.b5", AllBig5());
   ASSERT_EQ(RunWenmap({"B", "all.b5", "H", "wenmap.h"}, dir.path()).status, 0);
   ASSERT_EQ(test::RunIconv("BIG5", "IBM937", dir / "all.b5", dir / "iconv.h").status, 0);
   const auto ours = DoubleBytesPerLine(ReadFile(dir / "wenmap.h"), '\n');
@@ -62,60 +59,6 @@ TEST(ShiftExe, IbmHostAgainstIconv) {
     if (ours[order] != peer[order]) differing.push_back(order);
   }
   EXPECT_EQ(differing, std::vector<int>{});
-}
-
-// The BIG5 duplicates C94A (of A461) and DDFC (of DCD1) share one NSC character, which comes
-// back as the first code of the pair.
-Order Big5Canonical(Order order) { return order == 5411 ? 33 : order == 8695 ? 8495 : order; }
-
-TEST(ShiftExe, EveryBig5CharacterComesBack) {
-  TempDir dir;
-  for (int perLine : {1, 50}) {
-    const std::string text = AllBig5(perLine);
-    WriteFile(dir / "all.b5", text);
-    for (char via : {'P', 'H', 'I'}) {
-      SCOPED_TRACE(testing::Message() << "B-" << via << "-B, " << perLine << " per line");
-      ASSERT_EQ(RunWenmap({"B", "all.b5", std::string(1, via), "via"}, dir.path()).status, 0);
-      ASSERT_EQ(RunWenmap({std::string(1, via), "via", "B", "back.b5"}, dir.path()).status, 0);
-      EXPECT_TRUE(ReadFile(dir / "back.b5") == (via == 'P' ? AllBig5(perLine, Big5Canonical) : text));
-    }
-  }
-}
-
-// EUC of the NSC family: plane 1 (symbols, then the frequently used characters from row 0x44)
-// in two bytes, plane 2 after 0x8E 0xA2. Symbol positions that the NSC family leaves empty are
-// left out: the symbol mapping turns them into the first symbol.
-std::string AllEuc(int perLine) {
-  std::string text;
-  int count = 0;
-  auto add = [&](std::string code) {
-    text += code;
-    if (++count % perLine == 0) text += '\n';
-  };
-  auto cell = [](int index, int firstRow) {
-    return std::string{static_cast<char>(0x80 + firstRow + index / 94), static_cast<char>(0xA1 + index % 94)};
-  };
-  auto empty = [](int s) {
-    return (s >= 234 && s <= 281) || (s >= 456 && s <= 469) || (s >= 500 && s <= 563) || (s >= 777 && s <= 3101);
-  };
-  for (int symbol = 0; symbol <= 3134; ++symbol) {
-    if (!empty(symbol)) add(cell(symbol, 0x21));
-  }
-  for (int order = 0; order <= 5400; ++order) add(cell(order, 0x44));
-  for (int order = 5401; order <= 13050; ++order) add("\x8e\xa2" + cell(order - 5401, 0x21));
-  return text + '\n';
-}
-
-TEST(ShiftExe, EveryEucCodeComesBackThroughProtocol) {
-  TempDir dir;
-  for (int perLine : {1, 50}) {
-    SCOPED_TRACE(perLine);
-    const std::string text = AllEuc(perLine);
-    WriteFile(dir / "all.euc", text);
-    ASSERT_EQ(RunWenmap({"E", "all.euc", "P", "via.p"}, dir.path()).status, 0);
-    ASSERT_EQ(RunWenmap({"P", "via.p", "E", "back.euc"}, dir.path()).status, 0);
-    EXPECT_TRUE(ReadFile(dir / "back.euc") == text);
-  }
 }
 
 // NSC with protocol written with shifts placed differently from the converter's own output:

@@ -2,9 +2,8 @@
 
 #include <set>
 
-#include "codec/gp_esc.h"
-#include "driver/alter.h"
-#include "driver/symbol.h"
+#include "engine/registry.h"
+#include "mappings/symbol.h"
 #include "tests/test_support.h"
 
 namespace wenmap {
@@ -13,7 +12,7 @@ namespace {
 Order Sym(int index) { return static_cast<Order>(-10000 + index); }
 
 struct SymbolCase {
-  std::int16_t in, out;
+  int in, out;
   int symbol;    // input symbol index
   Order result;  // output order
 };
@@ -82,8 +81,7 @@ TEST(SymblTab, ControlPicturesBothWays) {
       {kBig5, kBig5, "\xA3\xE0", "\xA3\xE0"},
   };
   for (const auto& c : cases) {
-    ResetShiftState();
-    EXPECT_EQ(test::Hex(test::AlterOnce(c.code, c.in, c.out)), test::Hex(c.converted))
+    EXPECT_EQ(test::Hex(test::ConvertText(c.code, c.in, c.out)), test::Hex(c.converted))
         << test::kLetters[c.in] << " to " << test::kLetters[c.out] << " " << test::Hex(c.code);
   }
 }
@@ -99,17 +97,21 @@ TEST(SymblTab, Big5ToBig5KeepsEverySymbol) {
   for (int s = 0; s <= 440; ++s) EXPECT_EQ(SymblTab(kBig5, kBig5, Sym(s)), Sym(s)) << s;
 }
 
-bool InNscGap(int key) {
-  return (key >= 234 && key <= 281) || (key >= 456 && key <= 469) || (key >= 500 && key <= 563) ||
-         (key >= 777 && key <= 3101);
-}
-
+// Within the NSC family a symbol keeps its number, but in the four gaps of the common index.
 TEST(SymblTab, NscFamilyToNscFamilyEmptiesOnlyTheGaps) {
-  const std::int16_t family[] = {kNscInternal, kEuc, kTca, kNscProtocol};
-  for (std::int16_t in : family) {
-    for (std::int16_t out : family) {
+  const std::pair<int, bool> edges[] = {
+      {0, true},    {233, true},  {234, false}, {281, false}, {282, true},   {455, true},
+      {456, false}, {469, false}, {470, true},  {499, true},  {500, false},  {563, false},
+      {564, true},  {776, true},  {777, false}, {3101, false}, {3102, true}, {3134, true},
+  };
+  for (const auto& [s, kept] : edges) {
+    EXPECT_EQ(SymblTab(kNscInternal, kNscInternal, Sym(s)), kept ? Sym(s) : -10000) << s;
+  }
+  const int family[] = {kNscInternal, kEuc, kTca, kNscProtocol};
+  for (int in : family) {
+    for (int out : family) {
       for (int s = 0; s <= 3134; ++s) {
-        ASSERT_EQ(SymblTab(in, out, Sym(s)), InNscGap(s) ? -10000 : Sym(s)) << in << "->" << out << " " << s;
+        ASSERT_EQ(SymblTab(in, out, Sym(s)), SymblTab(kNscInternal, kNscInternal, Sym(s))) << in << "->" << out << " " << s;
       }
     }
   }

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <string>
 
-#include "codec/tca_tel.h"
-#include "codec/tel.h"
-#include "driver/alter.h"
-#include "driver/symbol.h"
+#include "codesets/tel.h"
+#include "engine/registry.h"
+#include "mappings/symbol.h"
+#include "mappings/tca_tel.h"
 #include "tests/test_support.h"
 
 namespace wenmap {
@@ -18,7 +18,7 @@ constexpr std::uint16_t kSymbolBit = 0x8000;
 constexpr std::uint16_t kSecondBit = 0x4000;
 
 struct TransformCase {
-  std::int16_t codeSet;  // InNo for TCA2TEL, OutNo for TEL2TCA
+  int codeSet;  // the input set to telegraph, or the output set from telegraph
   Order from;
   Order to;
 };
@@ -32,11 +32,10 @@ TEST(TcaTel, TcaToTelegraph) {
       {kNscProtocol, 14000, -10000},                {kNscInternal, 66, 22},  {kIbmHost, -10000, -10000},
   };
   for (const auto& c : cases) {
-    InNo = c.codeSet;
-    EXPECT_EQ(TCA2TEL(c.from), c.to) << "InNo " << c.codeSet << " order " << c.from;
+    const OrderTransform transform = TransformOf(kCodeSets[c.codeSet].family, Family::Telegraph);
+    EXPECT_EQ(transform(c.from), c.to) << "from " << c.codeSet << " order " << c.from;
   }
   const Order firstTen[] = {1, 44, 2, 3, 35, 46, 55, 59, 86, 334};
-  InNo = kTca;
   for (Order t = 0; t < 10; ++t) EXPECT_EQ(TCA2TEL(t), firstTen[t]) << t;
 }
 
@@ -53,7 +52,6 @@ TEST(TcaTel, MissingNumbersBecomeTheSubstitute) {
       {0, 1, false},         {13049, -2056, false}, {66, 22, false},  {5513, -2056, true},
       {9392, -2056, true},   {13050, -2056, true},  {13051, -10000, true}, {-1, -10000, true},
   };
-  InNo = kTca;
   for (const auto& c : cases) {
     EXPECT_EQ(TCA2TEL(c.tca), c.telegraph) << c.tca;
     EXPECT_EQ(TcaOrderHasNoTelegraphNumber(c.tca), c.noNumber) << c.tca;
@@ -72,7 +70,7 @@ TEST(TcaTel, MissingNumbersBecomeTheSubstitute) {
     EXPECT_EQ(SymbolHasNoTelegraphNumber(c.key), c.noNumber) << c.key;
   }
   // BIG5 ，「」『』、。 have no telegraph number: each becomes F5D1, as an invalid code does.
-  EXPECT_EQ(test::AlterOnce("\xA1\x41\xA1\x75\xA1\x76\xA1\x79\xA1\x7A\xA1\x42\xA1\x43\n", kBig5, kTelegraph),
+  EXPECT_EQ(test::ConvertText("\xA1\x41\xA1\x75\xA1\x76\xA1\x79\xA1\x7A\xA1\x42\xA1\x43\n", kBig5, kTelegraph),
             "\xF5\xD1\xF5\xD1\xF5\xD1\xF5\xD1\xF5\xD1\xF5\xD1\xF5\xD1\n");
 }
 
@@ -92,8 +90,8 @@ TEST(TcaTel, CharactersTakeTheNumberOfAVariantForm) {
   };
   for (const auto& c : cases) {
     const std::string telegraph = test::Text(TELcode(c.number));
-    EXPECT_EQ(test::AlterOnce(std::string(c.big5) + "\n", kBig5, kTelegraph), telegraph + "\n") << c.number;
-    EXPECT_EQ(test::AlterOnce(telegraph + "\n", kTelegraph, kBig5), std::string(c.big5) + "\n") << c.number;
+    EXPECT_EQ(test::ConvertText(std::string(c.big5) + "\n", kBig5, kTelegraph), telegraph + "\n") << c.number;
+    EXPECT_EQ(test::ConvertText(telegraph + "\n", kTelegraph, kBig5), std::string(c.big5) + "\n") << c.number;
   }
 }
 
@@ -140,12 +138,11 @@ TEST(TcaTel, TelegraphToTca) {
       {kBig5, 20001, 5406},          {kTca, 22, 66},
   };
   for (const auto& c : cases) {
-    OutNo = c.codeSet;
-    EXPECT_EQ(TEL2TCA(c.from), c.to) << "OutNo " << c.codeSet << " number " << c.from;
+    const OrderTransform transform = TransformOf(Family::Telegraph, kCodeSets[c.codeSet].family);
+    EXPECT_EQ(transform(c.from), c.to) << "to " << c.codeSet << " number " << c.from;
   }
   const Order mainRegion[] = {-10000, 0, 2, 3, 22, 20, 23, 21, 65, 64};
   const Order secondRegion[] = {-10000, 5406, 5407, 5412, 5413, 5414, 160, -10000, 5415, 5792};
-  OutNo = kNscInternal;
   for (Order n = 0; n < 10; ++n) {
     EXPECT_EQ(TEL2TCA(n), mainRegion[n]) << n;
     EXPECT_EQ(TEL2TCA(static_cast<Order>(20000 + n)), secondRegion[n]) << 20000 + n;
@@ -153,8 +150,8 @@ TEST(TcaTel, TelegraphToTca) {
 }
 
 struct SymbolCase {
-  std::int16_t in;
-  std::int16_t out;
+  int in;
+  int out;
   int symbol;
   Order order;
 };
@@ -190,8 +187,8 @@ TEST(TcaTel, TelegraphSymbolsComeBack) {
 }
 
 TEST(TcaTel, UnencodableOrderBecomesSymbolFortyOne) {
-  EXPECT_EQ(Substitute(kTelegraph), Bytes(0xF5, 0xD1));
-  EXPECT_EQ(test::AlterOnce("\xFF\xFF" "a\n", kBig5, kTelegraph), "\xF5\xD1" "a\n");  // an invalid BIG5 code
+  EXPECT_EQ(kCodeSets[kTelegraph].substitute, Bytes(0xF5, 0xD1));
+  EXPECT_EQ(test::ConvertText("\xFF\xFF" "a\n", kBig5, kTelegraph), "\xF5\xD1" "a\n");  // an invalid BIG5 code
 }
 
 // Properties of the tables that hold whatever the data.
@@ -243,8 +240,6 @@ struct RoundTripCount {
 
 RoundTripCount CountRoundTrips() {
   RoundTripCount count;
-  InNo = kTca;
-  OutNo = kTca;
   for (Order t = 0; t <= 13050; ++t) {
     if (TcaOrderHasNoTelegraphNumber(t) || (TCA2TEL_tab[kSymbolPart + t] & kSymbolBit)) continue;
     ++count.own;

@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "codec/tel.h"
+#include "codesets/tel.h"
 
 namespace wenmap {
 namespace {

@@ -1,5 +1,5 @@
 // Helpers for tests: temporary directories, files, runs of the real executable and of iconv, and
-// the framing routines and Alter called as the line conversion calls them.
+// the framing routines and the conversion called as the engine calls them.
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +11,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "codec/gp_byte.h"
-#include "codec/gp_esc.h"
-#include "driver/alter.h"
 
 namespace wenmap::test {
 
@@ -134,37 +131,56 @@ std::string Text(CodeWord code) {
   return text;
 }
 
-std::vector<CodeWord> ReadAll(Reader reader, const std::string& text) {
-  InStr = Data(text);
-  EndStr = InStr + text.size();
+// The text in a buffer of its exact size, so that a read past its end shows under the sanitizer.
+std::vector<CodeWord> ReadAll(Reader reader, const std::string& text, InputShift& shift) {
+  const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+  InputCursor cursor{bytes.data(), bytes.data() + bytes.size()};
   std::vector<CodeWord> codes;
-  while (InStr < EndStr || Ctrl_cnt != 0) {
-    const CodeWord code = reader(&InStr);
+  while (!cursor.AtEnd() || shift.Ctrl_cnt != 0) {
+    const CodeWord code = reader(cursor, shift);
     if (code.zero()) break;
     codes.push_back(code);
   }
+  EXPECT_EQ(cursor.next, cursor.end) << "the cursor must end at the end of the text: " << Hex(text);
   return codes;
 }
 
-std::string WriteAll(Writer writer, const std::vector<CodeWord>& codes) {
+std::vector<CodeWord> ReadAll(CodeWord (*reader)(InputCursor&), const std::string& text) {
+  const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+  InputCursor cursor{bytes.data(), bytes.data() + bytes.size()};
+  std::vector<CodeWord> codes;
+  while (!cursor.AtEnd()) codes.push_back(reader(cursor));
+  EXPECT_EQ(cursor.next, cursor.end) << "the cursor must end at the end of the text: " << Hex(text);
+  return codes;
+}
+
+std::string WriteAll(Writer writer, const std::vector<CodeWord>& codes, OutputShift& shift) {
   std::string out(4 * codes.size(), '\0');
   auto* begin = reinterpret_cast<std::uint8_t*>(out.data());
   std::uint8_t* end = begin;
-  for (const CodeWord& code : codes) writer(code, &end);
+  for (const CodeWord& code : codes) writer(code, end, shift);
   out.resize(static_cast<std::size_t>(end - begin));
   return out;
 }
 
-std::string AlterOnce(const std::string& text, std::int16_t in, std::int16_t out, std::int16_t* status) {
-  // Filled with nonzero bytes, so that a missing terminator shows in the result.
-  std::string buffer(AlterRoom(text.size()), '\xEE');
-  const std::int16_t result = Alter(Data(text), reinterpret_cast<std::uint8_t*>(buffer.data()), in, out);
-  if (status != nullptr) {
-    *status = result;
-  } else if (result != 0) {
-    return "<not registered>";
-  }
-  return buffer.c_str();
+std::string WriteAll(void (*writer)(CodeWord, std::uint8_t*&), const std::vector<CodeWord>& codes) {
+  std::string out(4 * codes.size(), '\0');
+  auto* begin = reinterpret_cast<std::uint8_t*>(out.data());
+  std::uint8_t* end = begin;
+  for (const CodeWord& code : codes) writer(code, end);
+  out.resize(static_cast<std::size_t>(end - begin));
+  return out;
+}
+
+std::string ConvertText(Conversion& conversion, const std::string& text) {
+  std::vector<std::uint8_t> buffer(Conversion::Room(text.size()));
+  const std::uint8_t* end = conversion.ConvertText(Data(text), Data(text) + text.size(), buffer.data());
+  return std::string(reinterpret_cast<const char*>(buffer.data()), static_cast<std::size_t>(end - buffer.data()));
+}
+
+std::string ConvertText(const std::string& text, int in, int out) {
+  Conversion conversion(in, out);
+  return ConvertText(conversion, text);
 }
 
 }  // namespace wenmap::test

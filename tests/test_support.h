@@ -1,5 +1,5 @@
 // Helpers for tests: temporary directories, files of bytes and of lines, runs of the real executable
-// and of glibc iconv, and the framing routines and Alter called as the line conversion calls them.
+// and of glibc iconv, and the framing routines and the conversion called as the engine calls them.
 #pragma once
 
 #include <cstdint>
@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "codec/codeword.h"
+#include "engine/conversion.h"
+#include "engine/registry.h"
 
 namespace wenmap::test {
 
 // The command-line letter of each code set, indexed by its number.
-inline constexpr const char* kLetters = "BINETLHP";
+inline constexpr const char* kLetters = kCodeLetters.data();
 
 // A fresh directory, removed with everything in it when the object goes.
 class TempDir {
@@ -77,14 +78,19 @@ std::vector<std::string> CharacterLines(int firstOrder, int lastOrder, Encode en
 
 inline const std::uint8_t* Data(const std::string& text) { return reinterpret_cast<const std::uint8_t*>(text.c_str()); }
 
-// Every code a reader gives for `text`, as Alter calls it, up to the end-of-text answer.
-std::vector<CodeWord> ReadAll(Reader reader, const std::string& text);
+// Every code a reader gives for `text`, as the engine calls it, up to the end-of-text answer; the
+// reader must end at the end of the text.
+std::vector<CodeWord> ReadAll(Reader reader, const std::string& text, InputShift& shift);
+std::vector<CodeWord> ReadAll(CodeWord (*reader)(InputCursor&), const std::string& text);
 
 // The bytes a writer stores for `codes`, in order.
-std::string WriteAll(Writer writer, const std::vector<CodeWord>& codes);
+std::string WriteAll(Writer writer, const std::vector<CodeWord>& codes, OutputShift& shift);
+std::string WriteAll(void (*writer)(CodeWord, std::uint8_t*&), const std::vector<CodeWord>& codes);
 
-// One call of Alter on a text without zero bytes, into a buffer of exactly the room it promises.
-// Alter's answer goes to `status` when given; without it a failing call gives "<not registered>".
-std::string AlterOnce(const std::string& text, std::int16_t in, std::int16_t out, std::int16_t* status = nullptr);
+// One text through the conversion (see Conversion::ConvertText), into a buffer of exactly the room
+// it promises.
+std::string ConvertText(Conversion& conversion, const std::string& text);
+// The same through a new conversion of the pair.
+std::string ConvertText(const std::string& text, int in, int out);
 
 }  // namespace wenmap::test

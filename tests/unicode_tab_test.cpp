@@ -9,15 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "codec/big5.h"
-#include "codec/euc.h"
-#include "codec/ibm5550.h"
-#include "codec/ibm_nsc.h"
-#include "codec/ibmhost.h"
-#include "codesets/utf8.h"
-#include "driver/alter.h"
-#include "framings/utf8.h"
-#include "mappings/unicode.h"
+#include "engine/registry.h"
 #include "tests/test_support.h"
 
 namespace wenmap {
@@ -34,9 +26,7 @@ struct Mapped {
 Order Symbol(int s) { return static_cast<Order>(kFirstSymbol + s); }
 
 std::uint32_t IbmCharacter(Order order) { return ScalarOfNscOrder(IBM2NSC(order)); }
-std::uint32_t SymbolScalar(std::int16_t codeSetNo, int s) {
-  return ScalarOfSymbolKey(UnicodeSymbolKey(codeSetNo, s));
-}
+std::uint32_t SymbolScalar(int codeSetNo, int s) { return ScalarOfSymbolKey(kCodeSets[codeSetNo].symbolKey(s)); }
 
 std::string Named(std::uint32_t scalar) {
   if (scalar == 0) return "none";
@@ -87,7 +77,7 @@ void AddCharacters(std::vector<Mapped>& list, int last, Encode encode, std::uint
 }
 
 template <typename Encode>
-void AddSymbols(std::vector<Mapped>& list, std::int16_t codeSetNo, int count, Encode encode) {
+void AddSymbols(std::vector<Mapped>& list, int codeSetNo, int count, Encode encode) {
   for (int s = 0; s < count; ++s) list.push_back({test::Text(encode(Symbol(s))), SymbolScalar(codeSetNo, s)});
 }
 
@@ -100,15 +90,6 @@ TEST(UnicodePeer, EveryBig5CodeAgainstIconv) {
   AddCharacters(codes, kIbmLastLessFrequent, BIG5code, IbmCharacter);
   AddSymbols(codes, kBig5, kBig5Symbols, BIG5code);
   std::map<std::string, std::string> expected = {
-      // BIG5 symbols whose common index holds another character in the NSC family: ours is the
-      // NSC family's (what B to E to U gives), iconv's is BIG5's own. By character iconv is right.
-      {"A156", "U+2014 | U+2013"},  // the em and en dash stand the other way round in CNS row 1
-      {"A158", "U+2013 | U+2014"},
-      {"A1E1", "U+FE66 | U+FE65"},  // small > and = stand the other way round in CNS row 2
-      {"A1E2", "U+FE65 | U+FE66"},
-      // Two names for one glyph; ours is EUC-TW's and the IBM code pages' choice. Either is right.
-      {"A1C2", "U+203E | U+00AF"},  // overline, macron
-      {"A1E3", "U+223C | U+FF5E"},  // tilde operator, fullwidth tilde
       // C255 is U+5F5D (CNS 3-5764); the common numbering puts it at CNS 1-7641, its variant
       // U+5F5E. By character iconv is right; ours keeps B to U equal to B to E to U.
       {"C255", "U+5F5E | U+5F5D"},
@@ -128,17 +109,23 @@ TEST(UnicodePeer, EveryBig5CodeAgainstIconv) {
 TEST(UnicodePeer, EveryEucCodeAgainstIconv) {
   std::vector<Mapped> codes;
   AddCharacters(codes, kNscLastLessFrequent, EUCcode, ScalarOfNscOrder);
-  for (int key = 0; key < kCommonIndices; ++key) {
+  for (int key = 0; key < kCommonSymbols; ++key) {
     if (NscPosition(key)) codes.push_back({test::Text(EUCcode(Symbol(key))), SymbolScalar(kEuc, key)});
   }
   std::map<std::string, std::string> expected = {
-      // Common indices where BIG5 and the IBM code pages agree against EUC-TW: ours is theirs. By
-      // character iconv is right for EUC text; ours keeps one character per common index.
-      {"A1A6", "U+2027 | U+30FB"},  // hyphenation point, katakana middle dot
+      // Common indices on which BIG5 and CNS hold symbols of another name: ours is BIG5's, so that
+      // BIG5 text comes out as iconv reads it. By character iconv is right for EUC text.
+      {"A1A6", "U+2027 | U+30FB"},  // hyphenation point, katakana middle dot: one glyph
       {"A1B6", "U+FF5C | U+FE31"},  // fullwidth vertical line, vertical em dash
+      {"A1B7", "U+2013 | U+2014"},  // the en and em dash stand the other way round
+      {"A1B9", "U+2014 | U+2013"},
       {"A1B8", "U+FE31 | U+FE32"},  // vertical em dash, vertical en dash
       {"A1EA", "U+2035 | U+2032"},  // the two primes the other way round
       {"A1EB", "U+2032 | U+2035"},
+      {"A2A3", "U+00AF | U+203E"},  // macron, overline: one glyph
+      {"A2C2", "U+FE65 | U+FE66"},  // small > and = the other way round
+      {"A2C3", "U+FE66 | U+FE65"},
+      {"A2C4", "U+FF5E | U+223C"},  // fullwidth tilde, tilde operator: one glyph
       {"A2D3", "U+2295 | U+2641"},  // circled plus, earth: one glyph
       {"A2D4", "U+2299 | U+2609"},  // circled dot, sun: one glyph
       {"A2DD", "U+2225 | U+2016"},  // parallel to, double vertical line
@@ -171,9 +158,13 @@ TEST(UnicodePeer, EveryIbmHostCodeAgainstIconv) {
   AddCharacters(codes, kIbmLastLessFrequent, IBMHcode, IbmCharacter);
   AddSymbols(codes, kIbmHost, kIbmHostSymbolsRead, IBMHcode);
   const std::map<std::string, std::string> expected = {
-      // Symbols whose common index holds another character in BIG5 and EUC-TW: ours is theirs.
-      {"4260", "U+FE63 | U+FF0D"},  // small hyphen-minus, fullwidth hyphen-minus: one glyph
-      {"445A", "U+2013 | U+2010"},  // en dash, hyphen: iconv is right by character
+      // Symbols whose common index holds another character in BIG5: ours is BIG5's. By character
+      // iconv is right.
+      {"4260", "U+FE63 | U+FF0D"},  // small hyphen-minus, fullwidth hyphen-minus
+      {"42A1", "U+00AF | U+203E"},  // macron, overline
+      {"43A1", "U+FF5E | U+223C"},  // fullwidth tilde, tilde operator
+      {"444A", "U+2013 | U+2014"},  // en dash, em dash
+      {"445A", "U+2014 | U+2010"},  // em dash, hyphen
       {"4555", "U+00B7 | U+02D9"},  // BIG5 A150 (middle dot) and A3BB (dot above) share this symbol
       // IBM gives private-use code points; ours BIG5's characters at the same common index. Ours is right.
       {"46A8", "U+FE33 | U+F83F"},
@@ -210,15 +201,10 @@ TEST(UnicodePeer, EveryIbm5550CodeAgainstTheJdk) {
   AddSymbols(codes, kIbm5550, kIbm5550Symbols, IBMcode);
   // The same differences as the IBM host code's, for the same reasons.
   const std::map<std::string, std::string> expected = {
-      {"817C", "U+FE63 | U+FF0D"},
-      {"815D", "U+2013 | U+2010"},
-      {"8954", "U+00B7 | U+02D9"},
-      {"8AA7", "U+FE33 | U+F83F"},
-      {"8AA8", "U+2574 | U+F840"},
-      {"8AA9", "U+FE34 | U+F841"},
-      {"8AAA", "U+FE4F | U+F842"},
-      {"A94A", "U+5140 | U+FA0C"},
-      {"BAA3", "U+55C0 | U+FA0D"},
+      {"8150", "U+00AF | U+203E"}, {"8160", "U+FF5E | U+223C"}, {"815C", "U+2013 | U+2014"},
+      {"815D", "U+2014 | U+2010"}, {"817C", "U+FE63 | U+FF0D"}, {"8954", "U+00B7 | U+02D9"},
+      {"8AA7", "U+FE33 | U+F83F"}, {"8AA8", "U+2574 | U+F840"}, {"8AA9", "U+FE34 | U+F841"},
+      {"8AAA", "U+FE4F | U+F842"}, {"A94A", "U+5140 | U+FA0C"}, {"BAA3", "U+55C0 | U+FA0D"},
   };
   EXPECT_EQ(Differences(codes, Ibm948(codes)), expected);
 }
@@ -238,10 +224,10 @@ TEST(UnicodeTables, EveryScalarLeadsBack) {
     const UnicodeTarget target = TargetOfScalar(scalar);
     if (scalar == 0 || target == (kSymbolTarget | key)) continue;
     ASSERT_NE(target, kNoTarget) << key;
-    if (key < kCommonIndices) {
+    if (key < kCommonSymbols) {
       commonToCharacter.push_back(key);
     } else if (target & kSymbolTarget) {
-      EXPECT_LT(target & ~kSymbolTarget, kCommonIndices) << key;
+      EXPECT_LT(target & ~kSymbolTarget, kCommonSymbols) << key;
     } else {
       EXPECT_EQ(ScalarOfNscOrder(target), scalar) << key;
     }
@@ -269,7 +255,8 @@ TEST(UnicodeTables, AlternatesReadBack) {
       {0x5284, big5(0xE3, 0x5A)},  // CNS 2-4C61, written
       {0x7B9A, big5(0xE3, 0x5A)},  // and the character the IRG source gives it, read
       {0x30FB, key(5)},            // EUC-TW's A1A6
-      {0x2013, key(24)},           // EUC-TW's A1B9 (BIG5's A156 is key 22, the em dash)
+      {0x2010, key(24)},           // x-IBM948's 815D, the hyphen (key 24 is BIG5's em dash)
+      {0x223C, key(129)},          // EUC-TW's A2C4, the tilde operator (BIG5's A1E3 is U+FF5E)
       {0x4EA0, key(571)},          // EUC-TW's A7A8, the radical form U+2F07
       {0x2F07, key(571)},
       {0xF83F, key(25)},           // x-IBM948's 8AA7
@@ -290,10 +277,10 @@ TEST(UnicodeSteps, ScalarToTheNscFamilyAndBack) {
       {0x2F00, EUCorder(Bytes(0xA7, 0xA1))},              // the first radical form
       {0x3062, Symbol(456)},                              // an IBM 5550 symbol in a gap of the NSC area
       {0x3000, kFirstSymbol},                             // the first symbol itself
-      {0x1F600, kFirstSymbol},                            // no counterpart
-      {0xFFFD, kFirstSymbol},
-      {kInvalid, kFirstSymbol},
-      {0x110000, kFirstSymbol},
+      {0x1F600, kNoNscCounterpart},
+      {0xFFFD, kNoNscCounterpart},
+      {kInvalid, kNoNscCounterpart},
+      {0x110000, kNoNscCounterpart},
   };
   for (const Case& c : toNsc) EXPECT_EQ(UnicodeToNsc(c.scalar), c.nsc) << Named(c.scalar);
 
@@ -313,7 +300,7 @@ TEST(UnicodeSteps, IbmOnlySymbolsHaveNoCommonIndex) {
     const Order scalar = UnicodeSymbolOrder(key);
     if (scalar == kFirstSymbol || TargetOfScalar(static_cast<std::uint32_t>(scalar)) != (kSymbolTarget | key)) continue;
     ++own;
-    EXPECT_EQ(UnicodeToNsc(scalar), kFirstSymbol) << key;
+    EXPECT_EQ(UnicodeToNsc(scalar), kNoNscCounterpart) << key;
   }
   EXPECT_GT(own, 0);
 }

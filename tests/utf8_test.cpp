@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "codec/gp_byte.h"
 #include "codesets/utf8.h"
 #include "framings/utf8.h"
 #include "tests/test_support.h"
@@ -89,7 +88,6 @@ TEST(Utf8Reader, FramesSequencesAndMaximalIllFormedSubparts) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Frame(c.text), c.expected) << c.what;
-    EXPECT_EQ(InStr, EndStr) << "the cursor must end at the end of the text: " << c.what;
   }
 }
 
@@ -108,16 +106,14 @@ struct EncodeCase {
   std::string bytes;
 };
 
-TEST(Utf8CodeSet, OrdersWithoutAScalarBecomeTheReplacementCharacter) {
-  const std::string fffd = "\xEF\xBF\xBD";
+// The engine writes the substitute U+FFFD for the zero CodeWord.
+TEST(Utf8CodeSet, OrdersWithoutAScalarHaveNoCode) {
   const EncodeCase cases[] = {
-      {A('A'), "A"},     {A('\x7F'), "\x7F"}, {SingleByteOrder(0x80), fffd}, {SingleByteOrder(0xFF), fffd},
-      {kInvalid, fffd},  {kFirstSymbol, fffd}, {0, fffd},                    {0x7F, fffd},
-      {0xD800, fffd},    {0xDFFF, fffd},       {0x110000, fffd},             {-2000, fffd},
+      {A('A'), "A"},  {A('\x7F'), "\x7F"}, {SingleByteOrder(0x80), ""}, {SingleByteOrder(0xFF), ""},
+      {kInvalid, ""}, {kFirstSymbol, ""},  {0, ""},                    {0x7F, ""},
+      {0xD800, ""},   {0xDFFF, ""},        {0x110000, ""},             {-2000, ""},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(test::WriteAll(PutUTF8, {UTF8code(c.order)}), c.bytes) << c.order;
-  }
+  for (const auto& c : cases) EXPECT_EQ(test::Text(UTF8code(c.order)), c.bytes) << c.order;
 }
 
 // Every scalar value, written in one text, against iconv's UTF-32 to UTF-8; then read back.
@@ -165,7 +161,7 @@ TEST(Utf8Reader, OneReplacementPerMaximalSubpartLikePython) {
   std::vector<CodeWord> out;
   for (const CodeWord& code : test::ReadAll(GetUTF8, text)) {
     const Order order = UTF8order(code);
-    out.push_back(UTF8code(order == kInvalid ? kFirstSymbol : order));
+    out.push_back(order == kInvalid ? kReplacementCharacter : UTF8code(order));
   }
   const test::TempDir dir;
   test::WriteFile(dir / "in", text);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Regenerates the telegraph tables from Unihan, the JDK's x-IBM948 and glibc's EUC-TW charmap, and
-# fails when they differ from the committed codec/tca_tel_tab.cpp. Installs what is missing with apt-get.
+# fails when they differ from the committed mappings/tca_tel_tab.cpp. Installs what is missing with apt-get.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,8 +13,8 @@ require_packages unicode-data
 generated=$(mktemp)
 trap 'rm -f "$generated"' EXIT
 python3 tools/gen_tca_tel_tab.py /usr/share/unicode /usr/share/i18n/charmaps/EUC-TW.gz >"$generated"
-if ! diff -u codec/tca_tel_tab.cpp "$generated"; then
-  echo "codec/tca_tel_tab.cpp is not what tools/gen_tca_tel_tab.py generates" >&2
+if ! diff -u mappings/tca_tel_tab.cpp "$generated"; then
+  echo "mappings/tca_tel_tab.cpp is not what tools/gen_tca_tel_tab.py generates" >&2
   exit 1
 fi
-echo "codec/tca_tel_tab.cpp is up to date"
+echo "mappings/tca_tel_tab.cpp is up to date"

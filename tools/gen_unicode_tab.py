@@ -22,8 +22,11 @@ Symbols, by key (the common index 0 ... 3134, then one key per IBM symbol withou
 - CNS 1-2721 ... (keys 564 ... 776) are the radical forms: the Kangxi radicals of UnicodeData.txt
   in radical order without radical 34, the alignment that x-IBM948 (the same radicals as
   ideographs at IBM 5550 symbols 1128 ... 1340) and EUC-TW's three named ones confirm;
-- where the sources disagree on a key, CHOICES below names the source taken and why; the sources
-  are otherwise tried in the order of SOURCE_ORDER.
+- where the sources disagree on a key, the first of SOURCE_ORDER that names it decides (--stats
+  lists every such key): the radical forms; then BIG5, by far the most used of these code sets, so
+  that B to U agrees with iconv on real text (the common index pairs a few BIG5 symbols with CNS
+  symbols of another name, which the NSC family's and the IBM outputs then show); then EUC-TW and
+  the IBM code pages. A private-use code point counts only where no source names a character.
 
 Back from Unicode: every scalar of a character leads to its NSC order, every scalar of a symbol to
 its key (a character before a symbol, the smaller key first), then the alternates: the other
@@ -52,7 +55,7 @@ IBM5550_RADICALS = 1128            # x-IBM948 lists the radicals as ideographs f
 
 SOURCE_NAMES = {"E": "glibc EUC-TW", "B": "glibc BIG5", "I": "JDK x-IBM948", "H": "JDK x-IBM937",
                 "R": "Kangxi radical"}
-SOURCE_ORDER = "REBIH"
+SOURCE_ORDER = "RBEIH"
 
 
 def read_unihan(directory, name, field):
@@ -157,39 +160,6 @@ def jdk_scalars(keys, letter, charset, frame):
     return version, {code: int(points[0][2:], 16) for code, points in zip(codes, decoded) if len(points) == 1}
 
 
-# ---------------------------------------------------------------------------------------------
-# Keys on which the sources disagree: the source taken, and why. Every key on which they
-# disagree must be listed here; the generator stops otherwise.
-# ---------------------------------------------------------------------------------------------
-CHOICES = {
-    5: ("B", "U+2027 HYPHENATION POINT in BIG5 and both IBM code pages; EUC-TW's U+30FB is the katakana dot"),
-    16: ("E", "U+00B7 MIDDLE DOT in both glibc charmaps; the IBM symbol here is U+02D9, BIG5 A3BB's character"),
-    21: ("B", "U+FF5C FULLWIDTH VERTICAL LINE in BIG5 and the IBM code pages; EUC-TW's U+FE31 is key 23 in them"),
-    22: ("E", "U+2014 EM DASH in EUC-TW and the IBM code pages; BIG5 has it at key 24"),
-    23: ("B", "U+FE31 VERTICAL EM DASH in BIG5 and the IBM code pages; EUC-TW's U+FE32 is the en dash form"),
-    24: ("E", "U+2013 EN DASH of EUC-TW; BIG5's U+2014 is key 22's and the IBM U+2010 HYPHEN is not a dash"),
-    25: ("B", "BIG5's U+FE33; the IBM code pages give a private-use code point"),
-    26: ("B", "BIG5's U+2574; the IBM code pages give a private-use code point"),
-    27: ("B", "BIG5's U+FE34; the IBM code pages give a private-use code point"),
-    28: ("B", "BIG5's U+FE4F; the IBM code pages give a private-use code point"),
-    73: ("B", "U+2035 REVERSED PRIME in BIG5 and the IBM code pages; EUC-TW has the two primes swapped"),
-    74: ("B", "U+2032 PRIME in BIG5 and the IBM code pages; EUC-TW has the two primes swapped"),
-    96: ("E", "U+203E OVERLINE in EUC-TW and the IBM code pages; BIG5's U+00AF is the spacing macron"),
-    125: ("E", "U+FE63 SMALL HYPHEN-MINUS in both glibc charmaps, beside the other small forms"),
-    127: ("E", "the NSC family's own position (EUC-TW); BIG5 has the small signs > and = swapped"),
-    128: ("E", "the NSC family's own position (EUC-TW); BIG5 has the small signs > and = swapped"),
-    129: ("E", "U+223C TILDE OPERATOR in EUC-TW and the IBM code pages; BIG5's U+FF5E is the fullwidth tilde"),
-    144: ("B", "U+2295 CIRCLED PLUS in BIG5 and the IBM code pages; EUC-TW names the same shape U+2641 EARTH"),
-    145: ("B", "U+2299 CIRCLED DOT OPERATOR in BIG5 and the IBM code pages; EUC-TW names it U+2609 SUN"),
-    154: ("B", "U+2225 PARALLEL TO in BIG5 and the IBM code pages; EUC-TW's U+2016 DOUBLE VERTICAL LINE"),
-    155: ("B", "U+2223 DIVIDES of BIG5; EUC-TW's U+FF5C is key 21's character and would not come back here"),
-    571: ("R", "a radical form like the rest of its row; EUC-TW's ideograph U+4EA0 reads back as an alternate"),
-    578: ("R", "a radical form like the rest of its row; EUC-TW's ideograph U+51AB reads back as an alternate"),
-    583: ("R", "a radical form like the rest of its row; EUC-TW's ideograph U+52F9 reads back as an alternate"),
-}
-# ---------------------------------------------------------------------------------------------
-
-
 class Sources:
     """Everything read from the machine's public data."""
 
@@ -228,23 +198,16 @@ def is_private_use(scalar):
 
 
 def chosen_scalars(sources):
-    """{key: scalar} and the list of choices made, [(key, source, scalar, {source: scalars})]."""
+    """{key: scalar} and the list of keys on which the sources disagree, [(key, source, scalar,
+    {source: scalars})]: the first source of SOURCE_ORDER that names the key decides, a private-use
+    code point only where no source names a character."""
     chosen, choices = {}, []
     for key, by_source in sorted(sources.candidates().items()):
-        distinct = {s for scalars in by_source.values() for s in scalars}
-        if len(distinct) == 1:
-            chosen[key] = distinct.pop()
-            continue
-        if key not in CHOICES:
-            sys.exit(f"the sources disagree on key {key} and CHOICES names none: {dict(by_source)}")
-        letter = CHOICES[key][0]
-        if letter not in by_source:
-            sys.exit(f"CHOICES takes {letter} for key {key}, which has no character there")
+        named = {l: scalars for l, scalars in by_source.items() if not is_private_use(scalars[0])}
+        letter = next(l for l in SOURCE_ORDER if l in (named or by_source))
         chosen[key] = by_source[letter][0]
-        choices.append((key, letter, chosen[key], by_source))
-    for key in CHOICES:
-        if key not in {c[0] for c in choices}:
-            sys.exit(f"CHOICES names key {key}, on which the sources agree")
+        if len({s for scalars in by_source.values() for s in scalars}) > 1:
+            choices.append((key, letter, chosen[key], by_source))
     return chosen, choices
 
 
@@ -379,7 +342,7 @@ def stats(sources):
     for key, letter, scalar, by_source in choices:
         others = "; ".join(f"{SOURCE_NAMES[l]} {', '.join(sources.name(s) for s in by_source[l])}"
                            for l in SOURCE_ORDER if l in by_source and l != letter)
-        print(f"  key {key}: {SOURCE_NAMES[letter]} {sources.name(scalar)} ({CHOICES[key][1]}); other: {others}")
+        print(f"  key {key}: {SOURCE_NAMES[letter]} {sources.name(scalar)}; other: {others}")
 
     singles = canonical_singletons(sources.data)
     equivalent = [s for s in alternates if s in singles]

@@ -3,32 +3,29 @@
 // that name their characters. Built with the project as the target list_symbol_keys.
 #include <cstdio>
 
-#include "codec/big5.h"
-#include "codec/euc.h"
-#include "codec/ibm5550.h"
-#include "codec/ibmhost.h"
-#include "driver/alter.h"
-#include "mappings/unicode.h"
+#include "engine/registry.h"
 
 namespace {
 
 using namespace wenmap;
 
-void List(char letter, std::int16_t codeSetNo, int symbols, OrderToCode code) {
+void List(int codeSetNo, int symbols) {
+  const CodeSet& set = kCodeSets[codeSetNo];
+  OutputShift shift;
   for (int s = 0; s < symbols; ++s) {
-    const CodeWord word = code(static_cast<Order>(kFirstSymbol + s));
-    std::printf("%c ", letter);
+    const CodeWord word = set.code(kFirstSymbol + s, shift);
+    std::printf("%c ", set.letter);
     for (int i = 0; i < 4 && word.Byte[i] != 0; ++i) std::printf("%02X", word.Byte[i]);
-    std::printf(" %d\n", UnicodeSymbolKey(codeSetNo, s));
+    std::printf(" %d\n", set.symbolKey(s));
   }
 }
 
 }  // namespace
 
 int main() {
-  List('B', kBig5, 441, BIG5code);
-  List('I', kIbm5550, kIbm5550Symbols, IBMcode);
-  List('E', kEuc, kCommonIndices, EUCcode);
-  List('H', kIbmHost, kIbmHostSymbolsRead, IBMHcode);
+  List(kBig5, 441);
+  List(kIbm5550, kIbm5550Symbols);
+  List(kEuc, kCommonSymbols);
+  List(kIbmHost, kIbmHostSymbolsRead);
   return 0;
 }

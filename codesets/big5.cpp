@@ -1,0 +1,53 @@
+// BIG5: 157 cells per lead byte, trail bytes 0x40-0x7E and 0xA1-0xFE.
+#include "codesets/big5.h"
+
+#include "codesets/row_layout.h"
+
+namespace wenmap {
+
+namespace {
+
+// Cells t and their trail bytes.
+constexpr RowLayout<2> kRow = {{{
+    {0, 0x40, 0x7E},
+    {63, 0xA1, 0xFE},
+}}};
+static_assert(kRow.Cells() == 157);
+
+// Areas: symbols A140-A3E0, frequently used A440-C67E, less frequently used C940-F9D5.
+constexpr std::uint8_t kSymbolLead = 0xA1;
+constexpr std::uint8_t kFrequentLead = 0xA4;
+constexpr std::uint8_t kLastFrequentLead = 0xC6;
+constexpr std::uint8_t kLessFrequentLead = 0xC9;
+constexpr int kLastSymbol = 440;
+
+}  // namespace
+
+CodeWord BIG5code(Order b5) {
+  if (IsSingleByteOrder(b5)) return Bytes(static_cast<std::uint8_t>(b5 - kSingleByteBase));
+  if (b5 >= kFirstSymbol && b5 <= kFirstSymbol + kLastSymbol) return kRow.Encode(kSymbolLead, b5 - kFirstSymbol);
+  if (b5 >= 0 && b5 <= kLastFrequent) return kRow.Encode(kFrequentLead, b5);
+  if (b5 >= kFirstLessFrequent && b5 <= kIbmLastLessFrequent) {
+    return kRow.Encode(kLessFrequentLead, b5 - kFirstLessFrequent);
+  }
+  return CodeWord{};
+}
+
+Order BIG5ordr(CodeWord b5) {
+  if (b5.single()) return SingleByteOrder(b5.Byte[0]);
+  const std::uint8_t lead = b5.Byte[0];
+  if (lead < 0xA1 || lead > 0xFE || !kRow.IsSecondByte(b5.Byte[1])) return kInvalid;
+  if (lead < kFrequentLead) {
+    const int p = kRow.Position(kSymbolLead, b5);
+    return p <= kLastSymbol ? static_cast<Order>(kFirstSymbol + p) : kInvalid;
+  }
+  if (lead <= kLastFrequentLead) {
+    const int p = kRow.Position(kFrequentLead, b5);
+    return p <= kLastFrequent ? static_cast<Order>(p) : kInvalid;
+  }
+  // Leads 0xC7 and 0xC8 fall below the first less frequently used order.
+  const int v = kRow.Position(kLessFrequentLead, b5) + kFirstLessFrequent;
+  return v >= kFirstLessFrequent && v <= kIbmLastLessFrequent ? static_cast<Order>(v) : kInvalid;
+}
+
+}  // namespace wenmap

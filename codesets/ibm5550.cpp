@@ -1,0 +1,53 @@
+// IBM 5550: rows of 188 cells, second bytes 0x40-0x7E and 0x80-0xFC.
+#include "codesets/ibm5550.h"
+
+#include "codesets/ibm_cells.h"
+#include "codesets/row_layout.h"
+
+namespace wenmap {
+
+namespace {
+
+// Cells t and their second bytes.
+constexpr RowLayout<2> kRow = {{{
+    {0, 0x40, 0x7E},
+    {63, 0x80, 0xFC},
+}}};
+static_assert(kRow.Cells() == 188);
+
+// Areas: symbols 8140-8B61, frequently used 8C40-A8C9, less frequently used A940-D1C4.
+constexpr std::uint8_t kSymbolRow = 0x81;
+constexpr std::uint8_t kFrequentRow = 0x8C;
+constexpr std::uint8_t kLessFrequentRow = 0xA9;
+constexpr std::uint8_t kLastRow = 0xFC;
+constexpr Order kLastSymbol = -8087;
+
+}  // namespace
+
+CodeWord IBMcode(Order ibm) {
+  if (IsSingleByteOrder(ibm)) return Bytes(static_cast<std::uint8_t>(ibm - kSingleByteBase));
+  if (ibm >= kFirstSymbol && ibm <= kLastSymbol) return kRow.Encode(kSymbolRow, ibm - kFirstSymbol);
+  if (ibm >= 0 && ibm <= kLastFrequent) return kRow.Encode(kFrequentRow, ibm);
+  if (ibm >= kFirstLessFrequent && ibm <= kIbmLastLessFrequent) {
+    return kRow.Encode(kLessFrequentRow, IbmCellOfOrder(ibm) - kFirstLessFrequent);
+  }
+  return CodeWord{};
+}
+
+Order IBMorder(CodeWord ibm) {
+  if (ibm.single()) return SingleByteOrder(ibm.Byte[0]);
+  const std::uint8_t row = ibm.Byte[0];
+  if (row < kSymbolRow || row > kLastRow || !kRow.IsSecondByte(ibm.Byte[1])) return kInvalid;
+  if (row < kFrequentRow) {
+    const int order = kFirstSymbol + kRow.Position(kSymbolRow, ibm);
+    return order <= kLastSymbol ? static_cast<Order>(order) : kInvalid;
+  }
+  if (row < kLessFrequentRow) {
+    const int order = kRow.Position(kFrequentRow, ibm);
+    return order <= kLastFrequent ? static_cast<Order>(order) : kInvalid;
+  }
+  const int cell = kRow.Position(kLessFrequentRow, ibm) + kFirstLessFrequent;
+  return cell <= kIbmLastLessFrequent ? IbmOrderOfCell(cell) : kInvalid;
+}
+
+}  // namespace wenmap

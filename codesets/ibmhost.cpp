@@ -1,0 +1,59 @@
+// IBM host double-byte code: rows of 188 cells, second bytes 0x41-0x7F and 0x81-0xFD.
+#include "codesets/ibmhost.h"
+
+#include "codesets/ibm_cells.h"
+#include "codesets/row_layout.h"
+
+namespace wenmap {
+
+namespace {
+
+// Cells t and their second bytes.
+constexpr RowLayout<2> kRow = {{{
+    {0, 0x41, 0x7F},
+    {63, 0x81, 0xFD},
+}}};
+static_assert(kRow.Cells() == 188);
+
+// Areas: the double-byte space 4040, symbols from 4141 (written up to 4B61, read up to 46FD),
+// frequently used 4C41-68CA, less frequently used 6941-91C5.
+constexpr std::uint8_t kSpaceByte = 0x40;
+constexpr std::uint8_t kSymbolRow = 0x41;
+constexpr std::uint8_t kLastSymbolRowRead = 0x46;
+constexpr std::uint8_t kFrequentRow = 0x4C;
+constexpr std::uint8_t kLessFrequentRow = 0x69;
+constexpr std::uint8_t kLastRow = 0x91;
+constexpr Order kFirstSymbolWritten = -9999;  // order -10000 is the space
+constexpr Order kLastSymbolWritten = -8087;
+
+}  // namespace
+
+CodeWord IBMHcode(Order IHost) {
+  if (IsSingleByteOrder(IHost)) return Bytes(static_cast<std::uint8_t>(IHost - kSingleByteBase));
+  if (IHost == kFirstSymbol) return Bytes(kSpaceByte, kSpaceByte);
+  if (IHost >= kFirstSymbolWritten && IHost <= kLastSymbolWritten) {
+    return kRow.Encode(kSymbolRow, IHost - kFirstSymbolWritten);
+  }
+  if (IHost >= 0 && IHost <= kLastFrequent) return kRow.Encode(kFrequentRow, IHost);
+  if (IHost >= kFirstLessFrequent && IHost <= kIbmLastLessFrequent) {
+    return kRow.Encode(kLessFrequentRow, IbmCellOfOrder(IHost) - kFirstLessFrequent);
+  }
+  return CodeWord{};
+}
+
+// Reads the symbols of rows 0x41-0x46 only; rows 0x47-0x4B, which the encoder can write, give -1.
+Order IBMHordr(CodeWord IHost) {
+  if (IHost.single()) return SingleByteOrder(IHost.Byte[0]);
+  const std::uint8_t row = IHost.Byte[0];
+  if (row == kSpaceByte && IHost.Byte[1] == kSpaceByte) return kFirstSymbol;
+  if (row < kSymbolRow || row > kLastRow || !kRow.IsSecondByte(IHost.Byte[1])) return kInvalid;
+  if (row <= kLastSymbolRowRead) return static_cast<Order>(kFirstSymbolWritten + kRow.Position(kSymbolRow, IHost));
+  if (row >= kFrequentRow && row < kLessFrequentRow) {
+    const int order = kRow.Position(kFrequentRow, IHost);
+    return order <= kLastFrequent ? static_cast<Order>(order) : kInvalid;
+  }
+  const int cell = kRow.Position(kLessFrequentRow, IHost) + kFirstLessFrequent;
+  return cell >= kFirstLessFrequent && cell <= kIbmLastLessFrequent ? IbmOrderOfCell(cell) : kInvalid;
+}
+
+}  // namespace wenmap

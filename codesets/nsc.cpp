@@ -1,0 +1,45 @@
+// NSC internal code: CNS 11643 plane 1 in the high form, plane 2 with a low second byte.
+#include "codesets/nsc.h"
+
+namespace wenmap {
+
+namespace {
+
+// First rows of the areas: symbols A1A1-C2C1, frequently used C4A1-FDCB, less frequently used A121-F244.
+constexpr std::uint8_t kSymbolRow = 0xA1;
+constexpr std::uint8_t kFrequentRow = 0xC4;
+constexpr std::uint8_t kLastFrequentRow = 0xFD;
+constexpr std::uint8_t kLessFrequentRow = 0xA1;
+constexpr int kLastSymbolPosition = kNscLastSymbol - kFirstSymbol;
+
+}  // namespace
+
+CodeWord NSCcode(Order nsc) {
+  if (IsSingleByteOrder(nsc)) return Bytes(static_cast<std::uint8_t>(nsc - kSingleByteBase));
+  if (IsNscSymbolOrder(nsc)) return kCnsHighRow.Encode(kSymbolRow, nsc - kFirstSymbol);
+  if (IsNscFrequentOrder(nsc)) return kCnsHighRow.Encode(kFrequentRow, nsc);
+  if (IsNscLessFrequentOrder(nsc)) return kCnsLowRow.Encode(kLessFrequentRow, nsc - kFirstLessFrequent);
+  return CodeWord{};
+}
+
+Order NSCorder(CodeWord nsc) {
+  if (nsc.single()) return SingleByteOrder(nsc.Byte[0]);
+  const std::uint8_t first = nsc.Byte[0];
+  const std::uint8_t second = nsc.Byte[1];
+  if (!IsCnsHighCell(first)) return kInvalid;
+  // Plane 2: a low second byte after any first byte.
+  if (IsCnsLowCell(second)) {
+    const int v = kCnsLowRow.Position(kLessFrequentRow, nsc) + kFirstLessFrequent;
+    return v <= kNscLastLessFrequent ? static_cast<Order>(v) : kInvalid;
+  }
+  if (!IsCnsHighCell(second)) return kInvalid;
+  if (first >= kFrequentRow && first <= kLastFrequentRow) {
+    const int p = kCnsHighRow.Position(kFrequentRow, nsc);
+    return p <= kLastFrequent ? static_cast<Order>(p) : kInvalid;
+  }
+  // The rows 0xA1-0xC3 and 0xFE; only A1A1-C2C1 hold symbols.
+  const int p = kCnsHighRow.Position(kSymbolRow, nsc);
+  return p <= kLastSymbolPosition ? static_cast<Order>(kFirstSymbol + p) : kInvalid;
+}
+
+}  // namespace wenmap

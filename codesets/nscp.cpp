@@ -1,0 +1,85 @@
+// NSC with protocol: characters of the NSC family in a seven-bit ISO/IEC 2022 stream.
+#include "codesets/nscp.h"
+
+#include "codesets/nsc.h"
+
+namespace wenmap {
+
+namespace {
+
+constexpr int kSide = 94;
+constexpr std::uint8_t kFirstByte = 0x21;
+constexpr std::uint8_t kLastByte = 0x7E;
+constexpr std::uint8_t kFrequentRow = 0x44;  // plane 1: symbols above this row, characters from it
+constexpr std::uint8_t kLastFrequentRow = 0x7D;
+
+constexpr Order kFirstPlane14 = 14000;
+
+constexpr bool IsGraphic(std::uint8_t byte) { return byte >= kFirstByte && byte <= kLastByte; }
+
+// The plane of the single-shifted set if a single shift is pending, else that of the set in force.
+int CurrentPlane(const InputShift& st) {
+  if ((st.SS2f | st.SS3f) != 0) return (st.SS2f & st.Gset[2]) + (st.SS3f & st.Gset[3]);
+  return (st.LS3f & st.Gset[3]) + (st.LS2f & st.Gset[2]) + (st.SOf & st.Gset[1]) + (st.SIf & st.Gset[0]);
+}
+
+// Row and column of position `offset` in a plane, from row `firstRow`; division truncates toward
+// zero, and each byte keeps its low eight bits.
+constexpr std::array<std::uint8_t, 2> RowColumn(std::uint8_t firstRow, std::int16_t offset) {
+  return {static_cast<std::uint8_t>(firstRow + offset / kSide), static_cast<std::uint8_t>(kFirstByte + offset % kSide)};
+}
+
+}  // namespace
+
+Order NSCPordr(CodeWord code, InputShift& shift) {
+  if (code.single()) return SingleByteOrder(code.Byte[0]);
+  if (!IsGraphic(code.Byte[0]) || !IsGraphic(code.Byte[1])) return kInvalid;  // a single shift stays pending
+  const int plane = CurrentPlane(shift);
+  shift.SS2f = shift.SS3f = FlagOff;
+  const int index = kSide * (code.Byte[0] - kFirstByte) + (code.Byte[1] - kFirstByte);
+  switch (plane) {
+    case 1:
+      if (code.Byte[0] >= kFrequentRow && code.Byte[0] <= kLastFrequentRow) {
+        const int order = kSide * (code.Byte[0] - kFrequentRow) + (code.Byte[1] - kFirstByte);
+        return order <= kLastFrequent ? static_cast<Order>(order) : kInvalid;
+      }
+      return index <= kNscLastSymbol - kFirstSymbol ? static_cast<Order>(kFirstSymbol + index) : kInvalid;
+    case 2:
+      return index + kFirstLessFrequent <= kNscLastLessFrequent ? static_cast<Order>(index + kFirstLessFrequent)
+                                                             : kInvalid;
+    case 14:
+      return static_cast<Order>(index + kFirstPlane14);
+    default:  // planes without characters here, and foreign sets
+      return kInvalid;
+  }
+}
+
+// SI before a single byte and SO before a plane-1 code when the output is not already there; a
+// single shift before every plane-2 and plane-14 code, which leaves the output shift as it was.
+CodeWord NSCPcode(Order order, OutputShift& shift) {
+  if (IsSingleByteOrder(order)) {
+    const auto byte = static_cast<std::uint8_t>(order - kSingleByteBase);
+    const CodeWord word = shift.SIf1 != FlagOff ? Bytes(byte) : Bytes(kSI, byte);
+    shift.SIf1 = FlagOn;
+    shift.SOf1 = FlagOff;
+    return word;
+  }
+  if (order >= kFirstSymbol && order <= kLastFrequent) {
+    const auto [row, column] = order < 0 ? RowColumn(kFirstByte, static_cast<std::int16_t>(order - kFirstSymbol))
+                                         : RowColumn(kFrequentRow, static_cast<std::int16_t>(order));
+    const CodeWord word = shift.SOf1 != FlagOff ? Bytes(row, column) : Bytes(kSO, row, column);
+    shift.SOf1 = FlagOn;
+    shift.SIf1 = FlagOff;
+    return word;
+  }
+  if (order >= kFirstLessFrequent && order <= kNscLastLessFrequent) {
+    const auto [row, column] = RowColumn(kFirstByte, static_cast<std::int16_t>(order - kFirstLessFrequent));
+    return Bytes(kESC, kSS2, row, column);
+  }
+  // Every other order, stray ones included, as plane 14; the offset is taken in 16 bits, so an
+  // order below the plane gives a negative offset and wrapped row and column bytes.
+  const auto [row, column] = RowColumn(kFirstByte, static_cast<std::int16_t>(order - kFirstPlane14));
+  return Bytes(kESC, kSS3, row, column);
+}
+
+}  // namespace wenmap

@@ -1,0 +1,55 @@
+// TCA: rows of 188 cells whose second bytes skip the ASCII punctuation.
+#include "codesets/tca.h"
+
+#include "codesets/nsc.h"
+#include "codesets/row_layout.h"
+
+namespace wenmap {
+
+namespace {
+
+// Cells t and their second bytes: digits, upper-case letters, lower-case letters, then 0x80-0xFD.
+constexpr RowLayout<4> kRow = {{{
+    {0, 0x30, 0x39},
+    {10, 0x41, 0x5A},
+    {36, 0x61, 0x7A},
+    {62, 0x80, 0xFD},
+}}};
+static_assert(kRow.Cells() == 188);
+
+// First rows of the areas: symbols 8130-91C0, frequently used 92A0-AF67, less frequently used B030-D8C3.
+constexpr std::uint8_t kSymbolRow = 0x81;
+constexpr std::uint8_t kFrequentRow = 0x92;
+constexpr std::uint8_t kLessFrequentRow = 0xB0;
+constexpr std::uint8_t kLastRow = 0xFD;
+constexpr int kLastSymbolPosition = kNscLastSymbol - kFirstSymbol;
+// The frequently used characters start at cell 94 of their first row; 9230-929F hold nothing.
+constexpr int kFrequentSkip = 94;
+
+}  // namespace
+
+CodeWord TCAcode(Order tca) {
+  if (IsSingleByteOrder(tca)) return Bytes(static_cast<std::uint8_t>(tca - kSingleByteBase));
+  if (IsNscSymbolOrder(tca)) return kRow.Encode(kSymbolRow, tca - kFirstSymbol);
+  if (IsNscFrequentOrder(tca)) return kRow.Encode(kFrequentRow, tca + kFrequentSkip);
+  if (IsNscLessFrequentOrder(tca)) return kRow.Encode(kLessFrequentRow, tca - kFirstLessFrequent);
+  return CodeWord{};
+}
+
+Order TCAorder(CodeWord tca) {
+  if (tca.single()) return SingleByteOrder(tca.Byte[0]);
+  const std::uint8_t first = tca.Byte[0];
+  if (first < kSymbolRow || first > kLastRow || !kRow.IsSecondByte(tca.Byte[1])) return kInvalid;
+  if (first < kFrequentRow) {
+    const int p = kRow.Position(kSymbolRow, tca);
+    return p <= kLastSymbolPosition ? static_cast<Order>(kFirstSymbol + p) : kInvalid;
+  }
+  if (first < kLessFrequentRow) {
+    const int p = kRow.Position(kFrequentRow, tca) - kFrequentSkip;
+    return p >= 0 && p <= kLastFrequent ? static_cast<Order>(p) : kInvalid;
+  }
+  const int v = kRow.Position(kLessFrequentRow, tca) + kFirstLessFrequent;
+  return v <= kNscLastLessFrequent ? static_cast<Order>(v) : kInvalid;
+}
+
+}  // namespace wenmap

@@ -1,0 +1,21 @@
+// Telegraph code: telegraph numbers laid out in rows of 94 cells.
+#pragma once
+
+#include "engine/codeword.h"
+
+namespace wenmap {
+
+// Telegraph numbers: the main region, the code numbers of the telegraph symbols after it, and
+// the second region.
+inline constexpr Order kLastMainNumber = 7902;
+inline constexpr Order kFirstSymbolCodeNumber = 7903;
+inline constexpr Order kLastSymbolCodeNumber = 8037;
+inline constexpr Order kFirstSecondNumber = 20000;
+inline constexpr Order kLastSecondNumber = 28489;
+// The symbol mapping hands a telegraph symbol back as its code number minus this.
+inline constexpr int kCodeNumberShift = 10000;
+
+CodeWord TELcode(Order tel);
+Order TELorder(CodeWord tel);
+
+}  // namespace wenmap

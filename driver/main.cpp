@@ -1,4 +1,0 @@
-// Entry of the wenmap command.
-#include "driver/wenmap.h"
-
-int main(int argc, char** argv) { return wenmap::Main(argc, argv); }

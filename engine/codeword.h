@@ -1,0 +1,53 @@
+// Shared types of the engine: the character code as framed in a text, and the order numbering.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace wenmap {
+
+// Sequence number of a character, the pivot of every conversion. The legacy code sets use the
+// 16-bit range -10000 ... 22835; the type is wider so that larger numberings fit.
+using Order = std::int32_t;
+
+// Shift flag: all bits set when on, so it can be ANDed with a plane number.
+using Flag = std::uint16_t;
+inline constexpr Flag FlagOn = 0xFFFF;
+inline constexpr Flag FlagOff = 0;
+
+inline constexpr Order kInvalid = -1;            // the code is not valid in its code set
+inline constexpr Order kFirstSymbol = -10000;    // symbol 0; also "no counterpart"
+inline constexpr Order kSingleByteBase = -1000;  // order of the single byte 0x00
+
+// Characters: 0 ... 5400 frequently used, from 5401 less frequently used, up to 13052 in the
+// IBM family (BIG5, IBM 5550, IBM host) and 13050 in the NSC family.
+inline constexpr Order kLastFrequent = 5400;
+inline constexpr Order kFirstLessFrequent = 5401;
+inline constexpr Order kIbmLastLessFrequent = 13052;
+
+constexpr Order SingleByteOrder(std::uint8_t byte) { return kSingleByteBase + byte; }
+constexpr bool IsSingleByteOrder(Order order) { return order >= -1000 && order <= -745; }
+
+// One character code: up to four bytes in stream order, Byte[0] first.
+struct CodeWord {
+  std::array<std::uint8_t, 4> Byte{};
+
+  // The four bytes as one integer, first byte lowest.
+  constexpr std::uint32_t code() const {
+    return std::uint32_t{Byte[0]} | std::uint32_t{Byte[1]} << 8 | std::uint32_t{Byte[2]} << 16 |
+           std::uint32_t{Byte[3]} << 24;
+  }
+  // A single byte: nothing after Byte[0].
+  constexpr bool single() const { return code() >> 8 == 0; }
+  // All four bytes zero: the code an order-to-code routine gives for an order it cannot encode,
+  // and what a reader gives when the text ends before any character.
+  constexpr bool zero() const { return code() == 0; }
+
+  friend constexpr bool operator==(const CodeWord&, const CodeWord&) = default;
+};
+
+constexpr CodeWord Bytes(std::uint8_t b0, std::uint8_t b1 = 0, std::uint8_t b2 = 0, std::uint8_t b3 = 0) {
+  return CodeWord{{b0, b1, b2, b3}};
+}
+
+}  // namespace wenmap

@@ -1,0 +1,90 @@
+// A conversion run between two code sets: its state, its counters and the span conversion.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/codeword.h"
+#include "framings/gp_esc.h"
+
+namespace wenmap {
+
+// Codes of one kind that the output got a substitute for: how many, and the first of them.
+struct SubstitutionCount {
+  std::uint64_t count = 0;
+  std::uint64_t firstOffset = 0;  // byte offset of the first in the run's input
+  CodeWord firstCode;             // its input bytes
+
+  friend bool operator==(const SubstitutionCount&, const SubstitutionCount&) = default;
+};
+
+// What one run carries from text to text: the shift state of both sides and the counters.
+struct RunState {
+  InputShift in;
+  OutputShift out;
+  SubstitutionCount invalid;   // codes that are not valid in the input set
+  SubstitutionCount unmapped;  // characters without a counterpart in the output set
+  // Where the span being converted starts, and its offset in the run's input.
+  const std::uint8_t* spanBegin = nullptr;
+  std::uint64_t spanOffset = 0;
+  bool atStart = true;  // nothing of the run's input converted yet
+
+  // Counts a substituted code whose bytes end at `next`.
+  void Note(SubstitutionCount& kind, const std::uint8_t* next, CodeWord code);
+};
+
+struct CompiledPair;
+struct OutputTable;
+
+class Conversion {
+ public:
+  // The compiled path converts one- and two-byte codes by table; the general path reads, maps and
+  // writes every character through the code sets' routines. Both give the same bytes.
+  enum class Path { Compiled, General };
+
+  Conversion(int in, int out, Path path = Path::Compiled);
+
+  // Output room for `length` input bytes. A code of one byte gives at most two output bytes (a
+  // shift and the byte), a code of k >= 2 bytes at most four; a line end or a zero byte ends a
+  // text, and the text that ends adds at most one SI (two when its writer shifts first). That is
+  // at most four bytes for each input byte, and two for the text that the input ends in.
+  static constexpr std::size_t Room(std::size_t length) { return 4 * length + 2; }
+
+  struct Result {
+    const std::uint8_t* read;  // first input byte not converted
+    std::uint8_t* written;     // end of the output
+  };
+
+  // Converts the next input bytes of the run, [begin, end), into `out` (Room(end - begin) bytes).
+  // Unless `last`, it stops before a line or a code that the following bytes could change; the
+  // caller hands the rest in again in front of the next bytes. With `last` it converts all.
+  Result Convert(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out, bool last);
+
+  // Converts [begin, end) as a text of its own, as a line is converted: each run between zero
+  // bytes is a text, closed with SI where the output needs it, and the zero bytes are copied.
+  std::uint8_t* ConvertText(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out);
+
+  int in() const { return in_; }
+  int out() const { return out_; }
+  const RunState& state() const { return state_; }
+  const SubstitutionCount& invalid() const { return state_.invalid; }
+  const SubstitutionCount& unmapped() const { return state_.unmapped; }
+  // Whether the conversion takes its outputs from a table worked out once for the pair.
+  bool compiled() const { return compiled_ != nullptr || orders_ != nullptr; }
+
+ private:
+  bool SkipByteOrderMark(const std::uint8_t*& begin, const std::uint8_t* end, bool last);
+  Result ConvertLines(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out, bool last);
+  Result ConvertWholeLines(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out, bool last);
+  std::uint8_t* ConvertPieces(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out);
+
+  int in_;
+  int out_;
+  RunState state_;
+  // The pair's shared tables, null on the general path: by input code for readers without shift
+  // state, by order for the others.
+  const CompiledPair* compiled_ = nullptr;
+  const OutputTable* orders_ = nullptr;
+};
+
+}  // namespace wenmap

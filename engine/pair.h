@@ -1,0 +1,126 @@
+// The general per-character path of one code-set pair: read a code, map its order, write the
+// output set's code. An instance per pair calls the rows' routines directly.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/compiled_code.h"
+#include "engine/conversion.h"
+#include "engine/registry.h"
+
+namespace wenmap {
+
+template <int In, int Out>
+struct Pair {
+  static constexpr const CodeSet& in = kCodeSets[In];
+  static constexpr const CodeSet& out = kCodeSets[Out];
+  static constexpr OrderTransform transform = TransformOf(in.family, out.family);
+  // Unicode input reaches the other families as the NSC family's characters and symbols.
+  static constexpr bool kFromUnicode = in.family == Family::Unicode && out.family != Family::Unicode;
+  static constexpr const CodeSet& symbolsIn = kFromUnicode ? kCodeSets[kNscInternal] : in;
+
+  // The output set's order for the character the input set gave `order`.
+  static Order MapOrder(Order order, Outcome& outcome) {
+    if (order == kInvalid) {
+      outcome = Outcome::Invalid;
+      return kFirstSymbol;
+    }
+    if (order >= -1000 && order <= -744) return order;  // single byte
+    if constexpr (kFromUnicode) {
+      order = UnicodeToNsc(order);
+      if (order == kNoNscCounterpart) {
+        outcome = Outcome::Unmapped;
+        return kFirstSymbol;
+      }
+    }
+    if (IsSymbolOrder(order)) {
+      const MappedSymbol symbol = MapSymbol(symbolsIn, out, order);
+      // A symbol without a common key, or a key the output set has no symbol for.
+      const bool lost = symbol.key == 0 ? order != kFirstSymbol : symbol.order == kFirstSymbol;
+      if (lost) outcome = Outcome::Unmapped;
+      return symbol.order;
+    }
+    const Order mapped = transform(order);
+    if (mapped == kFirstSymbol) outcome = Outcome::Unmapped;
+    return mapped;
+  }
+
+  // The output code of the character the input set gave `order`, or the output set's substitute
+  // where it has no code (so never a zero byte).
+  static CodeWord ConvertOrder(Order order, RunState& st, Outcome& outcome) {
+    outcome = Outcome::Kept;
+    const CodeWord result = out.code(MapOrder(order, outcome), st.out);
+    if (!result.zero()) return result;
+    if (outcome == Outcome::Kept) outcome = Outcome::Unmapped;
+    return out.substitute;
+  }
+
+  static CodeWord ConvertCode(CodeWord code, RunState& st, Outcome& outcome) {
+    return ConvertOrder(in.order(code, st.in), st, outcome);
+  }
+
+  static void Note(RunState& st, Outcome outcome, const std::uint8_t* next, CodeWord code) {
+    if (outcome == Outcome::Invalid) st.Note(st.invalid, next, code);
+    if (outcome == Outcome::Unmapped) st.Note(st.unmapped, next, code);
+  }
+
+  // Reads one code from `cursor`, writes its conversion and counts a substitution. False when
+  // the text ended before a character.
+  static bool ConvertNext(RunState& st, InputCursor& cursor, std::uint8_t*& o) {
+    const CodeWord code = in.read(cursor, st.in);
+    if (code.zero()) return false;
+    Outcome outcome;
+    out.write(ConvertCode(code, st, outcome), o, st.out);
+    Note(st, outcome, cursor.next, code);
+    return true;
+  }
+
+  // The same with the output of the code, or of its order, taken from `table` where it holds it;
+  // the input shift state and the output's are the loop's locals, which the output stores cannot
+  // alias.
+  [[gnu::always_inline]] static bool ConvertNext(RunState& st, InputShift& shift, InputCursor& cursor,
+                                                 std::uint8_t*& o, const OutputTable& table, bool& shiftedOut) {
+    const CodeWord code = in.read(cursor, shift);
+    if (code.zero()) return false;
+    const std::uint32_t index = table.byCode ? code.code() : static_cast<std::uint32_t>(in.order(code, shift) - kFirstSymbol);
+    if (index < table.codes.size() && table.codes[index].inLength != 0) {
+      const CompiledCode& compiled = table.codes[index];
+      PutCompiled(compiled, o, shiftedOut, table.shifts);
+      if (compiled.outcome != Outcome::Kept) [[unlikely]] Note(st, compiled.outcome, cursor.next, code);
+      return true;
+    }
+    st.out = ShiftState(shiftedOut);
+    Outcome outcome;
+    const Order order = table.byCode ? in.order(code, shift) : static_cast<Order>(index) + kFirstSymbol;
+    out.write(ConvertOrder(order, st, outcome), o, st.out);
+    shiftedOut = st.out.SOf1 != FlagOff;
+    Note(st, outcome, cursor.next, code);
+    return true;
+  }
+
+  // One text without zero bytes, with the outputs of `table` when given. Held bytes of an
+  // unrecognised escape sequence are given back before the text ends. Output that stands out of
+  // SI at the end of the text gets an SI, after which its next double-byte code opens with SO again.
+  [[gnu::flatten]] static std::uint8_t* Text(RunState& st, const std::uint8_t* begin, const std::uint8_t* end,
+                                             std::uint8_t* o, const OutputTable* table) {
+    InputCursor cursor{begin, end};
+    if (table == nullptr) {
+      while ((!cursor.AtEnd() || st.in.Ctrl_cnt != 0) && ConvertNext(st, cursor, o)) {
+      }
+    } else {
+      bool shiftedOut = st.out.SOf1 != FlagOff;
+      InputShift shift = st.in;
+      while ((!cursor.AtEnd() || shift.Ctrl_cnt != 0) && ConvertNext(st, shift, cursor, o, *table, shiftedOut)) {
+      }
+      st.in = shift;
+      st.out = ShiftState(shiftedOut);
+    }
+    if (out.closesWithSI && st.in.SIf == FlagOff) {
+      out.write(Bytes(kSI), o, st.out);
+      st.out = OutputShift{};
+    }
+    return o;
+  }
+};
+
+}  // namespace wenmap

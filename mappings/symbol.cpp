@@ -1,0 +1,149 @@
+// Symbol mapping between the symbol numberings of the code sets, through a common index.
+#include "mappings/symbol.h"
+
+
+namespace wenmap {
+
+// Index of the Off2Sym run that covers IBM 5550 symbol 200 * b.
+const std::array<std::uint8_t, 10> OffIndx = {0, 66, 77, 85, 87, 87, 87, 87, 93, 107};
+
+// IBM 5550 symbol runs and their common indices, as (start, target).
+constexpr std::array<SymbolRun, 138> kOff2Sym = {{
+    {0, 0},      {1, 2},      {2, 3},      {3, 1},      {4, 4},      {5, 5},      {6, 7},      {7, 6},
+    {8, 8},      {9, 9},      {10, 0},     {12, 74},    {13, 73},    {14, 234},   {16, 96},    {17, 98},
+    {18, 236},   {28, 22},    {29, 24},    {30, 156},   {32, 129},   {33, 154},   {34, 21},    {35, 11},
+    {37, 67},    {41, 29},    {43, 37},    {45, 246},   {47, 33},    {49, 49},    {51, 45},    {53, 53},
+    {55, 57},    {57, 41},    {59, 109},   {60, 125},   {61, 113},   {62, 111},   {64, 117},   {65, 120},
+    {66, 115},   {68, 118},   {70, 121},   {71, 141},   {72, 143},   {73, 142},   {74, 181},   {75, 0},
+    {77, 167},   {78, 161},   {79, 160},   {80, 163},   {83, 75},    {85, 248},   {86, 166},   {87, 79},
+    {88, 86},    {90, 81},    {92, 85},    {93, 88},    {97, 83},    {99, 92},    {101, 78},   {102, 162},
+    {103, 148},  {105, 146},  {107, 0},    {203, 282},  {213, 0},    {220, 314},  {246, 0},    {252, 340},
+    {278, 0},    {282, 249},  {315, 456},  {329, 500},  {365, 0},    {376, 536},  {404, 810},  {462, 0},
+    {470, 366},  {494, 0},    {502, 390},  {526, 0},    {564, 868},  {597, 0},    {612, 901},  {645, 0},
+    {1504, 302}, {1516, 0},   {1520, 452}, {1524, 16},  {1525, 414}, {1562, 0},   {1692, 470}, {1702, 0},
+    {1708, 480}, {1718, 0},   {1723, 191}, {1766, 0},   {1786, 55},  {1788, 59},  {1790, 43},  {1792, 0},
+    {1793, 23},  {1794, 25},  {1798, 31},  {1800, 35},  {1802, 39},  {1804, 47},  {1806, 51},  {1808, 0},
+    {1810, 77},  {1811, 80},  {1812, 94},  {1814, 0},   {1816, 100}, {1822, 108}, {1823, 114}, {1824, 122},
+    {1826, 130}, {1836, 144}, {1838, 150}, {1842, 140}, {1843, 0},   {1845, 168}, {1846, 172}, {1855, 0},
+    {1859, 71},  {1861, 0},   {1864, 934}, {1867, 182}, {1876, 0},   {1881, 292}, {1891, 0},   {1897, 490},
+    {1907, 937}, {1913, 943},
+}};
+const std::array<SymbolRun, 138> Off2Sym = kOff2Sym;
+
+namespace {
+
+constexpr int kSym2OffGapStart = 566;  // common indices 566 ... 809 have no entry
+constexpr int kSym2OffGapEnd = 810;
+
+constexpr int Sym2OffSlot(int key) {
+  if (key >= 0 && key < kSym2OffGapStart) return key;
+  if (key >= kSym2OffGapEnd && key <= 943) return key - (kSym2OffGapEnd - kSym2OffGapStart);
+  return -1;
+}
+
+// IBM 5550 symbols that stand in for common indices no IBM 5550 symbol maps to, as (common, symbol).
+constexpr std::array<std::array<std::int16_t, 2>, 33> kSym2OffSubstitutes = {{
+    {0, 0},     {10, 6},    {13, 3},    {14, 1},    {15, 4},     {17, 7},     {18, 6},   {19, 8},   {20, 9},
+    {61, 41},   {62, 42},   {63, 47},   {64, 48},   {65, 43},    {66, 44},    {97, 1743}, {99, 1723},
+    {106, 83},  {107, 84},  {110, 60},  {124, 59},  {126, 66},   {127, 67},   {128, 64}, {155, 34},
+    {158, 1763}, {159, 1764}, {169, 79}, {170, 82}, {171, 86},   {451, 1524}, {564, 0},  {565, 34},
+}};
+
+// The inverse of Off2Sym, completed by the substitutes.
+constexpr std::array<std::int16_t, 700> MakeSym2Off() {
+  std::array<std::int16_t, 700> table{};
+  table.fill(-1);
+  for (std::size_t k = 0; k < kOff2Sym.size(); ++k) {
+    if (kOff2Sym[k].target == 0) continue;
+    const int end = k + 1 < kOff2Sym.size() ? kOff2Sym[k + 1].start : kIbm5550Symbols;
+    for (int s = kOff2Sym[k].start; s < end; ++s) {
+      table[Sym2OffSlot(kOff2Sym[k].target + s - kOff2Sym[k].start)] = static_cast<std::int16_t>(s);
+    }
+  }
+  for (const auto& [key, symbol] : kSym2OffSubstitutes) table[Sym2OffSlot(key)] = symbol;
+  return table;
+}
+
+constexpr bool EveryCommonIndexHasASymbol(const std::array<std::int16_t, 700>& table) {
+  for (std::int16_t symbol : table) {
+    if (symbol < 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+constexpr std::array<std::int16_t, 700> kSym2Off = MakeSym2Off();
+static_assert(EveryCommonIndexHasASymbol(kSym2Off), "Off2Sym and the substitutes must fill Sym2Off");
+const std::array<std::int16_t, 700> Sym2Off = kSym2Off;
+
+int CommonOfIbm5550(int s) {
+  if (s < 0 || s >= kIbm5550Symbols) return 0;
+  std::size_t point = OffIndx[s / 200];
+  while (point < Off2Sym.size() && Off2Sym[point].start <= s) ++point;
+  const SymbolRun& run = Off2Sym[point - 1];
+  return run.target == 0 ? 0 : run.target + (s - run.start);
+}
+
+namespace {
+
+// BIG5 symbols 408 ... 440 (A3C0 ... A3E0) are the control pictures, which the common index holds
+// at 3102 ... 3134 (CNS 11643 1-4221 ... 1-4241).
+constexpr int kFirstBig5ControlPicture = 408;
+constexpr int kLastBig5ControlPicture = 440;
+constexpr int kFirstCommonControlPicture = 3102;
+constexpr int kLastCommonControlPicture = 3134;
+constexpr int kControlPictureShift = kFirstCommonControlPicture - kFirstBig5ControlPicture;
+
+}  // namespace
+
+int CommonOfBig5(int s) {
+  if (s == 148) return 149;  // these two stand the other way round in BIG5
+  if (s == 149) return 148;
+  if (s >= 234 && s < kFirstBig5ControlPicture) return s + 48;
+  if (s >= kFirstBig5ControlPicture && s <= kLastBig5ControlPicture) return s + kControlPictureShift;
+  return s;
+}
+
+int CommonOfIbmHost(int s) {
+  if (s >= kIbmHostSymbols || IBMIN_tab[s] == kNoHostCounterpart) return 0;
+  return CommonOfIbm5550(IBMIN_tab[s]);
+}
+
+int CommonOfNsc(int s) { return s; }
+
+namespace {
+
+Order ToOrder(int symbol) { return kFirstSymbol + symbol; }
+
+// IBM 5550 symbol of a common index, 0 where there is none.
+int Ibm5550OfCommon(int key) {
+  const int slot = Sym2OffSlot(key);
+  return slot < 0 ? 0 : Sym2Off[slot];
+}
+
+bool InNscGap(int key) {
+  return (key >= 234 && key <= 281) || (key >= 456 && key <= 469) || (key >= 500 && key <= 563) ||
+         (key >= 777 && key <= 3101);
+}
+
+}  // namespace
+
+Order Big5Symbol(int key) {
+  if (key >= kFirstCommonControlPicture && key <= kLastCommonControlPicture) {
+    return ToOrder(key - kControlPictureShift);
+  }
+  if (key < 0 || (key >= 234 && key <= 281) || key >= 456) return kFirstSymbol;
+  if (key == 148) return ToOrder(149);
+  if (key == 149) return ToOrder(148);
+  return ToOrder(key >= 282 ? key - 48 : key);
+}
+
+Order Ibm5550Symbol(int key) { return Sym2OffSlot(key) < 0 ? kFirstSymbol : ToOrder(Ibm5550OfCommon(key)); }
+
+// -1 where the IBM 5550 symbol has no host counterpart.
+Order IbmHostSymbol(int key) { return ToOrder(IBMHOST_tab[Ibm5550OfCommon(key)]); }
+
+Order NscSymbol(int key) { return key < 0 || key >= kCommonSymbols || InNscGap(key) ? kFirstSymbol : ToOrder(key); }
+
+}  // namespace wenmap

@@ -1,0 +1,46 @@
+// Symbol mapping between the symbol numberings of the code sets, through a common index.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/codeword.h"
+
+namespace wenmap {
+
+struct SymbolRun {
+  std::int16_t start;   // first IBM 5550 symbol of the run
+  std::int16_t target;  // common index of that symbol; 0: the run has no common counterpart
+};
+
+inline constexpr int kIbm5550Symbols = 1914;
+inline constexpr int kIbmHostSymbols = 1125;  // host symbols that the tables know
+inline constexpr std::int16_t kNoHostCounterpart = 9999;
+
+extern const std::array<std::uint8_t, 10> OffIndx;
+extern const std::array<SymbolRun, 138> Off2Sym;
+extern const std::array<std::int16_t, 700> Sym2Off;
+
+// IBM 5550 symbol -> IBM host symbol, and host symbol -> smallest IBM 5550 symbol; 9999: none.
+extern const std::array<std::int16_t, kIbm5550Symbols> IBMHOST_tab;
+extern const std::array<std::int16_t, kIbmHostSymbols> IBMIN_tab;
+
+// Symbols are carried from one code set to another through a common index (key): the input set's
+// step gives the key of its symbol s (0 when it has none), the output set's step the order of a
+// key (-10000 when it has none). Keys from kCommonSymbols on have no NSC counterpart.
+inline constexpr int kCommonSymbols = 3135;
+
+int CommonOfBig5(int s);
+int CommonOfIbm5550(int s);
+int CommonOfIbmHost(int s);
+int CommonOfNsc(int s);  // the NSC family numbers its symbols by the common index
+
+Order Big5Symbol(int key);
+Order Ibm5550Symbol(int key);
+Order IbmHostSymbol(int key);
+Order NscSymbol(int key);
+
+// The input step: common index of symbol s (0 ... 3134) of input set inNo.
+int CommonIndex(std::int16_t inNo, int s);
+
+}  // namespace wenmap

@@ -1,0 +1,206 @@
+// The conversion object: texts, spans cut anywhere, both paths, two runs side by side, counters.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/conversion.h"
+#include "engine/registry.h"
+#include "tests/test_support.h"
+
+namespace wenmap {
+namespace {
+
+using test::kLetters;
+
+TEST(Conversion, UnknownCodeSetsAreRefused) {
+  const std::pair<int, int> pairs[] = {{kCodeSetCount, 0}, {0, kCodeSetCount}, {-1, 0}, {0, -1}, {100, 100}};
+  for (const auto& [in, out] : pairs) EXPECT_THROW(Conversion(in, out), std::invalid_argument) << in << " " << out;
+}
+
+TEST(Conversion, Big5ToBig5KeepsCharactersAndSingleBytesAndReplacesInvalidCodes) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},
+      {"plain ASCII\r\n", "plain ASCII\r\n"},
+      {"\xA4\x40\xC6\x7E\xC9\x40\xF9\xD5\xA1\x40\n", "\xA4\x40\xC6\x7E\xC9\x40\xF9\xD5\xA1\x40\n"},
+      {"\x01\x1B\x7F\n", "\x01\x1B\x7F\n"},
+      {"\xA3\xE1|\xC7\x40|\xF9\xD6\n", "\xA1\x40|\xA1\x40|\xA1\x40\n"},
+      {"\xA4\n", "\xA4\n"},    // a lead byte before the newline is a single byte too
+      {"end\xA4", "end\xA4"},  // a lone lead byte at the end stays a single byte
+  };
+  for (const auto& [line, expected] : cases) EXPECT_EQ(test::ConvertText(line, kBig5, kBig5), expected) << line;
+}
+
+// Every output set writes its substitute for an invalid code, never a zero byte.
+TEST(Conversion, InvalidCodesBecomeTheOutputSetsSubstitute) {
+  const std::string expected[] = {"\xA1\x40", "\x81\x40", "\xA1\xA1", "\xA1\xA1",
+                                  "\x81\x30", "\xF5\xD1", "\x0E\x40\x40", "\x0E\x21\x21", "\xEF\xBF\xBD"};
+  for (int out = 0; out < kCodeSetCount; ++out) {
+    EXPECT_EQ(test::ConvertText("\xFF\xFF", kBig5, out), expected[out]) << kLetters[out];
+    // The row's substitute is what its writer frames from the start of a run.
+    OutputShift shift;
+    EXPECT_EQ(test::WriteAll(kCodeSets[out].write, {kCodeSets[out].substitute}, shift), expected[out])
+        << kLetters[out];
+  }
+}
+
+TEST(Conversion, ZeroBytesSplitTheTextAndAreKept) {
+  const std::pair<std::string, std::string> cases[] = {
+      {std::string("ab\0cd\n", 6), std::string("ab\0cd\n", 6)},
+      {std::string("\0", 1), std::string("\0", 1)},
+      {std::string("\xA4\0\x40\n", 4), std::string("\xA4\0\x40\n", 4)},  // no character spans a zero byte
+      {std::string("\xA4\x40\0\0\xA3\xE1", 6), std::string("\xA4\x40\0\0\xA1\x40", 6)},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(test::ConvertText(text, kBig5, kBig5), expected);
+  // Each piece is a text of its own: H input left in SO closes every piece with SI.
+  EXPECT_EQ(test::ConvertText(std::string("\x0E\x4C\x41\0\x4C\x41", 6), kIbmHost, kIbmHost),
+            std::string("\x0E\x4C\x41\x0F\x0F\0\x0E\x4C\x41\x0F\x0F", 11));
+}
+
+// Bytes that open shifts, sequences and double-byte codes, or end a line, come often, so that
+// the framings meet them in every state.
+std::string RandomBytes(std::mt19937& random, std::size_t size) {
+  static constexpr std::uint8_t kTelling[] = {0x00, 0x0E, 0x0F, 0x1B, 0x24, 0x28, 0x29, 0x2A, 0x2B, 0x30, 0x31,
+                                              0x35, 0x3D, 0x4E, 0x4F, 0x6E, 0x6F, 0x0A, 0x21, 0x80, 0x81, 0x8E,
+                                              0xA1, 0xA2, 0xFF};
+  std::string bytes(size, ' ');
+  for (char& byte : bytes) {
+    byte = static_cast<char>(random() % 3 == 0 ? kTelling[random() % std::size(kTelling)] : random() % 256);
+  }
+  return bytes;
+}
+
+// UTF-8 text: characters of one, two, three and four bytes, the ideographs and symbols that the
+// other sets hold, and now and then the hostile bytes above.
+std::string RandomUtf8(std::mt19937& random, std::size_t size) {
+  static constexpr std::pair<Order, Order> kRanges[] = {
+      {0x20, 0x7E}, {0x80, 0x7FF}, {0x3000, 0x303F}, {0x4E00, 0x9FFF}, {0xF900, 0xFFFF}, {0x10000, 0x2FFFF}};
+  std::string text;
+  while (text.size() < size) {
+    if (random() % 8 == 0) {
+      text += RandomBytes(random, 1 + random() % 4);
+      continue;
+    }
+    const auto [first, last] = kRanges[random() % std::size(kRanges)];
+    const Order scalar = first + static_cast<Order>(random() % static_cast<unsigned>(last - first + 1));
+    text += scalar < 0x80 ? std::string(1, static_cast<char>(scalar)) : test::Text(UTF8code(scalar));
+  }
+  return text;
+}
+
+// Feeds `input` to the conversion in pieces of the given sizes, each behind the rest the previous
+// call left, as the file loop does; the output in exactly the room promised.
+struct Feed {
+  Conversion conversion;
+  std::string held, output;
+
+  Feed(int in, int out, Conversion::Path path) : conversion(in, out, path) {}
+
+  void Give(const std::string& bytes, bool last) {
+    held += bytes;
+    std::vector<std::uint8_t> room(Conversion::Room(held.size()));
+    const auto result = conversion.Convert(test::Data(held), test::Data(held) + held.size(), room.data(), last);
+    output.append(room.data(), result.written);
+    held.erase(0, static_cast<std::size_t>(result.read - test::Data(held)));
+  }
+};
+
+std::string Whole(int in, int out, Conversion::Path path, const std::string& input) {
+  Feed feed(in, out, path);
+  feed.Give(input, true);
+  return feed.output;
+}
+
+// The general path converts line by line; the compiled path whole spans. Both give the same
+// bytes, the same counters and the same shift state, however the input is cut.
+TEST(Conversion, CompiledAndGeneralPathsAgreeHoweverTheInputIsCut) {
+  for (int in = 0; in < kCodeSetCount; ++in) {
+    for (int out = 0; out < kCodeSetCount; ++out) {
+      SCOPED_TRACE(testing::Message() << kLetters[in] << " to " << kLetters[out]);
+      std::mt19937 random(static_cast<unsigned>(100 * in + out));
+      const std::string input = in == kUtf8 ? RandomUtf8(random, 20000) : RandomBytes(random, 20000);
+      Feed general(in, out, Conversion::Path::General);
+      general.Give(input, true);
+      Feed compiled(in, out, Conversion::Path::Compiled);
+      ASSERT_TRUE(compiled.conversion.compiled()) << "every pair has its table";
+      for (std::size_t at = 0; at < input.size();) {
+        const std::size_t piece = random() % 40;
+        compiled.Give(input.substr(at, piece), false);
+        at += piece;
+      }
+      compiled.Give("", true);
+      ASSERT_EQ(test::Hex(compiled.output), test::Hex(general.output));
+      EXPECT_EQ(compiled.conversion.invalid(), general.conversion.invalid());
+      EXPECT_EQ(compiled.conversion.unmapped(), general.conversion.unmapped());
+      EXPECT_EQ(compiled.conversion.state().out, general.conversion.state().out);
+      EXPECT_EQ(compiled.conversion.state().in, general.conversion.state().in);
+    }
+  }
+}
+
+// Two runs of different pairs, block by block in turn, give what each gives alone.
+TEST(Conversion, TwoRunsInterleavedGiveWhatEachGivesAlone) {
+  const std::pair<int, int> pairs[][2] = {
+      {{kNscProtocol, kBig5}, {kIbmHost, kNscProtocol}},
+      {{kBig5, kIbmHost}, {kEuc, kTelegraph}},
+      {{kIbmHost, kIbmHost}, {kNscProtocol, kNscProtocol}},
+  };
+  std::mt19937 random(7);
+  for (const auto& [first, second] : pairs) {
+    const std::string a = RandomBytes(random, 30000), b = RandomBytes(random, 30000);
+    Feed one(first.first, first.second, Conversion::Path::Compiled);
+    Feed two(second.first, second.second, Conversion::Path::Compiled);
+    for (std::size_t at = 0; at < a.size(); at += 1000) {
+      one.Give(a.substr(at, 1000), false);
+      two.Give(b.substr(at, 1000), false);
+    }
+    one.Give("", true);
+    two.Give("", true);
+    EXPECT_EQ(one.output, Whole(first.first, first.second, Conversion::Path::Compiled, a));
+    EXPECT_EQ(two.output, Whole(second.first, second.second, Conversion::Path::Compiled, b));
+  }
+}
+
+struct CountCase {
+  int in, out;
+  std::string input;
+  std::uint64_t invalid, firstInvalidOffset;
+  std::string firstInvalid;
+  std::uint64_t unmapped, firstUnmappedOffset;
+  std::string firstUnmapped;
+};
+
+TEST(Conversion, CountsInvalidCodesAndCharactersWithoutCounterpart) {
+  const CountCase cases[] = {
+      {kBig5, kBig5, "ab\n\xA4\x40", 0, 0, "", 0, 0, ""},
+      // A3E1 is no BIG5 code; NSC A3CF is symbol 234, which BIG5 lacks.
+      {kBig5, kEuc, "ab\n\xA3\xE1 \xA3\xE1\xA3\xC0", 2, 3, "\xA3\xE1", 0, 0, ""},
+      {kNscInternal, kBig5, "x\xA3\xCF\n\xA3\xCF\xFF\xFF", 1, 6, "\xFF\xFF", 2, 1, "\xA3\xCF"},
+      // The same through the shift framing: the offset counts the shifts before the code.
+      {kNscProtocol, kBig5, "a\x0E\x21\x21\x7E\x7E", 1, 4, "\x7E\x7E", 0, 0, ""},
+  };
+  for (const auto& c : cases) {
+    for (const auto path : {Conversion::Path::Compiled, Conversion::Path::General}) {
+      Feed feed(c.in, c.out, path);
+      for (const char byte : c.input) feed.Give(std::string(1, byte), false);
+      feed.Give("", true);
+      const SubstitutionCount& invalid = feed.conversion.invalid();
+      const SubstitutionCount& unmapped = feed.conversion.unmapped();
+      EXPECT_EQ(invalid.count, c.invalid) << test::Hex(c.input);
+      EXPECT_EQ(unmapped.count, c.unmapped) << test::Hex(c.input);
+      if (c.invalid != 0) {
+        EXPECT_EQ(invalid.firstOffset, c.firstInvalidOffset) << test::Hex(c.input);
+        EXPECT_EQ(test::Text(invalid.firstCode), c.firstInvalid) << test::Hex(c.input);
+      }
+      if (c.unmapped != 0) {
+        EXPECT_EQ(unmapped.firstOffset, c.firstUnmappedOffset) << test::Hex(c.input);
+        EXPECT_EQ(test::Text(unmapped.firstCode), c.firstUnmapped) << test::Hex(c.input);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace wenmap
