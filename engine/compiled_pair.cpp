@@ -132,25 +132,26 @@ Conversion::Result Run(const CompiledPair& pair, RunState& st, const std::uint8_
   return {p, out};
 }
 
-// The scalar value of the sequence of one to three bytes at p by its lead and continuation bits
-// alone, with its length; length 0 for anything else. An overlong form gives a scalar whose entry
-// takes fewer bytes, a surrogate one without an entry, so the loop leaves both to the general path.
+// The scalar value of the well-formed sequence of one to three bytes at p, with its length;
+// length 0 for anything else (longer sequences, overlong forms, surrogates, ill-formed bytes).
 [[gnu::always_inline]] inline std::uint32_t ShortSequence(const std::uint8_t* p, const std::uint8_t* end, int& length) {
   const std::uint32_t lead = p[0];
   const auto continues = [&](int i) { return end - p > i && (p[i] & 0xC0) == 0x80; };
+  length = 0;
   if (lead < 0x80) {
     length = 1;
     return lead;
   }
   if ((lead & 0xF0) == 0xE0 && continues(1) && continues(2)) {
-    length = 3;
-    return (lead & 0x0F) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
+    const std::uint32_t scalar = (lead & 0x0F) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
+    if (scalar >= 0x800 && (scalar < 0xD800 || scalar > 0xDFFF)) length = 3;
+    return length == 3 ? scalar : 0;
   }
   if ((lead & 0xE0) == 0xC0 && continues(1)) {
-    length = 2;
-    return (lead & 0x1F) << 6 | (p[1] & 0x3Fu);
+    const std::uint32_t scalar = (lead & 0x1F) << 6 | (p[1] & 0x3Fu);
+    if (scalar >= 0x80) length = 2;
+    return length == 2 ? scalar : 0;
   }
-  length = 0;
   return 0;
 }
 
@@ -162,6 +163,7 @@ Conversion::Result RunByScalar(const CompiledPair& pair, RunState& st, const std
   const std::uint8_t* p = begin;
   bool shiftedOut = st.out.SOf1 != FlagOff;
   const CompiledCode* const codes = pair.codes.data();
+  const bool complete = pair.complete;
   while (p < end) {
     if (SkipAscii && (!Shifts || !shiftedOut) && *p < 0x80) {
       p = CopyAscii(p, end, out);
@@ -169,7 +171,7 @@ Conversion::Result RunByScalar(const CompiledPair& pair, RunState& st, const std
     }
     int inLength;
     const CompiledCode& code = codes[ShortSequence(p, end, inLength)];
-    if (code.inLength != inLength || inLength == 0) [[unlikely]] {
+    if (inLength == 0 || (!complete && code.inLength == 0)) [[unlikely]] {
       const Position at = ConvertGeneral(pair, st, {p, out, shiftedOut, false}, end, last);
       p = at.p;
       out = at.out;

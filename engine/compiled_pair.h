@@ -20,6 +20,7 @@ struct CompiledPair {
   // For Unicode input (byScalar) indexed by the scalar value of a sequence of up to three bytes.
   std::array<CompiledCode, 1 << 16> codes;
   bool byScalar = false;
+  bool complete = false;  // byScalar: every scalar value but the surrogates has its entry
   // First bytes of the codes the general path reads, which can take more than two bytes.
   std::array<bool, 256> general;
   // A code of the table takes two bytes when its first byte is at least leadFrom and the byte after
@@ -121,6 +122,10 @@ std::unique_ptr<CompiledPair> BuildScalarTable() {
   }
   pair->shifts = std::any_of(pair->codes.begin(), pair->codes.end(),
                              [](const CompiledCode& code) { return code.shift != NeedsShift::None; });
+  pair->complete = true;
+  for (Order scalar = 0; scalar < 0x10000; ++scalar) {
+    pair->complete &= IsSurrogate(scalar) || pair->codes[scalar].inLength != 0;
+  }
   pair->asciiCopies = true;
   for (int byte = 1; byte < 0x80; ++byte) {
     const CompiledCode& entry = pair->codes[byte];
