@@ -134,7 +134,17 @@ Conversion::Result Run(const CompiledPair& pair, RunState& st, const std::uint8_
 
 // The scalar value of the well-formed sequence of one to three bytes at p, with its length;
 // length 0 for anything else (longer sequences, overlong forms, surrogates, ill-formed bytes).
+// With four bytes left, a three-byte sequence, the common one, is found by one test of its bits.
 [[gnu::always_inline]] inline std::uint32_t ShortSequence(const std::uint8_t* p, const std::uint8_t* end, int& length) {
+  if (end - p >= 4) {
+    std::uint32_t word;
+    std::memcpy(&word, p, 4);
+    if ((word & 0xC0C0F0) == 0x8080E0) {
+      const std::uint32_t scalar = (word & 0x0F) << 12 | (word >> 2 & 0xFC0) | (word >> 16 & 0x3F);
+      length = scalar >= 0x800 && (scalar < 0xD800 || scalar > 0xDFFF) ? 3 : 0;
+      return length == 3 ? scalar : 0;
+    }
+  }
   const std::uint32_t lead = p[0];
   const auto continues = [&](int i) { return end - p > i && (p[i] & 0xC0) == 0x80; };
   length = 0;
