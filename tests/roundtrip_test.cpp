@@ -26,7 +26,8 @@ const std::map<Order, Order> kTelegraphOneWay = {{7775, 1057}, {20003, 1761}, {2
 // number of TCA order 5513, which is known to have none of its own, and second-region numbers.
 const Order kTelegraphToSubstitute[] = {1315, 20001, 20002, 20004, 20005, 20006, 20008, 20009};
 
-// Through Unicode the IBM 5550 copies come back as the first copy too.
+// The IBM 5550 copies of the BIG5 duplicates (A94A, BAA3) come back through Unicode as the first
+// copy too.
 const Changes kIbmDuplicates = {{"\xA9\x4A", "\x8C\x61"}, {"\xBA\xA3", "\xB9\x97"}};
 
 // The numerals ten and thirty of the symbol area (BIG5 A2CC, A2CE) are U+5341 and U+5345 in
@@ -37,6 +38,7 @@ const Changes kNumeralsNsc = {{"\xA4\xBE", "\xC4\xB2"}, {"\xA4\xC0", "\xC5\xAB"}
 const Changes kNumeralsTca = {{"\x82\xBD", "\x92\xB1"}, {"\x82\xBF", "\x93\x41"}};
 const Changes kNumeralsNscProtocol = {{"\x0E\x24\x3E\x0F", "\x0E\x44\x32\x0F"},
                                       {"\x0E\x24\x40\x0F", "\x0E\x45\x2B\x0F"}};
+// IBM host, framed by SO and SI: the two numerals, then the two duplicates.
 const Changes kIbmHostChanges = {{"\x0E\x45\x4A\x0F", "\x0E\x4C\x52\x0F"}, {"\x0E\x45\x4C\x0F", "\x0E\x4C\xAA\x0F"},
                                  {"\x0E\x69\x4B\x0F", "\x0E\x4C\x62\x0F"}, {"\x0E\x7A\xA4\x0F", "\x0E\x79\x98\x0F"}};
 
