@@ -38,7 +38,8 @@ using SymbolOrderStep = Order (*)(int key);  // the common key to the set's orde
 using OrderTransform = Order (*)(Order order);
 
 struct CodeSet {
-  char letter;  // on the command line
+  char letter;       // on the command line
+  const char* name;  // in messages: "characters without a counterpart in telegraph code"
   Family family;
   Reader read;
   Writer write;
@@ -92,25 +93,25 @@ inline constexpr std::array<CodeSet, 9> kCodeSets = [] {
   constexpr Reader get2 = PlainReader<Get2Byte>;
   constexpr Writer put2 = PlainWriter<Put2Byte>;
   return std::array<CodeSet, 9>{{
-      {'B', Family::Ibm, get2, put2, PlainOrder<BIG5ordr>, PlainCode<BIG5code>, CommonOfBig5, Big5Symbol,
+      {'B', "BIG5", Family::Ibm, get2, put2, PlainOrder<BIG5ordr>, PlainCode<BIG5code>, CommonOfBig5, Big5Symbol,
        Bytes(0xA1, 0x40), false, false, false},
-      {'I', Family::Ibm, get2, put2, PlainOrder<IBMorder>, PlainCode<IBMcode>, Ibm5550SymbolKey, Ibm5550Symbol,
+      {'I', "IBM 5550", Family::Ibm, get2, put2, PlainOrder<IBMorder>, PlainCode<IBMcode>, Ibm5550SymbolKey, Ibm5550Symbol,
        Bytes(0x81, 0x40), false, false, false},
-      {'N', Family::Nsc, get2, put2, PlainOrder<NSCorder>, PlainCode<NSCcode>, CommonOfNsc, NscSymbol, Bytes(0xA1, 0xA1),
+      {'N', "NSC internal code", Family::Nsc, get2, put2, PlainOrder<NSCorder>, PlainCode<NSCcode>, CommonOfNsc, NscSymbol, Bytes(0xA1, 0xA1),
        false, false, false},
-      {'E', Family::Nsc, PlainReader<Get4Byte>, PlainWriter<Put4Byte>, PlainOrder<EUCorder>, PlainCode<EUCcode>, CommonOfNsc,
+      {'E', "EUC", Family::Nsc, PlainReader<Get4Byte>, PlainWriter<Put4Byte>, PlainOrder<EUCorder>, PlainCode<EUCcode>, CommonOfNsc,
        NscSymbol, Bytes(0xA1, 0xA1), false, false, false},
-      {'T', Family::Nsc, get2, put2, PlainOrder<TCAorder>, PlainCode<TCAcode>, CommonOfNsc, NscSymbol, Bytes(0x81, 0x30),
+      {'T', "TCA", Family::Nsc, get2, put2, PlainOrder<TCAorder>, PlainCode<TCAcode>, CommonOfNsc, NscSymbol, Bytes(0x81, 0x30),
        false, false, false},
-      {'L', Family::Telegraph, get2, put2, PlainOrder<TELorder>, PlainCode<TELcode>, TelegraphSymbolKey,
+      {'L', "telegraph code", Family::Telegraph, get2, put2, PlainOrder<TELorder>, PlainCode<TELcode>, TelegraphSymbolKey,
        TelegraphSymbolOrder, Bytes(0xF5, 0xD1), false, false, false},
-      {'H', Family::Ibm, GetSISO, PutSISO, PlainOrder<IBMHordr>, PlainCode<IBMHcode>, IbmHostSymbolKey, IbmHostSymbol,
+      {'H', "IBM host", Family::Ibm, GetSISO, PutSISO, PlainOrder<IBMHordr>, PlainCode<IBMHcode>, IbmHostSymbolKey, IbmHostSymbol,
        Bytes(0x40, 0x40), true, true, false},
-      {'P', Family::Nsc, GetESC, PlainWriter<PutESC>, NSCPordr, NSCPcode, CommonOfNsc, NscSymbol,
+      {'P', "NSC with protocol", Family::Nsc, GetESC, PlainWriter<PutESC>, NSCPordr, NSCPcode, CommonOfNsc, NscSymbol,
        Bytes(kSO, 0x21, 0x21), true, true, true},
       // Its input reaches the other families through the NSC numbering (UnicodeToNsc), and with it
       // the NSC symbol step.
-      {'U', Family::Unicode, PlainReader<GetUTF8>, PlainWriter<PutUTF8>, PlainOrder<UTF8order>, PlainCode<UTF8code>,
+      {'U', "UTF-8", Family::Unicode, PlainReader<GetUTF8>, PlainWriter<PutUTF8>, PlainOrder<UTF8order>, PlainCode<UTF8code>,
        CommonOfNsc, UnicodeSymbolOrder, kReplacementCharacter, false, false, false},
   }};
 }();
