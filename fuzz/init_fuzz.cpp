@@ -163,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   Require(status == 0 || status == 9 || status == 10 || status == -9, "init returns 0, 9, 10 or -9");
   if (status == 0) {
-    Require(Cnt_I >= 0 && Cnt_I < kCodeSetCount && Cnt_O >= 0 && Cnt_O < kCodeSetCount, "code-set numbers are 0 ... 7");
+    Require(Cnt_I >= 0 && Cnt_I < kCodeSetCount && Cnt_O >= 0 && Cnt_O < kCodeSetCount, "code-set numbers are registered ones");
     Require(Fname_I == args[k + 2] && Fname_O == args[k + 4], "the file names are copied whole");
     Require(Quiet == quiet && Strict == strict, "the leading options are read");
     Require(Fname_O != "-" || Stdout_O, "the output - is standard output");

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Converts a file of random bytes with every pair of code sets (64 runs, JOBS at a time) using
+# Converts a file of random bytes with every pair of code sets (81 runs, JOBS at a time) using
 # the wenmap of BUILD_DIR (meant for the sanitizer build) and checks each run: exit status 0,
 # nothing on standard error but the one line that reports the substitutions, exactly the zero
 # bytes of the input, and the known last lines
@@ -58,10 +58,10 @@ tr -cd '\0' <"$work/random" | wc -c >"$work/zeros"
 
 start=$SECONDS
 failed=0
-for in in B I N E T L H P; do
-  for out in B I N E T L H P; do echo "$in $out"; done
+for in in B I N E T L H P U; do
+  for out in B I N E T L H P U; do echo "$in $out"; done
 done | xargs -P "$jobs" -n 2 "$(realpath "$0")" --pair "$exe" "$work" "$findings" || failed=1
-echo "64 pairs over $megabytes MB in $((SECONDS - start)) s: $([ $failed = 0 ] && echo clean || echo FAILED)"
+echo "81 pairs over $megabytes MB in $((SECONDS - start)) s: $([ $failed = 0 ] && echo clean || echo FAILED)"
 
 start=$SECONDS
 head -c 200M < <(yes $'plain text \xA4\x40\xA5\x41 and more' | tr -d '\n') >"$work/line"

@@ -42,7 +42,7 @@ std::string Usage() {
          "\n\t\t                y is the column lenth of output format";
 }
 
-const std::string kLetterList = "(use B I N E T L H P)";
+const std::string kLetterList = "(use B I N E T L H P U)";
 
 TEST(CommandLine, MalformedCommandLinesPrintTheUsageTextAndTheReason) {
   const struct {
