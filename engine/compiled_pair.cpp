@@ -114,7 +114,37 @@ Conversion::Result Run(const CompiledPair& pair, RunState& st, const std::uint8_
     if (code.outcome != Outcome::Kept) [[unlikely]] Note(st, code.outcome, p, inLength);
     return true;
   };
-  // While four bytes remain, every code and the lookahead of the general path fit in the span.
+  // Converts the two codes at p when neither needs the general path, else the first; their bytes
+  // are read at once, and where the second starts follows from the first's bytes, so that the
+  // loop waits on one load for two codes.
+  const auto stepTwo = [&]() {
+    std::uint32_t word;
+    std::memcpy(&word, p, 4);
+    if (SkipAscii && (!Shifts || !shiftedOut) && (word & 0x80808080U) == 0) {
+      p = CopyAscii(p, end, out);
+      return;
+    }
+    const unsigned b0 = word & 0xFF, b1 = word >> 8 & 0xFF, b2 = word >> 16 & 0xFF, b3 = word >> 24;
+    if (general[b0]) [[unlikely]] {
+      step(b1, true);
+      return;
+    }
+    const bool firstTwo = static_cast<int>(b0) >= leadFrom && static_cast<int>(b1) >= secondFrom;
+    const unsigned c0 = firstTwo ? b2 : b1, c1 = firstTwo ? b3 : b2;
+    const CompiledCode& first = codes[b0 | b1 << 8];
+    PutCompiled(first, out, shiftedOut, Shifts);
+    p += 1 + firstTwo;
+    if (first.outcome != Outcome::Kept) [[unlikely]] Note(st, first.outcome, p, 1 + firstTwo);
+    if (general[c0]) [[unlikely]] return;
+    const bool secondTwo = static_cast<int>(c0) >= leadFrom && static_cast<int>(c1) >= secondFrom;
+    const CompiledCode& second = codes[c0 | c1 << 8];
+    PutCompiled(second, out, shiftedOut, Shifts);
+    p += 1 + secondTwo;
+    if (second.outcome != Outcome::Kept) [[unlikely]] Note(st, second.outcome, p, 1 + secondTwo);
+  };
+  // While four bytes remain, every code and the lookahead of the general path fit in the span;
+  // while eight remain, so do two codes.
+  while (end - p >= 2 * kLongestPlainCode) stepTwo();
   while (end - p >= kLongestPlainCode) step(p[1], true);
   while (p < end) {
     const bool oneLeft = end - p == 1;
