@@ -35,6 +35,9 @@ struct OutputTable {
   bool byCode;
   std::vector<CompiledCode> codes;
   bool shifts;  // some code needs the output in SI or in SO
+  // For the escape-sequence reader, the output of its steady codes (see SteadyCodeAt) by kind:
+  // of a single byte indexed by the byte, of a pair by (first byte & 0x7F) | (second & 0x7F) << 7.
+  std::array<std::vector<CompiledCode>, 3> steady;
 };
 
 inline constexpr OutputShift kShiftedOut{FlagOff, FlagOn};

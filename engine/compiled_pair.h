@@ -152,6 +152,29 @@ const CompiledPair* CompilePair() {
   return pair.get();
 }
 
+// The steady codes' outputs, taken from the table by order.
+template <int In, int Out>
+void CompileSteadyCodes(OutputTable& table) {
+  const auto compile = [&](SteadyKind kind, CodeWord code) {
+    InputShift shift = SteadyShift(kind);
+    const auto index = static_cast<std::size_t>(Pair<In, Out>::in.order(code, shift) - kFirstSymbol);
+    return index < table.codes.size() ? table.codes[index] : CompiledCode{};
+  };
+  table.steady[kSteadySingle].resize(256);
+  for (int byte = 0; byte < 256; ++byte) {
+    table.steady[kSteadySingle][byte] = compile(kSteadySingle, Bytes(static_cast<std::uint8_t>(byte)));
+  }
+  for (const SteadyKind kind : {kSteadyG1, kSteadyG2}) {
+    table.steady[kind].resize(1 << 14);
+    for (int first = 0x21; first <= 0x7E; ++first) {
+      for (int second = 0x21; second <= 0x7E; ++second) {
+        table.steady[kind][first | second << 7] =
+            compile(kind, Bytes(static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(second)));
+      }
+    }
+  }
+}
+
 // The output table of a pair whose reader keeps shift state; null for the other pairs.
 template <int In, int Out>
 std::unique_ptr<OutputTable> BuildOutputTable() {
@@ -178,6 +201,7 @@ std::unique_ptr<OutputTable> BuildOutputTable() {
     }
     table->shifts = std::any_of(table->codes.begin(), table->codes.end(),
                                 [](const CompiledCode& code) { return code.shift != NeedsShift::None; });
+    if constexpr (kCodeSets[In].steadyCodes) CompileSteadyCodes<In, Out>(*table);
     return table;
   }
 }

@@ -88,6 +88,28 @@ struct Pair {
     return true;
   }
 
+  // Converts the steady codes from the cursor on, while the reader stands in a steady state,
+  // until bytes that are not one or a code that the table leaves to the general path.
+  static void ConvertSteady(RunState& st, InputShift& shift, InputCursor& cursor, std::uint8_t*& o,
+                            const OutputTable& table, bool& shiftedOut) {
+    Steady state = SteadyStateOf(shift);
+    if (state == Steady::None) return;
+    const Steady entered = state;
+    for (;;) {
+      const SteadyCode code = SteadyCodeAt(state, cursor.next, cursor.end - cursor.next);
+      if (code.length == 0) break;
+      const std::uint8_t* const bytes = cursor.next + code.length;
+      const CodeWord read = code.kind == kSteadySingle ? Bytes(bytes[-1]) : Bytes(bytes[-2], bytes[-1]);
+      const CompiledCode& compiled = table.steady[code.kind][read.Byte[0] | (read.Byte[1] & 0x7F) << 7];
+      if (compiled.inLength == 0) break;
+      PutCompiled(compiled, o, shiftedOut, table.shifts);
+      cursor.next = bytes;
+      state = code.after;
+      if (compiled.outcome != Outcome::Kept) [[unlikely]] Note(st, compiled.outcome, cursor.next, read);
+    }
+    if (state != entered) shift = SteadyShift(state == Steady::SI ? kSteadySingle : kSteadyG1);
+  }
+
   // One text without zero bytes, with the outputs of `table` when given. Held bytes of an
   // unrecognised escape sequence are given back before the text ends. Output that stands out of
   // SI at the end of the text gets an SI, after which its next double-byte code opens with SO again.
@@ -100,8 +122,11 @@ struct Pair {
     } else {
       bool shiftedOut = st.out.SOf1 != FlagOff;
       InputShift shift = st.in;
-      while ((!cursor.AtEnd() || shift.Ctrl_cnt != 0) && ConvertNext(st, shift, cursor, o, *table, shiftedOut)) {
-      }
+      do {
+        if constexpr (in.steadyCodes) {
+          ConvertSteady(st, shift, cursor, o, *table, shiftedOut);
+        }
+      } while ((!cursor.AtEnd() || shift.Ctrl_cnt != 0) && ConvertNext(st, shift, cursor, o, *table, shiftedOut));
       st.in = shift;
       st.out = ShiftState(shiftedOut);
     }

@@ -47,6 +47,7 @@ struct CodeSet {
   bool closesWithSI;    // output that ends a text standing out of SI with an SI
   bool statefulReader;  // its reader keeps shift state from byte to byte
   bool statefulOrder;   // its code-to-order routine reads that shift state
+  bool steadyCodes = false;  // its reader has the escape framing's steady states (SteadyCodeAt)
 };
 
 namespace registry_detail {
@@ -103,7 +104,7 @@ inline constexpr std::array<CodeSet, 8> kCodeSets = [] {
       {'H', Family::Ibm, GetSISO, PutSISO, PlainOrder<IBMHordr>, PlainCode<IBMHcode>, CommonOfIbmHost, IbmHostSymbol,
        Bytes(0x40, 0x40), true, true, false},
       {'P', Family::Nsc, GetESC, PlainWriter<PutESC>, NSCPordr, NSCPcode, CommonOfNsc, NscSymbol,
-       Bytes(kSO, 0x21, 0x21), true, true, true},
+       Bytes(kSO, 0x21, 0x21), true, true, true, true},
   }};
 }();
 

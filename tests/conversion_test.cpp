@@ -95,6 +95,26 @@ std::string Whole(int in, int out, Conversion::Path path, const std::string& inp
   return feed.output;
 }
 
+// Converts `input` on both paths, the compiled one in random pieces, and expects the same bytes,
+// the same counters and the same shift state.
+void ExpectPathsAgree(int in, int out, const std::string& input, std::mt19937& random) {
+  Feed general(in, out, Conversion::Path::General);
+  general.Give(input, true);
+  Feed compiled(in, out, Conversion::Path::Compiled);
+  ASSERT_TRUE(compiled.conversion.compiled()) << "every pair has its table";
+  for (std::size_t at = 0; at < input.size();) {
+    const std::size_t piece = random() % 40;
+    compiled.Give(input.substr(at, piece), false);
+    at += piece;
+  }
+  compiled.Give("", true);
+  ASSERT_EQ(test::Hex(compiled.output), test::Hex(general.output));
+  EXPECT_EQ(compiled.conversion.invalid(), general.conversion.invalid());
+  EXPECT_EQ(compiled.conversion.unmapped(), general.conversion.unmapped());
+  EXPECT_EQ(compiled.conversion.state().out, general.conversion.state().out);
+  EXPECT_EQ(compiled.conversion.state().in, general.conversion.state().in);
+}
+
 // The general path converts line by line; the compiled path whole spans. Both give the same
 // bytes, the same counters and the same shift state, however the input is cut.
 TEST(Conversion, CompiledAndGeneralPathsAgreeHoweverTheInputIsCut) {
@@ -102,23 +122,31 @@ TEST(Conversion, CompiledAndGeneralPathsAgreeHoweverTheInputIsCut) {
     for (int out = 0; out < kCodeSetCount; ++out) {
       SCOPED_TRACE(testing::Message() << kLetters[in] << " to " << kLetters[out]);
       std::mt19937 random(static_cast<unsigned>(100 * in + out));
-      const std::string input = RandomBytes(random, 20000);
-      Feed general(in, out, Conversion::Path::General);
-      general.Give(input, true);
-      Feed compiled(in, out, Conversion::Path::Compiled);
-      ASSERT_TRUE(compiled.conversion.compiled()) << "every pair has its table";
-      for (std::size_t at = 0; at < input.size();) {
-        const std::size_t piece = random() % 40;
-        compiled.Give(input.substr(at, piece), false);
-        at += piece;
-      }
-      compiled.Give("", true);
-      ASSERT_EQ(test::Hex(compiled.output), test::Hex(general.output));
-      EXPECT_EQ(compiled.conversion.invalid(), general.conversion.invalid());
-      EXPECT_EQ(compiled.conversion.unmapped(), general.conversion.unmapped());
-      EXPECT_EQ(compiled.conversion.state().out, general.conversion.state().out);
-      EXPECT_EQ(compiled.conversion.state().in, general.conversion.state().in);
+      ExpectPathsAgree(in, out, RandomBytes(random, 20000), random);
     }
+  }
+}
+
+// Escape-framed text of long runs in SI and in SO, between shifts, single shifts, designations
+// and stray bytes: the compiled path reads the runs of its steady state on its own, and must
+// leave them, and the state, as the general path does.
+TEST(Conversion, PathsAgreeOnEscapeFramedText) {
+  static constexpr const char* kPieces[] = {"\x0E", "\x0F", "\x1BN", "\x1BO", "\x1B$)H", "\x1B$)G", "\x1B$*H",
+                                            "\x1B(B", "\x1Bn", "\x1B$", "\n", "\x1B", " ", "\x7F", "\x80",
+                                            "\xA4", "\x01"};
+  std::mt19937 random(7);
+  std::string text;
+  while (text.size() < 30000) {
+    if (random() % 3 == 0) {
+      text += kPieces[random() % std::size(kPieces)];
+      if (random() % 50 == 0) text += '\0';
+    } else {
+      for (unsigned n = random() % 40; n > 0; --n) text += static_cast<char>(0x21 + random() % 94);
+    }
+  }
+  for (int out = 0; out < kCodeSetCount; ++out) {
+    SCOPED_TRACE(testing::Message() << "P to " << kLetters[out]);
+    ExpectPathsAgree(kNscProtocol, out, text, random);
   }
 }
 
