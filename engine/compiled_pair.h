@@ -201,7 +201,7 @@ std::unique_ptr<OutputTable> BuildOutputTable() {
     }
     table->shifts = std::any_of(table->codes.begin(), table->codes.end(),
                                 [](const CompiledCode& code) { return code.shift != NeedsShift::None; });
-    if constexpr (kCodeSets[In].steadyCodes) CompileSteadyCodes<In, Out>(*table);
+    if constexpr (kCodeSets[In].runs == CodeSet::Runs::Escape) CompileSteadyCodes<In, Out>(*table);
     return table;
   }
 }

@@ -110,6 +110,35 @@ struct Pair {
     if (state != entered) shift = SteadyShift(state == Steady::SI ? kSteadySingle : kSteadyG1);
   }
 
+  // Converts the codes and shifts of SO/SI input from the cursor on by the table by code, until
+  // a code that the reader ends early or that the table leaves to the general path.
+  static void ConvertSisoRun(RunState& st, InputShift& shift, InputCursor& cursor, std::uint8_t*& o,
+                             const OutputTable& table, bool& shiftedOut) {
+    bool inSO = shift.SOf != FlagOff;
+    bool shifted = false;
+    while (!cursor.AtEnd()) {
+      const std::uint8_t first = *cursor.next;
+      if (first == kSO || first == kSI) {
+        inSO = first == kSO;
+        shifted = true;
+        ++cursor.next;
+        continue;
+      }
+      const int length = SisoCodeLength(inSO, cursor.next, cursor.end - cursor.next);
+      if (length == 0) break;
+      const CodeWord code = Bytes(first, length == 2 ? cursor.next[1] : 0);
+      const CompiledCode& compiled = table.codes[code.code()];
+      if (compiled.inLength == 0) break;
+      PutCompiled(compiled, o, shiftedOut, table.shifts);
+      cursor.next += length;
+      if (compiled.outcome != Outcome::Kept) [[unlikely]] Note(st, compiled.outcome, cursor.next, code);
+    }
+    if (shifted) {
+      shift.SOf = inSO ? FlagOn : FlagOff;
+      shift.SIf = inSO ? FlagOff : FlagOn;
+    }
+  }
+
   // One text without zero bytes, with the outputs of `table` when given. Held bytes of an
   // unrecognised escape sequence are given back before the text ends. Output that stands out of
   // SI at the end of the text gets an SI, after which its next double-byte code opens with SO again.
@@ -123,9 +152,8 @@ struct Pair {
       bool shiftedOut = st.out.SOf1 != FlagOff;
       InputShift shift = st.in;
       do {
-        if constexpr (in.steadyCodes) {
-          ConvertSteady(st, shift, cursor, o, *table, shiftedOut);
-        }
+        if constexpr (in.runs == CodeSet::Runs::Escape) ConvertSteady(st, shift, cursor, o, *table, shiftedOut);
+        if constexpr (in.runs == CodeSet::Runs::SoSi) ConvertSisoRun(st, shift, cursor, o, *table, shiftedOut);
       } while ((!cursor.AtEnd() || shift.Ctrl_cnt != 0) && ConvertNext(st, shift, cursor, o, *table, shiftedOut));
       st.in = shift;
       st.out = ShiftState(shiftedOut);

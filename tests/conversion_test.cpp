@@ -127,26 +127,35 @@ TEST(Conversion, CompiledAndGeneralPathsAgreeHoweverTheInputIsCut) {
   }
 }
 
-// Escape-framed text of long runs in SI and in SO, between shifts, single shifts, designations
-// and stray bytes: the compiled path reads the runs of its steady state on its own, and must
-// leave them, and the state, as the general path does.
-TEST(Conversion, PathsAgreeOnEscapeFramedText) {
+// Shift-framed text of long runs in SI and in SO, between shifts, single shifts, designations
+// and stray bytes: the compiled path reads the runs on its own, and must leave them, and the
+// shift state, as the general path does.
+TEST(Conversion, PathsAgreeOnShiftFramedText) {
   static constexpr const char* kPieces[] = {"\x0E", "\x0F", "\x1BN", "\x1BO", "\x1B$)H", "\x1B$)G", "\x1B$*H",
                                             "\x1B(B", "\x1Bn", "\x1B$", "\n", "\x1B", " ", "\x7F", "\x80",
                                             "\xA4", "\x01"};
-  std::mt19937 random(7);
-  std::string text;
-  while (text.size() < 30000) {
-    if (random() % 3 == 0) {
-      text += kPieces[random() % std::size(kPieces)];
-      if (random() % 50 == 0) text += '\0';
-    } else {
-      for (unsigned n = random() % 40; n > 0; --n) text += static_cast<char>(0x21 + random() % 94);
+  // Each reader with shift state, with the bytes its runs are made of.
+  const struct {
+    int in;
+    int firstByte, lastByte;
+  } kReaders[] = {{kNscProtocol, 0x21, 0x7E}, {kIbmHost, 0x20, 0xFF}};
+  for (const auto& reader : kReaders) {
+    std::mt19937 random(7);
+    std::string text;
+    while (text.size() < 30000) {
+      if (random() % 3 == 0) {
+        text += kPieces[random() % std::size(kPieces)];
+        if (random() % 50 == 0) text += '\0';
+      } else {
+        for (unsigned n = random() % 40; n > 0; --n) {
+          text += static_cast<char>(reader.firstByte + random() % (reader.lastByte - reader.firstByte + 1));
+        }
+      }
     }
-  }
-  for (int out = 0; out < kCodeSetCount; ++out) {
-    SCOPED_TRACE(testing::Message() << "P to " << kLetters[out]);
-    ExpectPathsAgree(kNscProtocol, out, text, random);
+    for (int out = 0; out < kCodeSetCount; ++out) {
+      SCOPED_TRACE(testing::Message() << kLetters[reader.in] << " to " << kLetters[out]);
+      ExpectPathsAgree(reader.in, out, text, random);
+    }
   }
 }
 
