@@ -1,35 +1,11 @@
 // The compiled path's conversion loop.
 #include "engine/compiled_pair.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "engine/copy_ascii.h"
 
 namespace wenmap {
 
 namespace {
-
-// Copies the bytes below 0x80 from p on, sixteen at a time while that many remain; returns the
-// first byte not copied. The sixteen are stored before they are tested, which the room for four
-// output bytes per input byte allows.
-const std::uint8_t* CopyAscii(const std::uint8_t* p, const std::uint8_t* end, std::uint8_t*& out) {
-#if defined(__SSE2__)
-  while (end - p >= 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), block);
-    const int high = _mm_movemask_epi8(block);
-    if (high != 0) {
-      const int ascii = __builtin_ctz(static_cast<unsigned>(high));
-      out += ascii;
-      return p + ascii;
-    }
-    p += 16;
-    out += 16;
-  }
-#endif
-  while (p < end && *p < 0x80) *out++ = *p++;
-  return p;
-}
 
 // The end of the text that a code starting at p can reach: after a line end or before a zero
 // byte among the next bytes it could take, else the end of the span.
@@ -88,7 +64,7 @@ Conversion::Result Run(const CompiledPair& pair, RunState& st, const std::uint8_
   // it may continue in bytes not yet given.
   const auto step = [&](unsigned second, bool atLast) {
     if (SkipAscii && (!Shifts || !shiftedOut) && *p < 0x80) {
-      p = CopyAscii(p, end, out);
+      p = CopyAscii<false>(p, end, out);
       return true;
     }
     if (general[p[0]]) [[unlikely]] {
@@ -121,7 +97,7 @@ Conversion::Result Run(const CompiledPair& pair, RunState& st, const std::uint8_
     std::uint32_t word;
     std::memcpy(&word, p, 4);
     if (SkipAscii && (!Shifts || !shiftedOut) && (word & 0x80808080U) == 0) {
-      p = CopyAscii(p, end, out);
+      p = CopyAscii<false>(p, end, out);
       return;
     }
     const unsigned b0 = word & 0xFF, b1 = word >> 8 & 0xFF, b2 = word >> 16 & 0xFF, b3 = word >> 24;

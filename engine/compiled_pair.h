@@ -135,9 +135,7 @@ std::unique_ptr<CompiledPair> BuildCompiledPair() {
     pair->asciiCopies = true;
     for (int byte = 1; byte < 0x80; ++byte) {
       for (int second = 0; second < 256; ++second) {
-        const CompiledCode& entry = pair->codes[byte | second << 8];
-        pair->asciiCopies &= entry.inLength == 1 && entry.length == 1 && entry.bytes == std::uint32_t(byte) &&
-                             entry.shift != NeedsShift::SO && entry.outcome == Outcome::Kept;
+        pair->asciiCopies &= CopiesItself(pair->codes[byte | second << 8], byte);
       }
     }
     return pair;
@@ -202,6 +200,12 @@ std::unique_ptr<OutputTable> BuildOutputTable() {
     table->shifts = std::any_of(table->codes.begin(), table->codes.end(),
                                 [](const CompiledCode& code) { return code.shift != NeedsShift::None; });
     if constexpr (kCodeSets[In].runs == CodeSet::Runs::Escape) CompileSteadyCodes<In, Out>(*table);
+    // The codes of single bytes in SI: by code, or the escape reader's steady ones.
+    const std::vector<CompiledCode>& singles = table->byCode ? table->codes : table->steady[kSteadySingle];
+    table->asciiCopies = !singles.empty();
+    for (int byte = 1; byte < 0x80 && table->asciiCopies; ++byte) {
+      table->asciiCopies = byte == kSO || byte == kSI || byte == kESC || CopiesItself(singles[byte], byte);
+    }
     return table;
   }
 }

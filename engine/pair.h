@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/compiled_code.h"
+#include "engine/copy_ascii.h"
 #include "engine/conversion.h"
 #include "engine/registry.h"
 
@@ -88,6 +89,13 @@ struct Pair {
     return true;
   }
 
+  // Copies the run of ASCII at the cursor, up to a shift or an escape, where the table writes
+  // those bytes unchanged and the output stands in SI.
+  [[gnu::always_inline]] static void CopyAsciiInSI(InputCursor& cursor, std::uint8_t*& o, const OutputTable& table,
+                                                   bool shiftedOut) {
+    if (table.asciiCopies && (!table.shifts || !shiftedOut)) cursor.next = CopyAscii<true>(cursor.next, cursor.end, o);
+  }
+
   // Converts the steady codes from the cursor on, while the reader stands in a steady state,
   // until bytes that are not one or a code that the table leaves to the general path.
   static void ConvertSteady(RunState& st, InputShift& shift, InputCursor& cursor, std::uint8_t*& o,
@@ -96,6 +104,7 @@ struct Pair {
     if (state == Steady::None) return;
     const Steady entered = state;
     for (;;) {
+      if (state == Steady::SI) CopyAsciiInSI(cursor, o, table, shiftedOut);
       const SteadyCode code = SteadyCodeAt(state, cursor.next, cursor.end - cursor.next);
       if (code.length == 0) break;
       const std::uint8_t* const bytes = cursor.next + code.length;
@@ -116,7 +125,9 @@ struct Pair {
                              const OutputTable& table, bool& shiftedOut) {
     bool inSO = shift.SOf != FlagOff;
     bool shifted = false;
-    while (!cursor.AtEnd()) {
+    for (;;) {
+      if (!inSO) CopyAsciiInSI(cursor, o, table, shiftedOut);
+      if (cursor.AtEnd()) break;
       const std::uint8_t first = *cursor.next;
       if (first == kSO || first == kSI) {
         inSO = first == kSO;
