@@ -98,7 +98,7 @@ struct Pair {
 
   // Converts the steady codes from the cursor on, while the reader stands in a steady state,
   // until bytes that are not one or a code that the table leaves to the general path.
-  static void ConvertSteady(RunState& st, InputShift& shift, InputCursor& cursor, std::uint8_t*& o,
+  static void ConvertEscapeRun(RunState& st, InputShift& shift, InputCursor& cursor, std::uint8_t*& o,
                             const OutputTable& table, bool& shiftedOut) {
     Steady state = SteadyStateOf(shift);
     if (state == Steady::None) return;
@@ -163,7 +163,7 @@ struct Pair {
       bool shiftedOut = st.out.SOf1 != FlagOff;
       InputShift shift = st.in;
       do {
-        if constexpr (in.runs == CodeSet::Runs::Escape) ConvertSteady(st, shift, cursor, o, *table, shiftedOut);
+        if constexpr (in.runs == CodeSet::Runs::Escape) ConvertEscapeRun(st, shift, cursor, o, *table, shiftedOut);
         if constexpr (in.runs == CodeSet::Runs::SoSi) ConvertSisoRun(st, shift, cursor, o, *table, shiftedOut);
       } while ((!cursor.AtEnd() || shift.Ctrl_cnt != 0) && ConvertNext(st, shift, cursor, o, *table, shiftedOut));
       st.in = shift;
