@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,8 +36,13 @@ void WriteFile(const std::filesystem::path& file, const std::string& bytes);
 
 // Each line followed by a newline.
 void WriteLines(const std::filesystem::path& file, const std::vector<std::string>& lines);
-// The lines of a file without their newlines; a last line without one counts too.
+// The lines of a text or a file without their newlines; a last line without one counts too.
+std::vector<std::string> SplitLines(const std::string& text);
 std::vector<std::string> ReadLines(const std::filesystem::path& file);
+// The bytes between SO and SI of each line of an SO/SI text, wenmap's (lines end in 0x0A) and
+// glibc's IBM937 (EBCDIC, lines end in 0x25).
+std::vector<std::string> DoubleBytesPerLine(const std::string& text);
+std::vector<std::string> DoubleBytesPerEbcdicLine(const std::string& text);
 
 struct RunResult {
   int status = -1;  // exit status, or -1 when the process did not exit normally
@@ -56,6 +63,22 @@ bool HaveIconvCharset(const std::string& charset);
 
 // Converts `lines` with `wenmap InLetter in.txt OutLetter out.txt` in `dir`; the output lines.
 std::vector<std::string> WenmapLines(const TempDir& dir, char in, char out, const std::vector<std::string>& lines);
+
+// One line of input on which wenmap and a peer converter disagree, in hexadecimal bytes.
+struct PeerDifference {
+  std::string input, ours, peer;
+  friend bool operator==(const PeerDifference&, const PeerDifference&) = default;
+};
+void PrintTo(const PeerDifference& difference, std::ostream* os);
+
+// Converts `input`, one line each, with wenmap (`in` to `out`) and with glibc iconv (`from` to
+// `to`, dropping what it cannot convert); the lines (by number) on which the two disagree, each
+// output cut into lines by its splitter.
+using LineSplitter = std::vector<std::string> (*)(const std::string& text);
+std::map<int, PeerDifference> IconvDifferences(char in, char out, const std::string& from, const std::string& to,
+                                               const std::vector<std::string>& input,
+                                               LineSplitter oursLines = SplitLines,
+                                               LineSplitter peerLines = SplitLines);
 
 // The banner every run prints first.
 std::string Banner();
