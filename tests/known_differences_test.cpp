@@ -249,33 +249,44 @@ std::vector<std::pair<std::string, std::string>> Grouped(const Trips& trips) {
   return groups;
 }
 
-struct PeerComparison {
-  int in, out;
+// A peer converter between two charsets: glibc iconv, or the JDK.
+struct Peer {
+  enum Kind { kIconv, kJdk } kind;
   const char* from;
   const char* to;
-  std::function<std::vector<std::string>()> input;
+
+  std::string Name() const { return std::string(kind == kIconv ? "iconv " : "JDK ") + from + " → " + to; }
+  test::RunResult operator()(const std::filesystem::path& in, const std::filesystem::path& out) const {
+    return kind == kIconv ? test::RunIconv(from, to, in, out) : test::RunJdk(from, to, in, out);
+  }
+};
+
+struct PeerComparison {
+  int in, out;
+  Peer peer;
   test::LineSplitter oursLines = test::SplitLines, peerLines = test::SplitLines;
 };
 
 TEST(KnownDifferences, PeerConverters) {
   ASSERT_TRUE(test::HaveIconvCharset("EUC-TW")) << "glibc iconv with EUC-TW and IBM937 is needed (libc-bin)";
-  const test::TempDir dir;
-  const auto big5 = [&dir] { return OwnCodesOf(dir, kBig5).kept; };
+  ASSERT_TRUE(test::HaveJava()) << "a JDK is needed (openjdk-17-jdk-headless)";
   const PeerComparison comparisons[] = {
-      {kBig5, kEuc, "BIG5", "EUC-TW", big5},
-      {kEuc, kBig5, "EUC-TW", "BIG5", [&dir] { return OwnCodesOf(dir, kEuc).kept; }},
-      {kBig5, kIbmHost, "BIG5", "IBM937", big5, test::DoubleBytesPerLine, test::DoubleBytesPerEbcdicLine},
+      {kBig5, kEuc, {Peer::kIconv, "BIG5", "EUC-TW"}},
+      {kEuc, kBig5, {Peer::kIconv, "EUC-TW", "BIG5"}},
+      {kBig5, kIbmHost, {Peer::kIconv, "BIG5", "IBM937"}, test::DoubleBytesPerLine, test::DoubleBytesPerEbcdicLine},
+      {kBig5, kIbm5550, {Peer::kJdk, "Big5", "x-IBM948"}},
   };
+  const test::TempDir dir;
   std::vector<Row> rows;
   for (const PeerComparison& c : comparisons) {
     const char in = test::kLetters[c.in], out = test::kLetters[c.out];
     const std::string pair = std::string(1, in) + "→" + out;
-    const std::string peer = std::string("iconv ") + c.from + " → " + c.to;
     const std::string substitute = Shown(SubstituteLine(dir, c.out));
-    for (const auto& [line, d] : test::IconvDifferences(in, out, c.from, c.to, c.input(), c.oursLines, c.peerLines)) {
-      // Neither has a counterpart: wenmap writes its substitute where iconv -c writes nothing.
+    const auto differences = test::PeerDifferences(in, out, c.peer, OwnCodesOf(dir, c.in).kept, c.oursLines, c.peerLines);
+    for (const auto& [line, d] : differences) {
+      // Neither has a counterpart: wenmap writes its substitute where the peer writes nothing.
       if (d.ours == substitute && d.peer.empty()) continue;
-      rows.push_back({pair, peer, d.input, d.ours.empty() ? "—" : d.ours, d.peer.empty() ? "—" : d.peer});
+      rows.push_back({pair, c.peer.Name(), d.input, d.ours.empty() ? "—" : d.ours, d.peer.empty() ? "—" : d.peer});
     }
   }
   ExpectTable("peer differences", rows, 5, 7);

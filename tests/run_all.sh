@@ -6,7 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/require_packages.sh
-require_packages cmake g++ make libgtest-dev libc-bin
+# The peer tests run glibc iconv and the JDK.
+require_packages cmake g++ make libgtest-dev libc-bin openjdk-17-jdk-headless
 
 jobs=$(nproc)
 for variant in normal sanitize; do

@@ -120,6 +120,14 @@ bool HaveIconvCharset(const std::string& charset) {
   return RunShell("iconv -l | grep -q -- " + Quote(charset)).status == 0;
 }
 
+RunResult RunJdk(const std::string& from, const std::string& to, const fs::path& in, const fs::path& out) {
+  const std::string converter = std::string(WENMAP_SOURCE_DIR) + "/tests/JdkConvert.java";
+  return RunShell("java " + Quote(converter) + " " + Quote(from) + " " + Quote(to) + " " + Quote(in.string()) + " " +
+                  Quote(out.string()));
+}
+
+bool HaveJava() { return RunShell("command -v java").status == 0; }
+
 std::vector<std::string> WenmapLines(const TempDir& dir, char in, char out, const std::vector<std::string>& lines) {
   WriteLines(dir / "in.txt", lines);
   const RunResult run = RunWenmap({std::string(1, in), "in.txt", std::string(1, out), "out.txt"}, dir.path());
@@ -134,12 +142,19 @@ void PrintTo(const PeerDifference& difference, std::ostream* os) {
 std::map<int, PeerDifference> IconvDifferences(char in, char out, const std::string& from, const std::string& to,
                                                const std::vector<std::string>& input, LineSplitter oursLines,
                                                LineSplitter peerLines) {
+  const auto iconv = [&](const fs::path& inFile, const fs::path& outFile) { return RunIconv(from, to, inFile, outFile); };
+  return PeerDifferences(in, out, iconv, input, oursLines, peerLines);
+}
+
+std::map<int, PeerDifference> PeerDifferences(char in, char out, const PeerRun& peer,
+                                              const std::vector<std::string>& input, LineSplitter oursLines,
+                                              LineSplitter peerLines) {
   const TempDir dir;
   WriteLines(dir / "in.txt", input);
   const RunResult wenmap = RunWenmap({std::string(1, in), "in.txt", std::string(1, out), "out.txt"}, dir.path());
   EXPECT_EQ(wenmap.status, 0) << in << " to " << out << ": " << wenmap.err;
-  const RunResult iconv = RunIconv(from, to, dir / "in.txt", dir / "peer-out.txt");
-  EXPECT_EQ(iconv.status, 0) << iconv.err;
+  const RunResult peerRun = peer(dir / "in.txt", dir / "peer-out.txt");
+  EXPECT_EQ(peerRun.status, 0) << peerRun.err;
   const std::vector<std::string> ours = oursLines(ReadFile(dir / "out.txt"));
   const std::vector<std::string> peer = peerLines(ReadFile(dir / "peer-out.txt"));
   EXPECT_EQ(ours.size(), input.size());

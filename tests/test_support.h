@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <string>
@@ -61,6 +62,12 @@ RunResult RunIconv(const std::string& from, const std::string& to, const std::fi
                    const std::filesystem::path& out);
 bool HaveIconvCharset(const std::string& charset);
 
+// Converts `in` to `out` with the JDK's charsets (tests/JdkConvert.java), dropping what it cannot
+// convert.
+RunResult RunJdk(const std::string& from, const std::string& to, const std::filesystem::path& in,
+                 const std::filesystem::path& out);
+bool HaveJava();
+
 // Converts `lines` with `wenmap InLetter in.txt OutLetter out.txt` in `dir`; the output lines.
 std::vector<std::string> WenmapLines(const TempDir& dir, char in, char out, const std::vector<std::string>& lines);
 
@@ -71,10 +78,17 @@ struct PeerDifference {
 };
 void PrintTo(const PeerDifference& difference, std::ostream* os);
 
-// Converts `input`, one line each, with wenmap (`in` to `out`) and with glibc iconv (`from` to
-// `to`, dropping what it cannot convert); the lines (by number) on which the two disagree, each
-// output cut into lines by its splitter.
+// Converts the file `in` into `out` with a peer converter.
+using PeerRun = std::function<RunResult(const std::filesystem::path& in, const std::filesystem::path& out)>;
+
+// Converts `input`, one line each, with wenmap (`in` to `out`) and with a peer; the lines (by
+// number) on which the two disagree, each output cut into lines by its splitter.
 using LineSplitter = std::vector<std::string> (*)(const std::string& text);
+std::map<int, PeerDifference> PeerDifferences(char in, char out, const PeerRun& peer,
+                                              const std::vector<std::string>& input,
+                                              LineSplitter oursLines = SplitLines,
+                                              LineSplitter peerLines = SplitLines);
+// The same with glibc iconv from charset `from` to `to`.
 std::map<int, PeerDifference> IconvDifferences(char in, char out, const std::string& from, const std::string& to,
                                                const std::vector<std::string>& input,
                                                LineSplitter oursLines = SplitLines,
