@@ -1,10 +1,9 @@
 // The README's known differences are what the program does: every disagreement with the peer
-// converters over every character, and every code that does not come back from a trip through
+// converters over every code of a set, and every code that does not come back from a trip through
 // another code set, computed here through the executable and compared row by row.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -12,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "codesets/big5.h"
-#include "codesets/euc.h"
 #include "engine/registry.h"
 #include "tests/test_support.h"
 
@@ -183,8 +180,8 @@ constexpr std::size_t kListedAtMost = 40;
 using Trips = std::map<int, std::string>;
 
 struct OneWay {
-  std::map<std::pair<std::string, std::string>, Trips> listed;                // (code, comes back as)
-  std::map<std::pair<Loss, std::vector<std::string>>, Trips> counted;         // (loss, the codes)
+  std::map<std::pair<std::string, std::string>, Trips> listed;         // (code, comes back as)
+  std::map<std::pair<Loss, std::vector<std::string>>, Trips> counted;  // (loss, the codes)
 };
 
 // The NSC family's sets hold the same characters: their codes are shown as the NSC internal
