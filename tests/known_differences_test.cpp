@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -316,11 +315,15 @@ TEST(KnownDifferences, NotesCountTheirRows) {
       if (open != std::string::npos) ++rows[row.back().substr(open)];
     }
   }
-  const std::regex note(R"(\n- (\([a-z]\)) [^,:\n]*, (\d+):)");
   int notes = 0;
-  for (auto match = std::sregex_iterator(readme.begin(), readme.end(), note); match != std::sregex_iterator(); ++match) {
+  for (const std::string& line : test::SplitLines(readme)) {
+    if (line.rfind("- (", 0) != 0 || line.size() < 6 || line[4] != ')') continue;
+    const std::size_t colon = line.find(':'), comma = line.rfind(", ", colon);
+    if (colon == std::string::npos || comma == std::string::npos || comma < 5) continue;
+    const std::string count = line.substr(comma + 2, colon - comma - 2);
+    if (count.empty() || count.find_first_not_of("0123456789") != std::string::npos) continue;
     ++notes;
-    EXPECT_EQ(rows[(*match)[1]], std::stoi((*match)[2])) << "README note " << (*match)[1];
+    EXPECT_EQ(rows[line.substr(2, 3)], std::stoi(count)) << "README note " << line.substr(2, 3);
   }
   EXPECT_GT(notes, 0) << "no counted note in README.md";
 }
