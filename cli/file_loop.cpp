@@ -1,6 +1,7 @@
 // The file loop: the input converted a block at a time, or line by line through a line routine.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -57,16 +58,17 @@ bool WriteAll(int fd, const std::uint8_t* from, std::size_t size) {
 }
 
 // The input is read a block at a time onto a page boundary, behind the bytes the conversion left,
-// which stand in the room before it (a line that a conversion needs whole and that does not fit
-// gets more room). The output is written in whole pages, the rest kept for the next block.
+// which stand in the room before it. A line that a conversion needs whole and that does not fit
+// gets more room, and the blocks grow with it, so that a long line is read in a few calls and
+// copied a few times. The output is written in whole pages, the rest kept for the next block.
 int ConvertBlocks(Conversion& conversion, std::FILE* fp_I, std::FILE* fp_O) {
-  std::size_t headroom = kPage;
-  PageBuffer input(headroom + kBlock);
+  std::size_t headroom = kPage, block = kBlock;
+  PageBuffer input(headroom + block);
+  PageBuffer output(Conversion::Room(headroom + block) + kPage);
   std::size_t held = 0;     // bytes the last call left, just before input.data() + headroom
   std::size_t pending = 0;  // output bytes not yet written, at the start of the output
-  PageBuffer output(Conversion::Room(headroom + kBlock) + kPage);
   for (;;) {
-    const ssize_t read = ReadSome(fileno(fp_I), input.data() + headroom, kBlock);
+    const ssize_t read = ReadSome(fileno(fp_I), input.data() + headroom, block);
     if (read < 0) return kReadStatus;
     const bool last = read == 0;
     const std::uint8_t* begin = input.data() + headroom - held;
@@ -82,10 +84,11 @@ int ConvertBlocks(Conversion& conversion, std::FILE* fp_I, std::FILE* fp_O) {
     held = static_cast<std::size_t>(end - result.read);
     if (held > headroom) {
       headroom = (held + kPage - 1) / kPage * kPage;
-      PageBuffer bigger(headroom + kBlock);
+      block = std::max(block, headroom);
+      PageBuffer bigger(headroom + block);
       std::memcpy(bigger.data() + headroom - held, result.read, held);
       input = std::move(bigger);
-      PageBuffer biggerOutput(Conversion::Room(headroom + kBlock) + kPage);
+      PageBuffer biggerOutput(Conversion::Room(headroom + block) + kPage);
       std::memcpy(biggerOutput.data(), output.data(), pending);
       output = std::move(biggerOutput);
     } else {

@@ -86,7 +86,7 @@ Conversion::Result Run(const CompiledPair& pair, RunState& st, const std::uint8_
   const int leadFrom = pair.leadFrom, secondFrom = pair.secondFrom;
   // Converts the code at p, whose second byte is `second` (0 at the end of the input); false when
   // it may continue in bytes not yet given.
-  const auto step = [&](unsigned second, bool atLast) [[gnu::always_inline]] {
+  const auto step = [&](unsigned second, bool atLast) {
     if (SkipAscii && (!Shifts || !shiftedOut) && *p < 0x80) {
       p = CopyAscii(p, end, out);
       return true;

@@ -37,7 +37,8 @@ struct OutputTable;
 
 class Conversion {
  public:
-  // The compiled path converts one- and two-byte codes by table; the general path reads, maps and
+  // The compiled path takes the output of one- and two-byte codes (or, after a reader with shift
+  // state, of codes or orders) from tables worked out once for the pair; the general path maps and
   // writes every character through the code sets' routines. Both give the same bytes.
   enum class Path { Compiled, General };
 
