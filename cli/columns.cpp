@@ -1,6 +1,7 @@
 // The column reformatter: every line cut into columns, each converted and fitted to its width.
 #include <cstdio>
 
+#include "cli/console.h"
 #include "cli/wenmap.h"
 
 namespace wenmap {
@@ -11,12 +12,12 @@ namespace {
 void FitColumn(std::string& column, std::int64_t ln, int c) {
   const auto width = static_cast<std::size_t>(arr_O[c]);
   if (column.size() > width) {
-    std::printf("Line %lld Column %d = %zu is over output size.\n", static_cast<long long>(ln), c,
-                column.size());
+    std::fprintf(Console, "Line %lld Column %d = %zu is over output size.\n", static_cast<long long>(ln), c,
+                 column.size());
     // The column may hold zero bytes: written by length.
-    std::fputc('=', stdout);
-    std::fwrite(column.data(), 1, column.size(), stdout);
-    std::fputs("=\n", stdout);
+    std::fputc('=', Console);
+    std::fwrite(column.data(), 1, column.size(), Console);
+    std::fputs("=\n", Console);
   }
   column.resize(width, ' ');
 }

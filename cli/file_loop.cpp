@@ -7,7 +7,12 @@
 #include <cstring>
 #include <memory>
 
+#include "cli/console.h"
+#include "cli/files.h"
+#include "cli/progress.h"
+#include "cli/report.h"
 #include "cli/wenmap.h"
+#include "engine/registry.h"
 
 namespace wenmap {
 
@@ -35,20 +40,31 @@ class PageBuffer {
   std::unique_ptr<std::uint8_t, FreeBytes> bytes_;
 };
 
-// Reads up to `size` bytes; the count, 0 at the end of the input, -1 on an error.
-ssize_t ReadSome(int fd, std::uint8_t* to, std::size_t size) {
+// What a run shows besides the converted text, and the reason it stopped early.
+struct Watch {
+  Progress progress;
+  SubstitutionPlaces places;
+  int readError = 0;   // errno of a failed read
+  int writeError = 0;  // errno of a failed write
+};
+
+// Reads up to `size` bytes; the count, 0 at the end of the input, -1 (the reason in `watch`) on an error.
+ssize_t ReadSome(int fd, std::uint8_t* to, std::size_t size, Watch& watch) {
   for (;;) {
     const ssize_t n = read(fd, to, size);
-    if (n >= 0 || errno != EINTR) return n;
+    if (n >= 0 || errno != EINTR) {
+      if (n < 0) watch.readError = errno;
+      return n;
+    }
   }
 }
 
-bool WriteAll(int fd, const std::uint8_t* from, std::size_t size) {
+bool WriteAll(int fd, const std::uint8_t* from, std::size_t size, Watch& watch) {
   while (size > 0) {
     const ssize_t n = write(fd, from, size);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      WriteError();
+      watch.writeError = n < 0 ? errno : EIO;
       return false;
     }
     from += n;
@@ -60,23 +76,32 @@ bool WriteAll(int fd, const std::uint8_t* from, std::size_t size) {
 // The input is read a block at a time onto a page boundary, behind the bytes the conversion left,
 // which stand in the room before it. A line that a conversion needs whole and that does not fit
 // gets more room, and the blocks grow with it, so that a long line is read in a few calls and
-// copied a few times. The output is written in whole pages, the rest kept for the next block.
-int ConvertBlocks(Conversion& conversion, std::FILE* fp_I, std::FILE* fp_O) {
+// copied a few times. The output is written in whole pages, the rest kept for the next block; from
+// an input that is not a regular file, where the next read may wait, all of it is written at once.
+int ConvertBlocks(Conversion& conversion, std::FILE* fp_I, std::FILE* fp_O, Watch& watch) {
+  const bool mayWait = !IsRegularFile(fp_I);
+  LineLocator locator;
   std::size_t headroom = kPage, block = kBlock;
   PageBuffer input(headroom + block);
   PageBuffer output(Conversion::Room(headroom + block) + kPage);
   std::size_t held = 0;     // bytes the last call left, just before input.data() + headroom
   std::size_t pending = 0;  // output bytes not yet written, at the start of the output
   for (;;) {
-    const ssize_t read = ReadSome(fileno(fp_I), input.data() + headroom, block);
-    if (read < 0) return kReadStatus;
+    const ssize_t read = ReadSome(fileno(fp_I), input.data() + headroom, block, watch);
+    if (read < 0) return WriteAll(fileno(fp_O), output.data(), pending, watch) ? kReadStatus : kWriteStatus;
     const bool last = read == 0;
     const std::uint8_t* begin = input.data() + headroom - held;
     const std::uint8_t* end = input.data() + headroom + read;
     const Conversion::Result result = conversion.Convert(begin, end, output.data() + pending, last);
+    if (mayWait) {  // lines are counted as the input passes, for it cannot be read again
+      const std::string_view span(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(result.read - begin));
+      watch.places.Note(conversion, [&](std::uint64_t offset) { return locator.Locate(offset, span); });
+      locator.Pass(span);
+    }
+    watch.progress.Update(conversion.state().spanOffset);
     const auto converted = static_cast<std::size_t>(result.written - output.data());
-    const std::size_t whole = last ? converted : converted / kPage * kPage;
-    if (!WriteAll(fileno(fp_O), output.data(), whole)) return kWriteStatus;
+    const std::size_t whole = last || mayWait ? converted : converted / kPage * kPage;
+    if (!WriteAll(fileno(fp_O), output.data(), whole, watch)) return kWriteStatus;
     pending = converted - whole;
     std::memmove(output.data(), output.data() + whole, pending);
     if (last) return 0;
@@ -98,20 +123,40 @@ int ConvertBlocks(Conversion& conversion, std::FILE* fp_I, std::FILE* fp_O) {
 }
 
 // The input, read a block at a time: lines are cut out of the block instead of read one by one.
+// A block holds what one read gives, so that input from a pipe is converted as it arrives.
 struct InputBlocks {
   std::FILE* fp;
   std::string block = std::string(kBlock, '\0');
-  std::size_t pos = 0;  // next unread byte of the block
-  std::size_t end = 0;  // bytes in the block
+  std::size_t pos = 0;         // next unread byte of the block
+  std::size_t end = 0;         // bytes in the block
+  std::uint64_t consumed = 0;  // bytes read so far
 };
 
-// Reads one line, its newline included, of any length; false at the end of the input or on error.
-bool ReadLine(InputBlocks& in, std::string& line) {
+// Converted lines wait here; they are written a block at a time, and before every read of the
+// input, so that a pipe gets each line as soon as the program has it.
+struct OutputBlocks {
+  std::FILE* fp;
+  std::string pending;
+};
+
+bool Flush(OutputBlocks& out, Watch& watch) {
+  const bool written = WriteAll(fileno(out.fp), ByteData(out.pending), out.pending.size(), watch);
+  out.pending.clear();
+  return written;
+}
+
+// Reads one line, its newline included, of any length; false at the end of the input, on error
+// or when the output written before the read fails.
+bool ReadLine(InputBlocks& in, OutputBlocks& out, std::string& line, Watch& watch) {
   line.clear();
   for (;;) {
     if (in.pos == in.end) {
+      if (!Flush(out, watch)) return false;
+      const ssize_t read =
+          ReadSome(fileno(in.fp), reinterpret_cast<std::uint8_t*>(in.block.data()), in.block.size(), watch);
       in.pos = 0;
-      in.end = std::fread(in.block.data(), 1, in.block.size(), in.fp);
+      in.end = read > 0 ? static_cast<std::size_t>(read) : 0;
+      in.consumed += in.end;
       if (in.end == 0) return !line.empty();
     }
     const char* start = in.block.data() + in.pos;
@@ -123,23 +168,39 @@ bool ReadLine(InputBlocks& in, std::string& line) {
   }
 }
 
-// Every line through Funcp; converted lines go to the stream a block at a time, and whatever
-// ends the run, the lines converted before it are written.
-int ConvertLines(Conversion& conversion, std::FILE* fp_I, std::FILE* fp_O) {
-  InputBlocks input{fp_I};
-  std::string line, converted, pending;
-  while (ReadLine(input, line)) {
-    if (Funcp(conversion, line, converted) != 0) {
-      if (!WriteAll(fileno(fp_O), ByteData(pending), pending.size())) return kWriteStatus;
-      return kLineRoutineStatus;
-    }
-    pending += converted;
-    if (pending.size() >= kBlock) {
-      if (!WriteAll(fileno(fp_O), ByteData(pending), pending.size())) return kWriteStatus;
-      pending.clear();
-    }
+// The place of `offset` in the regular file open as `fp`, found by reading it again from its start.
+Position PlaceInFile(std::FILE* fp, std::uint64_t offset) {
+  LineLocator locator;
+  std::string chunk(kBlock, '\0');
+  for (std::uint64_t start = 0;;) {
+    const ssize_t got = pread(fileno(fp), chunk.data(), chunk.size(), static_cast<off_t>(start));
+    const std::string_view text(chunk.data(), got > 0 ? static_cast<std::size_t>(got) : 0);
+    if (text.empty() || offset < start + text.size()) return locator.Locate(offset, text);
+    locator.Pass(text);
+    start += text.size();
   }
-  return WriteAll(fileno(fp_O), ByteData(pending), pending.size()) ? 0 : kWriteStatus;
+}
+
+// Every line through Funcp; whatever ends the run, the lines converted before it are written.
+// The reformatter converts a prefix of each line, column after column, so the offsets the
+// conversion counts in a line are bytes of that line.
+int ConvertLines(Conversion& conversion, std::FILE* fp_I, std::FILE* fp_O, Watch& watch) {
+  InputBlocks input{fp_I};
+  OutputBlocks output{fp_O, {}};
+  std::string line, converted;
+  std::uint64_t lines = 0;
+  while (ReadLine(input, output, line, watch)) {
+    const std::uint64_t lineOffset = conversion.state().spanOffset;
+    ++lines;
+    const std::int16_t failed = Funcp(conversion, line, converted);
+    watch.places.Note(conversion, [&](std::uint64_t offset) { return Position{lines, offset - lineOffset + 1}; });
+    if (failed != 0) return Flush(output, watch) ? kLineRoutineStatus : kWriteStatus;
+    output.pending += converted;
+    if (output.pending.size() >= kBlock && !Flush(output, watch)) return kWriteStatus;
+    watch.progress.Update(input.consumed);
+  }
+  if (!Flush(output, watch)) return kWriteStatus;
+  return watch.readError != 0 ? kReadStatus : 0;
 }
 
 }  // namespace
@@ -154,11 +215,19 @@ void AlterText(Conversion& conversion, const std::string& text, std::string& out
 
 int ConvertFile(std::FILE* fp_I, std::FILE* fp_O) {
   Conversion conversion(Cnt_I, Cnt_O);
-  const int status = Funcp == nullptr ? ConvertBlocks(conversion, fp_I, fp_O) : ConvertLines(conversion, fp_I, fp_O);
-  if (status == kReadStatus || (status == 0 && std::ferror(fp_I))) {
-    std::fprintf(stderr, "\n\nRead %s error !\n", Fname_I.c_str());
-    return kReadStatus;
+  Watch watch{Progress(Quiet ? 0 : RegularFileSize(fp_I), stderr), {}};
+  int status = Funcp == nullptr ? ConvertBlocks(conversion, fp_I, fp_O, watch)
+                                : ConvertLines(conversion, fp_I, fp_O, watch);
+  if (Funcp == nullptr && IsRegularFile(fp_I)) {
+    // Lines are counted only when there is something to report.
+    watch.places.Note(conversion, [&](std::uint64_t offset) { return PlaceInFile(fp_I, offset); });
   }
+  watch.progress.Finish();  // before any message
+  if (status == kWriteStatus) WriteError(Fname_O, watch.writeError);
+  if (status == kReadStatus) Complain("\n\nRead %s error !\n", Fname_I, std::strerror(watch.readError));
+  const std::string report = watch.places.Text(conversion, kCodeSets[Cnt_O].name);
+  if (!report.empty() && !Quiet) std::fprintf(stderr, "wenmap: %s\n", report.c_str());
+  if (!report.empty() && Strict && status == 0) status = kSubstitutedStatus;
   return status;
 }
 

@@ -20,6 +20,9 @@ using LineRoutine = std::int16_t (*)(Conversion& conversion, const std::string& 
 // Run settings, fixed once init returns.
 extern std::int16_t Cnt_I, Cnt_O;
 extern std::string Fname_I, Fname_O;
+extern bool Stdout_O;  // the output is standard output ("-", or the file open as descriptor 1)
+// Options before the code letters: no banner and no report; a substitution fails the run.
+extern bool Quiet, Strict;
 // The routine every line goes through; none: the input is converted a block at a time.
 extern LineRoutine Funcp;
 extern const char* const BINET;
@@ -30,10 +33,13 @@ extern std::int16_t arr_cnt;
 extern std::array<std::int16_t, kMaxColumns + 1> arr_I, arr_O;
 
 // Prints the banner and reads the command line. Returns 0, or the exit status of a failure
-// (10 usage, 9 format file, -9 width numbers) after printing its message.
+// (10 usage, 9 format file, -9 width numbers) after printing its message and reason.
 std::int16_t init(int argc, char** argv);
-// Prints the usage text; returns its exit status, 10.
+// Prints the usage text on the console stream; returns its exit status, 10.
 std::int16_t Abort(int argc, char** argv);
+// --help: the usage text and the options on standard output; --version: the banner. Return 0.
+int Help(const char* program);
+int Version();
 
 // Converts a text that may hold zero bytes (see Conversion::ConvertText) and appends it to `out`.
 void AlterText(Conversion& conversion, const std::string& text, std::string& out);
@@ -49,14 +55,13 @@ int str_cpy(char* t, const char* s);
 // Position of the first occurrence of t in s, or -1.
 int index(const char* s, const char* t);
 
+inline constexpr int kSubstitutedStatus = 3;  // --strict: codes were substituted
 inline constexpr int kLineRoutineStatus = 4;
 inline constexpr int kWriteStatus = 5;
 inline constexpr int kReadStatus = 6;
 
-// Prints the message of a failed write to Fname_O.
-void WriteError();
-
-// Converts fp_I into fp_O from set Cnt_I to set Cnt_O. Returns the exit status: 0, 4, 5 or 6.
+// Converts fp_I into fp_O from set Cnt_I to set Cnt_O, with the progress line and the report of
+// substitutions. Returns the exit status: 0, 3 (--strict), 4, 5 or 6.
 int ConvertFile(std::FILE* fp_I, std::FILE* fp_O);
 
 // The whole program: returns its exit status.

@@ -1,26 +1,25 @@
 # Install rules and the Debian package: the program, its manual page and its documentation.
 include(GNUInstallDirs)
 
-# The manual page is installed compressed; -n leaves out name and time stamp so that
-# the package is the same on every build.
+# The manual page names the directory of the documentation under the install prefix. It is
+# installed compressed; -n leaves out name and time stamp so that the package is the same on
+# every build.
+set(WENMAP_DOCDIR ${CMAKE_INSTALL_FULL_DOCDIR})
+configure_file(doc/wenmap.1.in ${CMAKE_CURRENT_BINARY_DIR}/wenmap.1 @ONLY)
 find_program(WENMAP_GZIP gzip REQUIRED)
 set(WENMAP_MANPAGE ${CMAKE_CURRENT_BINARY_DIR}/wenmap.1.gz)
 add_custom_command(
   OUTPUT ${WENMAP_MANPAGE}
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/doc/wenmap.1 ${CMAKE_CURRENT_BINARY_DIR}/wenmap.1
-  COMMAND ${WENMAP_GZIP} -9nf ${CMAKE_CURRENT_BINARY_DIR}/wenmap.1
-  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/doc/wenmap.1
+  COMMAND ${WENMAP_GZIP} -9nkf ${CMAKE_CURRENT_BINARY_DIR}/wenmap.1
+  DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/wenmap.1
   VERBATIM)
 add_custom_target(wenmap_manpage ALL DEPENDS ${WENMAP_MANPAGE})
 
 install(TARGETS wenmap RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${WENMAP_MANPAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# The sample files, when there are any (an empty directory is not installed).
-file(GLOB_RECURSE WENMAP_EXAMPLES LIST_DIRECTORIES false CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/examples/*)
-if(WENMAP_EXAMPLES)
-  install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
-endif()
+# The sample files; not the script, which builds from the source tree.
+install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples PATTERN "*.sh" EXCLUDE)
 
 # Files that only the Debian package carries: its copyright notice, its changelog and lintian overrides.
 # They are a component of their own, left out of a plain `cmake --install`. The package
@@ -51,6 +50,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "telegraph code, IBM host mixed code with SO/SI, and NSC with the shifts of\n"
     "ISO 2022. It converts one line at a time and can re-lay out every line\n"
     "into fixed-width columns.")
+# The package installs under the prefix the manual page names (configure with
+# -DCMAKE_INSTALL_PREFIX=/usr for a Debian package).
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

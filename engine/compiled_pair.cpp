@@ -66,6 +66,13 @@ struct Position {
   st.Note(outcome == Outcome::Invalid ? st.invalid : st.unmapped, next, input);
 }
 
+// Counts the substituted code of one to three bytes that ends at `next`, read by its scalar value.
+[[gnu::noinline]] void NoteSequence(RunState& st, Outcome outcome, const std::uint8_t* next, int inLength) {
+  CodeWord input;
+  std::memcpy(input.Byte.data(), next - inLength, static_cast<std::size_t>(inLength));
+  st.Note(outcome == Outcome::Invalid ? st.invalid : st.unmapped, next, input);
+}
+
 // Counts the substituted four-byte code that ends at `next`.
 [[gnu::noinline]] void NoteWide(RunState& st, Outcome outcome, const std::uint8_t* next) {
   const CodeWord input = Bytes(next[-4], next[-3], next[-2], next[-1]);
@@ -125,14 +132,81 @@ Conversion::Result Run(const CompiledPair& pair, RunState& st, const std::uint8_
   return {p, out};
 }
 
+// The scalar value of the well-formed sequence of one to three bytes at p, with its length;
+// length 0 for anything else (longer sequences, overlong forms, surrogates, ill-formed bytes).
+// With four bytes left, a three-byte sequence, the common one, is found by one test of its bits.
+[[gnu::always_inline]] inline std::uint32_t ShortSequence(const std::uint8_t* p, const std::uint8_t* end, int& length) {
+  if (end - p >= 4) {
+    std::uint32_t word;
+    std::memcpy(&word, p, 4);
+    if ((word & 0xC0C0F0) == 0x8080E0) {
+      const std::uint32_t scalar = (word & 0x0F) << 12 | (word >> 2 & 0xFC0) | (word >> 16 & 0x3F);
+      length = scalar >= 0x800 && (scalar < 0xD800 || scalar > 0xDFFF) ? 3 : 0;
+      return length == 3 ? scalar : 0;
+    }
+  }
+  const std::uint32_t lead = p[0];
+  const auto continues = [&](int i) { return end - p > i && (p[i] & 0xC0) == 0x80; };
+  length = 0;
+  if (lead < 0x80) {
+    length = 1;
+    return lead;
+  }
+  if ((lead & 0xF0) == 0xE0 && continues(1) && continues(2)) {
+    const std::uint32_t scalar = (lead & 0x0F) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
+    if (scalar >= 0x800 && (scalar < 0xD800 || scalar > 0xDFFF)) length = 3;
+    return length == 3 ? scalar : 0;
+  }
+  if ((lead & 0xE0) == 0xC0 && continues(1)) {
+    const std::uint32_t scalar = (lead & 0x1F) << 6 | (p[1] & 0x3Fu);
+    if (scalar >= 0x80) length = 2;
+    return length == 2 ? scalar : 0;
+  }
+  return 0;
+}
+
+// The loop for Unicode input: sequences of up to three bytes by the table of their scalar values,
+// the rest by the general path.
+template <bool SkipAscii, bool Shifts>
+Conversion::Result RunByScalar(const CompiledPair& pair, RunState& st, const std::uint8_t* begin,
+                               const std::uint8_t* end, std::uint8_t* out, bool last) {
+  const std::uint8_t* p = begin;
+  bool shiftedOut = st.out.SOf1 != FlagOff;
+  const CompiledCode* const codes = pair.codes.data();
+  const bool complete = pair.complete;
+  while (p < end) {
+    if (SkipAscii && (!Shifts || !shiftedOut) && *p < 0x80) {
+      p = CopyAscii(p, end, out);
+      continue;
+    }
+    int inLength;
+    const CompiledCode& code = codes[ShortSequence(p, end, inLength)];
+    if (inLength == 0 || (!complete && code.inLength == 0)) [[unlikely]] {
+      const Position at = ConvertGeneral(pair, st, {p, out, shiftedOut, false}, end, last);
+      p = at.p;
+      out = at.out;
+      shiftedOut = at.shiftedOut;
+      if (at.stopped) break;
+      continue;
+    }
+    PutCompiled(code, out, shiftedOut, Shifts);
+    p += inLength;
+    if (code.outcome != Outcome::Kept) [[unlikely]] NoteSequence(st, code.outcome, p, inLength);
+  }
+  st.out = ShiftState(shiftedOut);
+  return {p, out};
+}
+
 }  // namespace
 
 Conversion::Result ConvertCompiled(const CompiledPair& pair, RunState& st, const std::uint8_t* begin,
                                    const std::uint8_t* end, std::uint8_t* out, bool last) {
   using RunRoutine = Conversion::Result (*)(const CompiledPair&, RunState&, const std::uint8_t*, const std::uint8_t*,
                                             std::uint8_t*, bool);
-  static constexpr RunRoutine kRuns[2][2] = {{Run<false, false>, Run<false, true>}, {Run<true, false>, Run<true, true>}};
-  return kRuns[pair.asciiCopies][pair.shifts](pair, st, begin, end, out, last);
+  static constexpr RunRoutine kRuns[2][2][2] = {
+      {{Run<false, false>, Run<false, true>}, {Run<true, false>, Run<true, true>}},
+      {{RunByScalar<false, false>, RunByScalar<false, true>}, {RunByScalar<true, false>, RunByScalar<true, true>}}};
+  return kRuns[pair.byScalar][pair.asciiCopies][pair.shifts](pair, st, begin, end, out, last);
 }
 
 }  // namespace wenmap

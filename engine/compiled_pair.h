@@ -17,7 +17,10 @@ namespace wenmap {
 
 struct CompiledPair {
   // Indexed by the first input byte | the second << 8; a second byte 0 is the end of the text.
+  // For Unicode input (byScalar) indexed by the scalar value of a sequence of up to three bytes.
   std::array<CompiledCode, 1 << 16> codes;
+  bool byScalar = false;
+  bool complete = false;  // byScalar: every scalar value but the surrogates has its entry
   // First bytes of the codes the general path reads, which can take more than two bytes.
   std::array<bool, 256> general;
   // A code of the table takes two bytes when its first byte is at least leadFrom and the byte after
@@ -46,12 +49,12 @@ namespace compiled_detail {
 // The entry of the input code whose bytes stand at `text` (`textLength` of them before the end of
 // the text); inLength 0 when the reader takes more than two bytes or the output does not compile.
 template <int In, int Out>
-CompiledCode Compile(const std::uint8_t* text, int textLength) {
+CompiledCode Compile(const std::uint8_t* text, int textLength, int longest = 2) {
   RunState st;
   InputCursor cursor{text, text + textLength};
   const CodeWord code = Pair<In, Out>::in.read(cursor, st.in);
   const auto taken = static_cast<std::uint8_t>(cursor.next - text);
-  if (taken > 2) return CompiledCode{};
+  if (taken > longest) return CompiledCode{};
   CompiledCode entry = CompileOutput<Out>(
       [&](RunState& state, Outcome& outcome) { return Pair<In, Out>::ConvertCode(code, state, outcome); });
   if (entry.inLength != 0) entry.inLength = taken;
@@ -103,6 +106,35 @@ void CompileWideCodes(CompiledPair& pair) {
   }
 }
 
+// Unicode input: the entry of every scalar value below 0x10000, from its UTF-8 sequence; longer
+// sequences and ill-formed ones go to the general path.
+template <int In, int Out>
+std::unique_ptr<CompiledPair> BuildScalarTable() {
+  auto pair = std::make_unique<CompiledPair>();
+  pair->byScalar = true;
+  pair->convertNext = static_cast<bool (*)(RunState&, InputCursor&, std::uint8_t*&)>(Pair<In, Out>::ConvertNext);
+  pair->codes[0] = {0, 1, 1, NeedsShift::None, Outcome::Kept};  // a zero byte is copied, between texts
+  for (Order scalar = 1; scalar < 0x10000; ++scalar) {
+    if (IsSurrogate(scalar)) continue;
+    const CodeWord code = scalar < 0x80 ? Bytes(static_cast<std::uint8_t>(scalar)) : UTF8code(scalar);
+    const int length = Utf8SequenceLength(code.Byte[0]);
+    pair->codes[scalar] = Compile<In, Out>(code.Byte.data(), length, length);
+  }
+  pair->shifts = std::any_of(pair->codes.begin(), pair->codes.end(),
+                             [](const CompiledCode& code) { return code.shift != NeedsShift::None; });
+  pair->complete = true;
+  for (Order scalar = 0; scalar < 0x10000; ++scalar) {
+    pair->complete &= IsSurrogate(scalar) || pair->codes[scalar].inLength != 0;
+  }
+  pair->asciiCopies = true;
+  for (int byte = 1; byte < 0x80; ++byte) {
+    const CompiledCode& entry = pair->codes[byte];
+    pair->asciiCopies &= entry.inLength == 1 && entry.length == 1 && entry.bytes == std::uint32_t(byte) &&
+                         entry.shift != NeedsShift::SO && entry.outcome == Outcome::Kept;
+  }
+  return pair;
+}
+
 }  // namespace compiled_detail
 
 // The table of a pair whose input reader keeps no shift state; null for the other pairs, and for
@@ -111,6 +143,8 @@ template <int In, int Out>
 std::unique_ptr<CompiledPair> BuildCompiledPair() {
   if constexpr (kCodeSets[In].statefulReader) {
     return nullptr;
+  } else if constexpr (kCodeSets[In].family == Family::Unicode) {
+    return compiled_detail::BuildScalarTable<In, Out>();
   } else {
     auto pair = std::make_unique<CompiledPair>();
     pair->convertNext = static_cast<bool (*)(RunState&, InputCursor&, std::uint8_t*&)>(Pair<In, Out>::ConvertNext);

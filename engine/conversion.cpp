@@ -2,6 +2,7 @@
 // depends on them.
 #include "engine/conversion.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
@@ -59,16 +60,33 @@ Conversion::Conversion(int in, int out, Path path) : in_(in), out_(out) {
 Conversion::Result Conversion::Convert(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out,
                                        bool last) {
   state_.spanBegin = begin;
-  Result result{begin, out};
+  const std::uint8_t* from = begin;
+  if (!SkipByteOrderMark(from, end, last)) return {begin, out};
+  Result result{from, out};
   if (compiled_ != nullptr) {
-    result = ConvertCompiled(*compiled_, state_, begin, end, out, last);
+    result = ConvertCompiled(*compiled_, state_, from, end, out, last);
   } else if (orders_ != nullptr && !kCodeSets[out_].closesWithSI) {
-    result = ConvertWholeLines(begin, end, out, last);
+    result = ConvertWholeLines(from, end, out, last);
   } else {
-    result = ConvertLines(begin, end, out, last);
+    result = ConvertLines(from, end, out, last);
   }
   state_.spanOffset += static_cast<std::uint64_t>(result.read - begin);
   return result;
+}
+
+// Unicode input drops a byte-order mark at the very start of the run. False while the bytes given
+// so far could still be the start of one.
+bool Conversion::SkipByteOrderMark(const std::uint8_t*& begin, const std::uint8_t* end, bool last) {
+  if (!state_.atStart) return true;
+  if (kCodeSets[in_].family == Family::Unicode) {
+    const auto given = std::min<std::size_t>(static_cast<std::size_t>(end - begin), 3);
+    if (std::memcmp(begin, kByteOrderMark.Byte.data(), given) == 0) {
+      if (given < 3 && !last) return false;
+      if (given == 3) begin += 3;
+    }
+  }
+  state_.atStart = false;
+  return true;
 }
 
 // Each line, its line end included, is converted as a text: a reader with shift state may
@@ -104,7 +122,9 @@ Conversion::Result Conversion::ConvertWholeLines(const std::uint8_t* begin, cons
 
 std::uint8_t* Conversion::ConvertText(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out) {
   state_.spanBegin = begin;
-  out = ConvertPieces(begin, end, out);
+  const std::uint8_t* from = begin;
+  SkipByteOrderMark(from, end, true);
+  out = ConvertPieces(from, end, out);
   state_.spanOffset += static_cast<std::uint64_t>(end - begin);
   return out;
 }

@@ -27,6 +27,7 @@ struct RunState {
   // Where the span being converted starts, and its offset in the run's input.
   const std::uint8_t* spanBegin = nullptr;
   std::uint64_t spanOffset = 0;
+  bool atStart = true;  // nothing of the run's input converted yet
 
   // Counts a substituted code whose bytes end at `next`.
   void Note(SubstitutionCount& kind, const std::uint8_t* next, CodeWord code);
@@ -73,6 +74,7 @@ class Conversion {
   bool compiled() const { return compiled_ != nullptr || orders_ != nullptr; }
 
  private:
+  bool SkipByteOrderMark(const std::uint8_t*& begin, const std::uint8_t* end, bool last);
   Result ConvertLines(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out, bool last);
   Result ConvertWholeLines(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out, bool last);
   std::uint8_t* ConvertPieces(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out);

@@ -15,6 +15,9 @@ struct Pair {
   static constexpr const CodeSet& in = kCodeSets[In];
   static constexpr const CodeSet& out = kCodeSets[Out];
   static constexpr OrderTransform transform = TransformOf(in.family, out.family);
+  // Unicode input reaches the other families as the NSC family's characters and symbols.
+  static constexpr bool kFromUnicode = in.family == Family::Unicode && out.family != Family::Unicode;
+  static constexpr const CodeSet& symbolsIn = kFromUnicode ? kCodeSets[kNscInternal] : in;
 
   // The output set's order for the character the input set gave `order`.
   static Order MapOrder(Order order, Outcome& outcome) {
@@ -23,8 +26,15 @@ struct Pair {
       return kFirstSymbol;
     }
     if (order >= -1000 && order <= -744) return order;  // single byte
+    if constexpr (kFromUnicode) {
+      order = UnicodeToNsc(order);
+      if (order == kNoNscCounterpart) {
+        outcome = Outcome::Unmapped;
+        return kFirstSymbol;
+      }
+    }
     if (IsSymbolOrder(order)) {
-      const MappedSymbol symbol = MapSymbol(in, out, order);
+      const MappedSymbol symbol = MapSymbol(symbolsIn, out, order);
       // A symbol without a common key, or a key the output set has no symbol for.
       const bool lost = symbol.key == 0 ? order != kFirstSymbol : symbol.order == kFirstSymbol;
       if (lost) outcome = Outcome::Unmapped;

@@ -12,18 +12,21 @@
 #include "codesets/nscp.h"
 #include "codesets/tca.h"
 #include "codesets/tel.h"
+#include "codesets/utf8.h"
 #include "engine/codeword.h"
 #include "framings/gp_byte.h"
 #include "framings/gp_esc.h"
 #include "framings/gp_siso.h"
+#include "framings/utf8.h"
 #include "mappings/ibm_nsc.h"
 #include "mappings/symbol.h"
 #include "mappings/tca_tel.h"
+#include "mappings/unicode.h"
 
 namespace wenmap {
 
 // Code sets whose orders share one numbering; the transform between two sets follows from theirs.
-enum class Family { Ibm, Nsc, Telegraph };
+enum class Family { Ibm, Nsc, Telegraph, Unicode };
 
 // The routines of a row, all with the state arguments of the stateful ones.
 using Reader = CodeWord (*)(InputCursor& in, InputShift& shift);
@@ -35,7 +38,8 @@ using SymbolOrderStep = Order (*)(int key);  // the common key to the set's orde
 using OrderTransform = Order (*)(Order order);
 
 struct CodeSet {
-  char letter;  // on the command line
+  char letter;       // on the command line
+  const char* name;  // in messages: "characters without a counterpart in telegraph code"
   Family family;
   Reader read;
   Writer write;
@@ -81,29 +85,34 @@ enum CodeSetNo : std::int16_t {
   kTelegraph,
   kIbmHost,
   kNscProtocol,
+  kUtf8,
 };
 
-inline constexpr std::array<CodeSet, 8> kCodeSets = [] {
+inline constexpr std::array<CodeSet, 9> kCodeSets = [] {
   using namespace registry_detail;
   constexpr Reader get2 = PlainReader<Get2Byte>;
   constexpr Writer put2 = PlainWriter<Put2Byte>;
-  return std::array<CodeSet, 8>{{
-      {'B', Family::Ibm, get2, put2, PlainOrder<BIG5ordr>, PlainCode<BIG5code>, CommonOfBig5, Big5Symbol,
+  return std::array<CodeSet, 9>{{
+      {'B', "BIG5", Family::Ibm, get2, put2, PlainOrder<BIG5ordr>, PlainCode<BIG5code>, CommonOfBig5, Big5Symbol,
        Bytes(0xA1, 0x40), false, false, false},
-      {'I', Family::Ibm, get2, put2, PlainOrder<IBMorder>, PlainCode<IBMcode>, CommonOfIbm5550, Ibm5550Symbol,
+      {'I', "IBM 5550", Family::Ibm, get2, put2, PlainOrder<IBMorder>, PlainCode<IBMcode>, Ibm5550SymbolKey, Ibm5550Symbol,
        Bytes(0x81, 0x40), false, false, false},
-      {'N', Family::Nsc, get2, put2, PlainOrder<NSCorder>, PlainCode<NSCcode>, CommonOfNsc, NscSymbol, Bytes(0xA1, 0xA1),
+      {'N', "NSC internal code", Family::Nsc, get2, put2, PlainOrder<NSCorder>, PlainCode<NSCcode>, CommonOfNsc, NscSymbol, Bytes(0xA1, 0xA1),
        false, false, false},
-      {'E', Family::Nsc, PlainReader<Get4Byte>, PlainWriter<Put4Byte>, PlainOrder<EUCorder>, PlainCode<EUCcode>, CommonOfNsc,
+      {'E', "EUC", Family::Nsc, PlainReader<Get4Byte>, PlainWriter<Put4Byte>, PlainOrder<EUCorder>, PlainCode<EUCcode>, CommonOfNsc,
        NscSymbol, Bytes(0xA1, 0xA1), false, false, false},
-      {'T', Family::Nsc, get2, put2, PlainOrder<TCAorder>, PlainCode<TCAcode>, CommonOfNsc, NscSymbol, Bytes(0x81, 0x30),
+      {'T', "TCA", Family::Nsc, get2, put2, PlainOrder<TCAorder>, PlainCode<TCAcode>, CommonOfNsc, NscSymbol, Bytes(0x81, 0x30),
        false, false, false},
-      {'L', Family::Telegraph, get2, put2, PlainOrder<TELorder>, PlainCode<TELcode>, TelegraphSymbolKey,
+      {'L', "telegraph code", Family::Telegraph, get2, put2, PlainOrder<TELorder>, PlainCode<TELcode>, TelegraphSymbolKey,
        TelegraphSymbolOrder, Bytes(0xF5, 0xD1), false, false, false},
-      {'H', Family::Ibm, GetSISO, PutSISO, PlainOrder<IBMHordr>, PlainCode<IBMHcode>, CommonOfIbmHost, IbmHostSymbol,
+      {'H', "IBM host", Family::Ibm, GetSISO, PutSISO, PlainOrder<IBMHordr>, PlainCode<IBMHcode>, IbmHostSymbolKey, IbmHostSymbol,
        Bytes(0x40, 0x40), true, true, false},
-      {'P', Family::Nsc, GetESC, PlainWriter<PutESC>, NSCPordr, NSCPcode, CommonOfNsc, NscSymbol,
+      {'P', "NSC with protocol", Family::Nsc, GetESC, PlainWriter<PutESC>, NSCPordr, NSCPcode, CommonOfNsc, NscSymbol,
        Bytes(kSO, 0x21, 0x21), true, true, true},
+      // Its input reaches the other families through the NSC numbering (UnicodeToNsc), and with it
+      // the NSC symbol step.
+      {'U', "UTF-8", Family::Unicode, PlainReader<GetUTF8>, PlainWriter<PutUTF8>, PlainOrder<UTF8order>, PlainCode<UTF8code>,
+       CommonOfNsc, UnicodeSymbolOrder, kReplacementCharacter, false, false, false},
   }};
 }();
 
@@ -125,13 +134,19 @@ constexpr int CodeSetOfLetter(char letter) {
 }
 
 Order IDent(Order order);
-// Telegraph numbers are reached through TCA's numbering.
+// Telegraph numbers are reached through TCA's numbering, scalar values through the NSC numbering.
 Order IbmToTelegraph(Order order);
 Order TelegraphToIbm(Order order);
+Order IbmToUnicode(Order order);
+Order TelegraphToUnicode(Order order);
 
-// The transform of orders from family `in` into family `out`.
+// The transform of orders from family `in` into family `out`. Unicode input is first put into the
+// NSC numbering by UnicodeToNsc (see Pair), so it takes the NSC family's transforms.
 constexpr OrderTransform TransformOf(Family in, Family out) {
   if (in == out) return IDent;
+  if (out == Family::Unicode) {
+    return in == Family::Ibm ? IbmToUnicode : in == Family::Nsc ? NscToUnicode : TelegraphToUnicode;
+  }
   switch (in) {
     case Family::Ibm:
       return out == Family::Nsc ? IBM2NSC : IbmToTelegraph;
@@ -139,6 +154,8 @@ constexpr OrderTransform TransformOf(Family in, Family out) {
       return out == Family::Ibm ? NSC2IBM : TCA2TEL;
     case Family::Telegraph:
       return out == Family::Ibm ? TelegraphToIbm : TEL2TCA;
+    case Family::Unicode:
+      return TransformOf(Family::Nsc, out);
   }
   return IDent;
 }
@@ -156,7 +173,9 @@ struct MappedSymbol {
 // outside the symbols counts as symbol 0.
 inline MappedSymbol MapSymbol(const CodeSet& in, const CodeSet& out, Order order) {
   const int s = IsSymbolOrder(order) ? order - kFirstSymbol : 0;
-  const int key = in.symbolKey(s);
+  int key = in.symbolKey(s);
+  // The keys of IBM symbols without a common index reach Unicode only; the others take them as 0.
+  if (key >= kCommonSymbols && out.family != Family::Unicode) key = 0;
   return {key, out.symbolOrder(key)};
 }
 

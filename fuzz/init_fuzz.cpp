@@ -1,8 +1,9 @@
 // Start-up with any command line and any format file, up to where the files would be opened.
-// Input layout: the first byte modulo 9 is the number of arguments after the program name; they
-// follow as zero-terminated strings; the remaining bytes are the format file. When X (argument 5)
-// begins with NF, a non-empty argument 6 is replaced by the name of that file. When init selects
-// the reformatter, the format file's bytes are also converted as a line with the widths it set.
+// Input layout: the first byte modulo 12 is the number of arguments after the program name; they
+// follow as zero-terminated strings; the remaining bytes are the format file. When X (the fifth
+// argument after the leading options) begins with NF, a non-empty argument after it is replaced
+// by the name of that file. When init selects the reformatter, the format file's bytes are also
+// converted as a line with the widths it set.
 // It runs in a scratch directory of its own: give it corpus and input paths that are absolute.
 #include <fcntl.h>
 #include <sanitizer/common_interface_defs.h>
@@ -16,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/console.h"
 #include "cli/wenmap.h"
 #include "engine/registry.h"
 #include "fuzz/fuzz_support.h"
@@ -23,7 +25,7 @@
 namespace wenmap::fuzz {
 namespace {
 
-constexpr int kMaxArguments = 8;
+constexpr int kMaxArguments = 11;  // three options and seven operands, and one more
 constexpr std::int16_t kMaxWidth = 1023;
 constexpr const char* kFormatFile = "format";
 
@@ -64,9 +66,28 @@ void ResetRunSettings() {
   Fname_I.clear();
   Fname_O.clear();
   Funcp = nullptr;
+  Quiet = Strict = Stdout_O = false;
+  Console = stdout;
   arr_cnt = 0;
   arr_I.fill(0);
   arr_O.fill(0);
+}
+
+// The number of leading options: -q, --quiet and --strict.
+std::size_t LeadingOptions(const std::vector<std::string>& args, bool& quiet, bool& strict) {
+  std::size_t n = 0;
+  quiet = strict = false;
+  for (; n + 1 < args.size(); ++n) {
+    const std::string& arg = args[n + 1];
+    if (arg == "-q" || arg == "--quiet") {
+      quiet = true;
+    } else if (arg == "--strict") {
+      strict = true;
+    } else {
+      break;
+    }
+  }
+  return n;
 }
 
 bool BeginsWithNF(const std::string& x) {
@@ -119,18 +140,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rest.remove_prefix(zero + 1);
   }
   const std::string_view formatBytes = rest;
-  if (args.size() > 6 && BeginsWithNF(args[5]) && !args[6].empty()) {
+  bool quiet = false, strict = false;
+  const std::size_t k = LeadingOptions(args, quiet, strict);  // operand n is args[k + n]
+  if (args.size() > k + 6 && BeginsWithNF(args[k + 5]) && !args[k + 6].empty()) {
     std::FILE* file = std::fopen(kFormatFile, "wb");
     if (file == nullptr) Fail("format file");
     std::fwrite(formatBytes.data(), 1, formatBytes.size(), file);
     std::fclose(file);
-    args[6] = kFormatFile;
+    args[k + 6] = kFormatFile;
   }
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
 
   ResetRunSettings();
+  // Standard error is silenced during init and the reformatted line: the console stream may be
+  // standard error (when the output is "-").
   RedirectStderr(true);
   const std::int16_t status = init(static_cast<int>(args.size()), argv.data());
   std::fflush(stdout);
@@ -138,11 +163,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   Require(status == 0 || status == 9 || status == 10 || status == -9, "init returns 0, 9, 10 or -9");
   if (status == 0) {
-    Require(Cnt_I >= 0 && Cnt_I < kCodeSetCount && Cnt_O >= 0 && Cnt_O < kCodeSetCount, "code-set numbers are 0 ... 7");
-    Require(Fname_I == args[2] && Fname_O == args[4], "the file names are copied whole");
+    Require(Cnt_I >= 0 && Cnt_I < kCodeSetCount && Cnt_O >= 0 && Cnt_O < kCodeSetCount, "code-set numbers are registered ones");
+    Require(Fname_I == args[k + 2] && Fname_O == args[k + 4], "the file names are copied whole");
+    Require(Quiet == quiet && Strict == strict, "the leading options are read");
+    Require(Fname_O != "-" || Stdout_O, "the output - is standard output");
+    Require(Console == (Stdout_O ? stderr : stdout), "the console is standard error with the output on it");
     if (Funcp == AlterColumns) {
       CheckWidths();
+      RedirectStderr(true);
       CheckReformattedLine(formatBytes);
+      RedirectStderr(false);
     }
   }
   std::remove(kFormatFile);

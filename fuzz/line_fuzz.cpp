@@ -10,10 +10,23 @@
 
 #include "engine/conversion.h"
 #include "engine/registry.h"
+#include "framings/utf8.h"
 #include "fuzz/fuzz_support.h"
 
 namespace wenmap::fuzz {
 namespace {
+
+// Every code of the text is a well-formed sequence.
+bool WellFormedUtf8(std::string_view text) {
+  const auto* p = reinterpret_cast<const std::uint8_t*>(text.data());
+  const auto* end = p + text.size();
+  while (p < end) {
+    const int length = Utf8CodeLength(p, end - p);
+    if (!Utf8WellFormed(p, length)) return false;
+    p += length;
+  }
+  return true;
+}
 
 void CheckLine(Conversion& conversion, std::string_view line) {
   const auto in = std::make_unique<std::uint8_t[]>(line.size());
@@ -26,6 +39,9 @@ void CheckLine(Conversion& conversion, std::string_view line) {
 
   Require(CountZeros(converted) == CountZeros(line), "the output has the zero bytes of the input, no more", line);
   Require(conversion.state().in.Ctrl_cnt == 0, "no escape byte is held after a line", line);
+  if (kCodeSets[conversion.out()].family == Family::Unicode) {
+    Require(WellFormedUtf8(converted), "UTF-8 output is well-formed", line);
+  }
   const bool standsOut = conversion.state().in.SIf == FlagOff;
   if (kCodeSets[conversion.out()].closesWithSI && standsOut) {
     Require(!converted.empty() && converted.back() == kSI, "the line ends with SI when the input stands out of SI",

@@ -32,7 +32,7 @@ constexpr Order Single(int byte) { return static_cast<Order>(-1000 + byte); }
 // Single bytes 0x01 ... 0x7F: a byte from 0x80 on is framed with the byte after it.
 const OrderRange kAscii = {Single(0x01), Single(0x7F)};
 
-// Per code set, in the order B I N E T L H P. The zero byte ends a text everywhere; SO, SI and
+// Per code set, in the order B I N E T L H P U. The zero byte ends a text everywhere; SO, SI and
 // ESC are shift bytes in the framings that use them.
 const std::vector<Ranges> kPromised = {
     {kAscii, {-10000, -9560}, {0, 13052}},                                       // BIG5
@@ -47,6 +47,7 @@ const std::vector<Ranges> kPromised = {
      {-10000, -8872}, {0, 13052}},                                               // rows 0x47 on are not read
     {{Single(0x01), Single(0x0D)}, {Single(0x10), Single(0x1A)}, {Single(0x1C), Single(0xFF)},
      {-10000, -6866}, {0, 13050}, {14000, 22835}},                               // NSC with protocol
+    {kAscii, {0x80, 0xD7FF}, {0xE000, 0x10FFFF}},                                // UTF-8: every scalar value
 };
 
 int Count(const OrderRange& range) { return range.last - range.first + 1; }
@@ -55,7 +56,8 @@ int Count(const OrderRange& range) { return range.last - range.first + 1; }
 std::pair<Order, Order> Pick(const Ranges& ranges, std::uint16_t pick) {
   int total = 0;
   for (const OrderRange& range : ranges) total += Count(range);
-  int index = pick % total;
+  // A pick spreads over a set larger than its 16 bits.
+  int index = total > 0x10000 ? static_cast<int>(std::int64_t{pick} * total >> 16) : pick % total;
   for (const OrderRange& range : ranges) {
     if (index < Count(range)) {
       const auto order = static_cast<Order>(range.first + index);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Converts a file of random bytes with every pair of code sets (64 runs, JOBS at a time) using
+# Converts a file of random bytes with every pair of code sets (81 runs, JOBS at a time) using
 # the wenmap of BUILD_DIR (meant for the sanitizer build) and checks each run: exit status 0,
-# nothing on standard error, exactly the zero bytes of the input, and the known last lines
+# nothing on standard error but the one line that reports the substitutions, exactly the zero
+# bytes of the input, and the known last lines
 # converted and written at the very end (every byte reached the file, the shift state closed).
 # Then one line of 200 MB without a newline goes from BIG5 to NSC with protocol and back, and
 # must come back whole.
@@ -23,7 +24,10 @@ if [ "${1:-}" = --pair ]; then
   zeros_out=$(tr -cd '\0' <"$output" | wc -c)
   problems=()
   [ "$status" -eq 0 ] || problems+=("status $status")
-  [ ! -s "$output.err" ] || problems+=("standard error: $(head -c 300 "$output.err")")
+  report='^wenmap: [0-9]+ (invalid codes? |characters? without a counterpart in ).*\(first at line [0-9]+, byte [0-9]+: [0-9A-F ]+\)$'
+  if [ -s "$output.err" ] && ! { [ "$(wc -l <"$output.err")" -eq 1 ] && grep -Eq "$report" "$output.err"; }; then
+    problems+=("standard error: $(head -c 300 "$output.err")")
+  fi
   [ "$zeros_out" -eq "$zeros_in" ] || problems+=("$zeros_out zero bytes for $zeros_in")
   [ "$(tail -c 5 "$output" | od -An -tx1 | tr -d ' \n')" = 0a454e440a ] || problems+=("does not end with the last line")
   if ((${#problems[@]})); then
@@ -54,10 +58,10 @@ tr -cd '\0' <"$work/random" | wc -c >"$work/zeros"
 
 start=$SECONDS
 failed=0
-for in in B I N E T L H P; do
-  for out in B I N E T L H P; do echo "$in $out"; done
+for in in B I N E T L H P U; do
+  for out in B I N E T L H P U; do echo "$in $out"; done
 done | xargs -P "$jobs" -n 2 "$(realpath "$0")" --pair "$exe" "$work" "$findings" || failed=1
-echo "64 pairs over $megabytes MB in $((SECONDS - start)) s: $([ $failed = 0 ] && echo clean || echo FAILED)"
+echo "81 pairs over $megabytes MB in $((SECONDS - start)) s: $([ $failed = 0 ] && echo clean || echo FAILED)"
 
 start=$SECONDS
 head -c 200M < <(yes $'plain text \xA4\x40\xA5\x41 and more' | tr -d '\n') >"$work/line"

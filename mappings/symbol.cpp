@@ -105,11 +105,6 @@ int CommonOfBig5(int s) {
   return s;
 }
 
-int CommonOfIbmHost(int s) {
-  if (s >= kIbmHostSymbols || IBMIN_tab[s] == kNoHostCounterpart) return 0;
-  return CommonOfIbm5550(IBMIN_tab[s]);
-}
-
 int CommonOfNsc(int s) { return s; }
 
 namespace {

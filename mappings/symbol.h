@@ -32,12 +32,17 @@ inline constexpr int kCommonSymbols = 3135;
 
 int CommonOfBig5(int s);
 int CommonOfIbm5550(int s);
-int CommonOfIbmHost(int s);
 int CommonOfNsc(int s);  // the NSC family numbers its symbols by the common index
+// The IBM host step, and the IBM 5550 step as its row uses it, are Ibm5550SymbolKey and
+// IbmHostSymbolKey (mappings/unicode.h), which give IBM symbols without a common index keys of
+// their own.
 
 Order Big5Symbol(int key);
 Order Ibm5550Symbol(int key);
 Order IbmHostSymbol(int key);
 Order NscSymbol(int key);
+
+// The input step: common index of symbol s (0 ... 3134) of input set inNo.
+int CommonIndex(std::int16_t inNo, int s);
 
 }  // namespace wenmap

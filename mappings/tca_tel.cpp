@@ -48,8 +48,10 @@ bool TcaOrderHasNoTelegraphNumber(Order tcaOrder) {
 
 bool SymbolHasNoTelegraphNumber(int key) { return key < 0 || key >= kSymbolPart || EntryHasNoNumber(key); }
 
+// A missing number answers -10000 like any order without a counterpart, so that telegraph output
+// writes its substitute (the 0x9F08 of the entry) and the engine counts it.
 Order TCA2TEL(Order order) {
-  if (order < 0 || order > kNscLastLessFrequent) return kFirstSymbol;
+  if (TcaOrderHasNoTelegraphNumber(order)) return kFirstSymbol;
   return TelegraphOrderOf(TCA2TEL_tab[kSymbolPart + order]);
 }
 
@@ -67,7 +69,7 @@ int TelegraphSymbolKey(int s) {
 }
 
 Order TelegraphSymbolOrder(int key) {
-  if (key < 0 || key >= kSymbolPart) return kFirstSymbol;
+  if (SymbolHasNoTelegraphNumber(key)) return kFirstSymbol;
   return TelegraphOrderOf(TCA2TEL_tab[key]);
 }
 

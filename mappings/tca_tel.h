@@ -23,7 +23,7 @@ extern const std::array<std::uint16_t, 2> TCA2TEL_genuine_7944;
 extern const std::array<std::uint16_t, 16528> TEL2TCA_tab;
 
 // TCA order to telegraph number, and telegraph number to TCA order; -10000 where there is no
-// counterpart. The engine puts the orders of the other code sets through TCA's numbering first.
+// counterpart (a TCA2TEL_tab entry 0x9F08 that stands for a missing number included). The engine puts the orders of the other code sets through TCA's numbering first.
 Order TCA2TEL(Order order);
 Order TEL2TCA(Order order);
 

@@ -14,7 +14,7 @@ rm -rf "$build"
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
   LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DWENMAP_TESTS=OFF >/dev/null
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DWENMAP_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
 jobs=$(nproc)
 ((jobs <= 8)) || jobs=8
 cmake --build "$build" -j "$jobs"
@@ -33,7 +33,7 @@ same_files() {
   fi
 }
 
-examples=$(find examples -type f 2>/dev/null | sort || true)
+examples=$(find examples -type f ! -name '*.sh' | sort)  # the data files, not the script
 installed_files() {  # the files of a plain install, relative to the prefix
   printf '%s\n' bin/wenmap share/man/man1/wenmap.1.gz share/doc/wenmap/README.md
   [ -z "$examples" ] || sed 's|^|share/doc/wenmap/|' <<<"$examples"
@@ -42,7 +42,10 @@ installed_files() {  # the files of a plain install, relative to the prefix
 # A staged install gives exactly the program, the manual page and the documentation.
 cmake --install "$build" --prefix "$PWD/$stage" >/dev/null
 same_files "the staged install" "$(installed_files)" "$(cd "$stage" && find . -type f -printf '%P\n')"
-zcat "$stage/share/man/man1/wenmap.1.gz" | cmp -s - doc/wenmap.1 || fail "the installed manual page is not doc/wenmap.1"
+manpage=$build/wenmap.1  # doc/wenmap.1.in with the install prefix filled in
+zcat "$stage/share/man/man1/wenmap.1.gz" | cmp -s - "$manpage" || fail "the installed manual page is not $manpage"
+grep -q '^\.I /usr/share/doc/wenmap/$' "$manpage" || fail "the manual page's FILES do not name /usr/share/doc/wenmap/"
+! grep -q '@' "$manpage" || fail "the manual page holds an unconfigured @VARIABLE@"
 printf '\xa4\x40 A\n' >"$build/sample.txt"
 if "$stage/bin/wenmap" B "$build/sample.txt" B "$build/sample.out" >/dev/null; then
   cmp -s "$build/sample.txt" "$build/sample.out" || fail "the installed program converts B to B wrongly"
@@ -69,10 +72,10 @@ if ! lintian --fail-on error --display-info "$deb"; then
 fi
 
 # The manual page renders without a single warning.
-warnings=$(groff -ww -man -Tutf8 doc/wenmap.1 2>&1 >/dev/null)
-[ -z "$warnings" ] || fail "groff warns about doc/wenmap.1: $warnings"
-warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l doc/wenmap.1 2>&1 >/dev/null)
-[ -z "$warnings" ] || fail "man warns about doc/wenmap.1: $warnings"
+warnings=$(groff -t -ww -man -Tutf8 "$manpage" 2>&1 >/dev/null)
+[ -z "$warnings" ] || fail "groff warns about $manpage: $warnings"
+warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$manpage" 2>&1 >/dev/null)
+[ -z "$warnings" ] || fail "man warns about $manpage: $warnings"
 
 if ((failures)); then
   echo "check_package: $failures check(s) failed" >&2

@@ -16,7 +16,7 @@ namespace {
 using test::kLetters;
 
 TEST(Conversion, UnknownCodeSetsAreRefused) {
-  const std::pair<int, int> pairs[] = {{8, 0}, {0, 8}, {-1, 0}, {0, -1}, {100, 100}};
+  const std::pair<int, int> pairs[] = {{kCodeSetCount, 0}, {0, kCodeSetCount}, {-1, 0}, {0, -1}, {100, 100}};
   for (const auto& [in, out] : pairs) EXPECT_THROW(Conversion(in, out), std::invalid_argument) << in << " " << out;
 }
 
@@ -36,7 +36,7 @@ TEST(Conversion, Big5ToBig5KeepsCharactersAndSingleBytesAndReplacesInvalidCodes)
 // Every output set writes its substitute for an invalid code, never a zero byte.
 TEST(Conversion, InvalidCodesBecomeTheOutputSetsSubstitute) {
   const std::string expected[] = {"\xA1\x40", "\x81\x40", "\xA1\xA1", "\xA1\xA1",
-                                  "\x81\x30", "\xF5\xD1", "\x0E\x40\x40", "\x0E\x21\x21"};
+                                  "\x81\x30", "\xF5\xD1", "\x0E\x40\x40", "\x0E\x21\x21", "\xEF\xBF\xBD"};
   for (int out = 0; out < kCodeSetCount; ++out) {
     EXPECT_EQ(test::ConvertText("\xFF\xFF", kBig5, out), expected[out]) << kLetters[out];
     // The row's substitute is what its writer frames from the start of a run.
@@ -72,6 +72,24 @@ std::string RandomBytes(std::mt19937& random, std::size_t size) {
   return bytes;
 }
 
+// UTF-8 text: characters of one, two, three and four bytes, the ideographs and symbols that the
+// other sets hold, and now and then the hostile bytes above.
+std::string RandomUtf8(std::mt19937& random, std::size_t size) {
+  static constexpr std::pair<Order, Order> kRanges[] = {
+      {0x20, 0x7E}, {0x80, 0x7FF}, {0x3000, 0x303F}, {0x4E00, 0x9FFF}, {0xF900, 0xFFFF}, {0x10000, 0x2FFFF}};
+  std::string text;
+  while (text.size() < size) {
+    if (random() % 8 == 0) {
+      text += RandomBytes(random, 1 + random() % 4);
+      continue;
+    }
+    const auto [first, last] = kRanges[random() % std::size(kRanges)];
+    const Order scalar = first + static_cast<Order>(random() % static_cast<unsigned>(last - first + 1));
+    text += scalar < 0x80 ? std::string(1, static_cast<char>(scalar)) : test::Text(UTF8code(scalar));
+  }
+  return text;
+}
+
 // Feeds `input` to the conversion in pieces of the given sizes, each behind the rest the previous
 // call left, as the file loop does; the output in exactly the room promised.
 struct Feed {
@@ -102,7 +120,7 @@ TEST(Conversion, CompiledAndGeneralPathsAgreeHoweverTheInputIsCut) {
     for (int out = 0; out < kCodeSetCount; ++out) {
       SCOPED_TRACE(testing::Message() << kLetters[in] << " to " << kLetters[out]);
       std::mt19937 random(static_cast<unsigned>(100 * in + out));
-      const std::string input = RandomBytes(random, 20000);
+      const std::string input = in == kUtf8 ? RandomUtf8(random, 20000) : RandomBytes(random, 20000);
       Feed general(in, out, Conversion::Path::General);
       general.Give(input, true);
       Feed compiled(in, out, Conversion::Path::Compiled);

@@ -32,6 +32,7 @@ std::string Usage() {
          "\n\t\t\tTE(L)egraph"
          "\n\t\t\tIBM (H)OST"
          "\n\t\t\tNSC with (P)rotocol\n"
+         "\t\t\t(U)TF-8\n"
          "\n        <X> :   Reformat output file as specified"
          "\n\t\tNF FormatFile - column number in the 1st line"
          "\n\t\t                 input format in the 2nd line"
@@ -41,23 +42,119 @@ std::string Usage() {
          "\n\t\t                y is the column lenth of output format";
 }
 
-TEST(CommandLine, MalformedCommandLinesPrintTheUsageText) {
-  const std::vector<std::vector<std::string>> commands = {
-      {},
-      {"B", "in", "B"},
-      {"", "in", "B", "out"},
-      {"Q", "in", "B", "out"},
-      {"B", "in", "x", "out"},
-      {"1", "in", "B", "out"},
+const std::string kLetterList = "(use B I N E T L H P U)";
+
+TEST(CommandLine, MalformedCommandLinesPrintTheUsageTextAndTheReason) {
+  const struct {
+    std::vector<std::string> args;
+    std::string reason;
+  } cases[] = {
+      {{}, "InOp: missing operand"},
+      {{"B", "in", "B"}, "OutFile: missing operand"},
+      {{"-q", "--strict", "B", "in", "B"}, "OutFile: missing operand"},
+      {{"", "in", "B", "out"}, "InOp: unknown code letter '' " + kLetterList},
+      {{"Q", "in", "B", "out"}, "InOp: unknown code letter 'Q' " + kLetterList},
+      {{"B", "in", "x", "out"}, "OutOp: unknown code letter 'x' " + kLetterList},
+      {{"1", "in", "B", "out"}, "InOp: unknown code letter '1' " + kLetterList},
+      {{"\x01", "in", "B", "out"}, "InOp: unknown code letter '\\x01' " + kLetterList},
+      {{"-", "in", "B", "out"}, "InOp: unknown code letter '-' " + kLetterList},
+      {{"-x", "B", "in", "B", "out"}, "-x: unknown option"},
+      {{"-q", "--help"}, "--help: unknown option"},  // recognised only as the first argument
+      {{"--strict", "--version", "B", "in", "B", "out"}, "--version: unknown option"},
   };
-  for (const auto& args : commands) {
+  for (const auto& c : cases) {
     TempDir dir;
-    const auto run = RunWenmap(args, dir.path());
-    EXPECT_EQ(run.status, 10);
-    EXPECT_EQ(run.out, Banner() + Usage());
-    EXPECT_EQ(run.err, "");
+    const auto run = RunWenmap(c.args, dir.path());
+    EXPECT_EQ(run.status, 10) << c.reason;
+    const bool quiet = !c.args.empty() && c.args[0] == "-q";
+    EXPECT_EQ(run.out, (quiet ? "" : Banner()) + Usage()) << c.reason;
+    // The usage text ends without a newline: the reason line starts after one.
+    EXPECT_EQ(run.err, "\nwenmap: " + c.reason + "\n");
     EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "no file is opened or created";
   }
+}
+
+const std::string kOptionsHelp =
+    "\n"
+    "\n        Options, before <InOp> :"
+    "\n\t\t-q, --quiet  no banner, no report of substituted codes, no progress line"
+    "\n\t\t--strict     exit with status 3 when any code was substituted"
+    "\n\t\t--help       show this text;  --version  show the banner"
+    "\n"
+    "\n        InFile - is standard input, OutFile - standard output; with the converted"
+    "\n        text on standard output the banner and notices go to standard error.\n";
+
+TEST(CommandLine, HelpAndVersionInTheFirstPlaceOnly) {
+  const struct {
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      {{"--help"}, Usage() + kOptionsHelp},
+      {{"--help", "B", "in", "B", "out"}, Usage() + kOptionsHelp},
+      {{"--version"}, Banner()},
+      {{"--version", "--help"}, Banner()},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    WriteFile(dir / "in", "a\n");
+    const auto run = RunWenmap(c.args, dir.path());
+    EXPECT_EQ(run.status, 0) << c.args[0];
+    EXPECT_EQ(run.out, c.out) << c.args[0];
+    EXPECT_EQ(run.err, "") << c.args[0];
+    EXPECT_FALSE(std::filesystem::exists(dir / "out")) << "nothing is converted";
+  }
+  // Anywhere else it is what its place makes it: here the output file.
+  TempDir dir;
+  WriteFile(dir / "in", "a\n");
+  ASSERT_EQ(RunWenmap({"B", "in", "B", "--help"}, dir.path()).status, 0);
+  EXPECT_EQ(ReadFile(dir / "--help"), "a\n");
+}
+
+TEST(CommandLine, OptionsBeforeTheLetters) {
+  const struct {
+    std::vector<std::string> options;
+    bool banner, strict;
+  } cases[] = {
+      {{}, true, false},
+      {{"-q"}, false, false},
+      {{"--quiet"}, false, false},
+      {{"--strict"}, true, true},
+      {{"--strict", "-q"}, false, true},
+      {{"-q", "-q", "--strict"}, false, true},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    WriteFile(dir / "in", "\xA4\x40\n");
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"B", "in", "P", "out"});
+    const auto run = RunWenmap(args, dir.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, c.banner ? Banner() : "") << args[0];
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(ReadFile(dir / "out"), "\x0E\x44\x21\x0F\n") << args[0];
+
+    std::vector<std::string> argv = {"wenmap"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> pointers;
+    for (auto& arg : argv) pointers.push_back(arg.data());
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(init(static_cast<int>(pointers.size()), pointers.data()), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Strict, c.strict) << args[0];
+    EXPECT_EQ(Quiet, !c.banner) << args[0];
+    EXPECT_EQ(Fname_I, "in");
+    EXPECT_EQ(Fname_O, "out");
+  }
+}
+
+// A process can be started without even its own name.
+TEST(CommandLine, NoArgumentsAtAll) {
+  char* argv[] = {nullptr};
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(init(0, argv), 10);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("Usage:  <InOp> InFile"), std::string::npos);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "\nwenmap: InOp: missing operand\n");
 }
 
 TEST(CommandLine, OnlyTheFirstCharacterOfACodeLetterCountsInEitherCase) {
@@ -96,7 +193,7 @@ TEST(Driver, ConvertsEveryLineAndKeepsLineEndsAsTheyAre) {
   for (const auto& [input, output] : files) {
     TempDir dir;
     WriteFile(dir / "in", input);
-    const auto run = RunWenmap({"B", "in", "B", "out"}, dir.path());
+    const auto run = RunWenmap({"-q", "B", "in", "B", "out"}, dir.path());
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(ReadFile(dir / "out"), output);
@@ -157,25 +254,44 @@ TEST(Driver, Big5ToBig5KeepsValidCodesAndReplacesTheRest) {
 struct FailureCase {
   const char* what;
   std::vector<std::string> args;
+  std::string redirections;
   int status;
-  std::string message;
+  std::string message, reason;
+  bool outputCreated;
 };
 
-TEST(Driver, FailuresHaveTheirStatusAndMessage) {
+// Each failure: its status, the program's message and the reason line after it.
+TEST(Driver, FailuresHaveTheirStatusMessageAndReason) {
+  const std::string openInput = "\n\nOpen input file %s error !\n", openOutput = "\n\nOpen output file %s error !\n";
   const FailureCase cases[] = {
-      {"missing input", {"B", "missing", "B", "out"}, 1, "\n\nOpen input file missing error !\n"},
-      {"output in a missing directory", {"B", "in", "B", "nodir/out"}, 2, "\n\nOpen output file nodir/out error !\n"},
-      {"input is a directory", {"B", "dir", "B", "out"}, 6, "\n\nRead dir error !\n"},
-      {"output on a full device", {"B", "in", "B", "/dev/full"}, 5, "\n\nWrite /dev/full error !\n"},
+      {"missing input", {"B", "missing", "B", "out"}, "", 1, openInput, "No such file or directory", false},
+      {"input is a directory", {"B", "dir", "B", "out"}, "", 1, openInput, "is a directory", false},
+      {"standard input is a directory", {"B", "-", "B", "out"}, "<dir", 1, openInput, "is a directory", false},
+      {"output in a missing directory", {"B", "in", "B", "nodir/out"}, "", 2, openOutput, "No such file or directory",
+       false},
+      {"output is a directory", {"B", "in", "B", "dir"}, "", 2, openOutput, "Is a directory", false},
+      {"output is the input", {"B", "in", "B", "in"}, "", 2, openOutput, "is the input file", false},
+      {"standard output is the input", {"B", "in", "B", "-"}, ">>in", 2, openOutput, "is the input file", false},
+      {"standard input is the output", {"B", "-", "B", "in"}, "<in", 2, openOutput, "is the input file", false},
+      {"output on a full device", {"B", "in", "B", "/dev/full"}, "", 5, "\n\nWrite %s error !\n",
+       "No space left on device", false},
+      {"standard input not open for reading", {"B", "-", "B", "out"}, "0>>in", 6, "\n\nRead %s error !\n",
+       "Bad file descriptor", true},
   };
   for (const auto& c : cases) {
     TempDir dir;
     WriteFile(dir / "in", "\xA4\x40 line\n");
     std::filesystem::create_directory(dir / "dir");
-    const auto run = RunWenmap(c.args, dir.path());
+    const auto run = RunWenmap(c.args, dir.path(), c.redirections.empty() ? "</dev/null" : c.redirections);
+    const std::string name = c.status == 1 || c.status == 6 ? c.args[1] : c.args[3];
+    std::string message(c.message);
+    message.replace(message.find("%s"), 2, name);
     EXPECT_EQ(run.status, c.status) << c.what;
-    EXPECT_EQ(run.out, Banner()) << c.what;
-    EXPECT_EQ(run.err, c.message) << c.what;
+    EXPECT_EQ(run.err, (c.args[3] == "-" ? Banner() : "") + message + "wenmap: " + name + ": " + c.reason + "\n")
+        << c.what;
+    EXPECT_EQ(run.out, c.args[3] == "-" ? "" : Banner()) << c.what;
+    EXPECT_EQ(std::filesystem::exists(dir / "out"), c.outputCreated) << c.what;
+    EXPECT_EQ(ReadFile(dir / "in"), "\xA4\x40 line\n") << c.what << ": the input is untouched";
   }
 }
 
@@ -190,10 +306,10 @@ TEST(Driver, InputAndOutputTheSameFileIsRefused) {
   TempDir dir;
   WriteFile(dir / "in", "\xA4\x40\n");
   std::filesystem::create_hard_link(dir / "in", dir / "link");
-  for (const char* output : {"in", "./in", "link"}) {
+  for (const std::string output : {"./in", "link"}) {
     const auto run = RunWenmap({"B", "in", "B", output}, dir.path());
     EXPECT_EQ(run.status, 2) << output;
-    EXPECT_EQ(run.err, std::string("\n\nOpen output file ") + output + " error !\n");
+    EXPECT_EQ(run.err, "\n\nOpen output file " + output + " error !\nwenmap: " + output + ": is the input file\n");
     EXPECT_EQ(ReadFile(dir / "in"), "\xA4\x40\n") << "the file is untouched";
   }
 }

@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,8 +16,6 @@
 #include <vector>
 
 #include "tests/test_support.h"
-
-extern char** environ;
 
 namespace wenmap {
 namespace {
@@ -116,24 +113,15 @@ TEST(Faults, AFullDeviceInTheMiddleOfARun) {
   const auto run = RunWenmap({"B", "in", "P", "/dev/full"}, dir.path());
   EXPECT_EQ(run.status, 5);
   EXPECT_EQ(run.out, Banner());
-  EXPECT_EQ(run.err, "\n\nWrite /dev/full error !\n");
+  EXPECT_EQ(run.err, "\n\nWrite /dev/full error !\nwenmap: /dev/full: No space left on device\n");
 }
 
-// Starts wenmap with these arguments, standard output and error to /dev/null.
+// Starts wenmap with these arguments, standard input, output and error /dev/null.
 pid_t Spawn(const std::vector<std::string>& args) {
-  std::vector<std::string> words = {WENMAP_EXE};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  const int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  return error == 0 ? pid : -1;
+  const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+  const pid_t pid = test::SpawnWenmap(args, null, null, null);
+  close(null);
+  return pid;
 }
 
 // Killed while it converts, the program leaves the start of the full conversion and nothing else.

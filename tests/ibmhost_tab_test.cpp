@@ -115,6 +115,7 @@ TEST(IbmHostSymbols, WithoutIbm5550CounterpartTakeCommonIndexZero) {
     ++without;
     EXPECT_EQ(SymblTab(kIbmHost, kNscInternal, Symbol(s)), kFirstSymbol) << "host symbol " << s;
     for (int out = 0; out < kCodeSetCount; ++out) {
+      if (kCodeSets[out].family == Family::Unicode) continue;  // it keeps them: see the Unicode tests
       EXPECT_EQ(SymblTab(kIbmHost, out, Symbol(s)), SymblTab(kNscInternal, out, kFirstSymbol))
           << "host symbol " << s << " to set " << out;
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,7 @@ void ExpectOption(const OptionCase& c, const InitRun& run, const std::string& la
   EXPECT_EQ(arr_O, Table(c.out)) << label;
 }
 
+// Accepted forms; the refused ones are in ReformatRun.MalformedOptionsAreRefusedBeforeAnyFileIsOpened.
 TEST(ReformatOption, InlineLists) {
   const std::string longList = "1" + std::string(300, ' ') + "\t2";
   std::string ninetyNine;
@@ -107,41 +109,15 @@ TEST(ReformatOption, InlineLists) {
   for (int c = 1; c <= 99; ++c) oneTo99.push_back(c);
   const OptionCase cases[] = {
       {{"N3", "10  20\t30", " 5 5 5 "}, 0, "", 3, {10, 20, 30}, {5, 5, 5}},
-      {{"n3", "1 2 3", "4 5 6"}, 0, "", 3, {1, 2, 3}, {4, 5, 6}},
-      {{"N3x", "1 2 3", "4 5 6", "extra"}, 0, "", 3, {1, 2, 3}, {4, 5, 6}},
-      {{"N2", "10 20 30", "1 2"}, 0, "", 2, {10, 20}, {1, 2}},
+      {{"n3", "1 2 3", "4 5 6", "extra"}, 0, "", 3, {1, 2, 3}, {4, 5, 6}},
+      {{"N2", "10 20 30", "1 2 x"}, 0, "", 2, {10, 20}, {1, 2}},  // extra words ignored
       {{"N0", "", ""}, 0, "", 0, {}, {}},
-      {{"N02", "0 1023", "1023 0"}, 0, "", 2, {0, 1023}, {1023, 0}},
-      {{"N3", "a 7 +8", "1 2 3"}, 0, "", 3, {0, 7, 8}, {1, 2, 3}},  // not numeric: stays 0
-      {{"N2", longList, "3 4"}, 0, "", 2, {1, 2}, {3, 4}},          // a list of any length
+      {{"N02", "0 1023", "+1023 00"}, 0, "", 2, {0, 1023}, {1023, 0}},
+      {{"N2", longList, "3 4"}, 0, "", 2, {1, 2}, {3, 4}},  // a list of any length
+      {{"N2", "1 2\n3", "3\t4\n"}, 0, "", 2, {1, 2}, {3, 4}},
       {{"N99", ninetyNine, ninetyNine}, 0, "", 99, oneTo99, oneTo99},
-      // Fewer numbers than columns.
-      {{"N3", "10 20", "5 5 5"}, -9, kInputError, 0, {}, {}},
-      {{"N3", "10 20 30", "5 5"}, -9, kOutputError, 0, {}, {}},
-      {{"N2", "", "1 2"}, -9, kInputError, 0, {}, {}},
-      // Counts and widths beyond the tables and the column buffers.
-      {{"N100", "1", "1"}, -9, kInputError, 0, {}, {}},
-      {{"N99999999999999999999", "1", "1"}, -9, kInputError, 0, {}, {}},
-      {{"N2", "1 1024", "1 1"}, -9, kInputError, 0, {}, {}},
-      {{"N2", "-1 1", "1 1"}, -9, kInputError, 0, {}, {}},
-      {{"N2", "1 1", "1 -1"}, -9, kOutputError, 0, {}, {}},
-      {{"N2", "1 4294967301", "1 1"}, -9, kInputError, 0, {}, {}},
-      {{"N1", "1", "99999999999999999999999"}, -9, kOutputError, 0, {}, {}},
   };
   for (const auto& c : cases) ExpectOption(c, RunInit(c.option), c.option[0] + " " + c.option[1]);
-}
-
-TEST(ReformatOption, FormsWithoutWidths) {
-  const OptionCase cases[] = {
-      {{"NX", "a", "b"}, 0, "", 3, {}, {}},
-      {{"n"}, 0, "", 1, {}, {}},
-      {{"N-5", "1", "2"}, 0, "", 3, {}, {}},
-  };
-  for (const auto& c : cases) ExpectOption(c, RunInit(c.option), c.option[0]);
-  // More arguments than the tables have columns.
-  std::vector<std::string> many(120, "x");
-  many[0] = "NX";
-  EXPECT_EQ(RunInit(many).status, -9);
 }
 
 TEST(ReformatOption, IgnoredUnlessItBeginsWithN) {
@@ -152,31 +128,13 @@ TEST(ReformatOption, IgnoredUnlessItBeginsWithN) {
   }
 }
 
-TEST(ReformatOption, MissingOperandsGiveTheUsage) {
-  for (const std::vector<std::string>& option :
-       {std::vector<std::string>{"NF"}, {"nf"}, {"N3"}, {"N3", "1 2 3"}, {"N0", ""}}) {
-    const InitRun run = RunInit(option);
-    EXPECT_EQ(run.status, 10) << option.size();
-    EXPECT_NE(run.out.find("Usage: wenmap <InOp> InFile"), std::string::npos);
-    EXPECT_EQ(run.err, "");
-  }
-}
-
 TEST(ReformatOption, FormatFile) {
   const OptionCase cases[] = {
       {{"NF", "3\n4 4 4\n2 2 2\n"}, 0, "", 3, {4, 4, 4}, {2, 2, 2}},
       {{"nf", "3 4 4 4 2 2 2"}, 0, "", 3, {4, 4, 4}, {2, 2, 2}},
-      {{"Nf", "\t2\n\n  5\n6 7 8 9 10"}, 0, "", 2, {5, 6}, {7, 8}},  // later numbers ignored
+      {{"Nf", "\t2\r\n\n  5\v6 7 8 9 x"}, 0, "", 2, {5, 6}, {7, 8}},  // later words ignored
       {{"nFxyz", "1 0 1023"}, 0, "", 1, {0}, {1023}},
-      {{"NF", "2\n5\n"}, 0, "", 2, {5, 0}, {0, 0}},     // missing numbers stay 0
-      {{"NF", "x 1 2 3"}, 0, "", 2, {0, 0}, {0, 0}},    // the count stays 2, the arguments after OutFile
-      {{"NF", "2 3 x 1 1"}, 0, "", 2, {3, 0}, {0, 0}},  // every read after a failed one fails too
-      {{"NF", ""}, 0, "", 2, {0, 0}, {0, 0}},
-      {{"NF", "100"}, -9, kInputError, 0, {}, {}},
-      {{"NF", "-1"}, -9, kInputError, 0, {}, {}},
-      {{"NF", "1 1024 1"}, -9, kInputError, 0, {}, {}},
-      {{"NF", "1 1 1024"}, -9, kOutputError, 0, {}, {}},
-      {{"NF", "1 1 4294967296"}, -9, kOutputError, 0, {}, {}},
+      {{"NF", "0\n\n\n"}, 0, "", 0, {}, {}},
   };
   const TempDir dir;
   for (const auto& c : cases) {
@@ -184,9 +142,6 @@ TEST(ReformatOption, FormatFile) {
     WriteFile(name, c.option[1]);
     ExpectOption(c, RunInit({c.option[0], name}), c.option[0] + " " + c.option[1]);
   }
-  const InitRun missing = RunInit({"NF", "no/such/format"});
-  EXPECT_EQ(missing.status, 9);
-  EXPECT_EQ(missing.err, "\n\nOpen format file no/such/format error !\n");
 }
 
 struct ColumnCase {
@@ -330,7 +285,6 @@ TEST(ReformatRun, OptionsWithoutColumns) {
   } const cases[] = {
       {{"abc"}, "abc\n\xa4\x40\n"},
       {{"N0", "", ""}, "\n\n"},
-      {{"NX", "a", "b"}, "\n\n"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {"B", "in", "B", "out"};
@@ -341,29 +295,75 @@ TEST(ReformatRun, OptionsWithoutColumns) {
   }
 }
 
-TEST(ReformatRun, FailuresEndTheRunBeforeAnyFileIsOpened) {
+// Each refusal: the program's message (or the usage text), the reason after it, and no file opened.
+TEST(ReformatRun, MalformedOptionsAreRefusedBeforeAnyFileIsOpened) {
+  const std::string input = kInputError + "wenmap: ", output = kOutputError + "wenmap: ";
+  const std::string formatFile = "\n\nOpen format file fmt error !\nwenmap: fmt: ";
+  std::string zeros;  // the start of an endless word, as the reason shows it
+  for (int i = 0; i < 40; ++i) zeros += "\\x00";
   struct Case {
     std::vector<std::string> option;
+    std::optional<std::string> format;  // the contents of the file "fmt"; none: a directory of that name
     int status;
     std::string err;
   } const cases[] = {
-      {{"NF", "missing"}, 9, "\n\nOpen format file missing error !\n"},
-      {{"N3", "1 2", "1 2 3"}, 247, kInputError},
-      {{"N3", "1 2 3", "1 2"}, 247, kOutputError},
-      {{"N100", "1", "1"}, 247, kInputError},
-      {{"N1", "1", "2000"}, 247, kOutputError},
-      {{"NF"}, 10, ""},
-      {{"N2", "1 2"}, 10, ""},
+      // Format files.
+      {{"NF", "missing"}, "", 9, "\n\nOpen format file missing error !\nwenmap: missing: No such file or directory\n"},
+      {{"NF", "fmt"}, std::nullopt, 9, formatFile + "is a directory\n"},
+      {{"NF", "fmt"}, "", 247, input + "fmt: missing count\n"},
+      {{"NF", "fmt"}, " \n\t\n", 247, input + "fmt: missing count\n"},
+      {{"NF", "fmt"}, "abc", 247, input + "fmt: count 'abc' is not a number\n"},
+      {{"NF", "fmt"}, "2x 1 1 1 1", 247, input + "fmt: count '2x' is not a number\n"},
+      {{"NF", "fmt"}, "100", 247, input + "fmt: count must be 0 to 99\n"},
+      {{"NF", "fmt"}, "-1", 247, input + "fmt: count must be 0 to 99\n"},
+      {{"NF", "fmt"}, "2\n5\n", 247, input + "fmt: input width 2 is missing\n"},
+      {{"NF", "fmt"}, "2 3 x 1 1", 247, input + "fmt: width 'x' is not a number\n"},
+      {{"NF", "fmt"}, "1 1024 1", 247, input + "fmt: width must be 0 to 1023\n"},
+      {{"NF", "fmt"}, "1 1", 247, output + "fmt: output width 1 is missing\n"},
+      {{"NF", "fmt"}, "1 1 4294967296", 247, output + "fmt: width must be 0 to 1023\n"},
+      {{"NF", "fmt"}, "1 1 1e3", 247, output + "fmt: width '1e3' is not a number\n"},
+      {{"NF", "fmt"}, "1 1 +-1", 247, output + "fmt: width '+-1' is not a number\n"},
+      {{"NF", "fmt"}, "\0\0\0"s, 247, input + "fmt: count '\\x00\\x00\\x00' is not a number\n"},
+      {{"NF", "/dev/zero"}, "", 247, kInputError + "wenmap: /dev/zero: count '" + zeros + "...' is not a number\n"},
+      {{"NF"}, "", 10, "\nwenmap: NF: missing format file\n"},
+      // The count after N.
+      {{"N", "4", "6"}, "", 247, input + "N: missing count\n"},
+      {{"Nx", "4", "6"}, "", 247, input + "Nx: count 'x' is not a number\n"},
+      {{"NX", "a", "b"}, "", 247, input + "NX: count 'X' is not a number\n"},
+      {{"N3x", "1 2 3", "4 5 6"}, "", 247, input + "N3x: count '3x' is not a number\n"},
+      {{"N 2", "1 2", "3 4"}, "", 247, input + "N 2: count ' 2' is not a number\n"},
+      {{"N-5", "1", "2"}, "", 247, input + "N-5: count must be 0 to 99\n"},
+      {{"N100", "1", "1"}, "", 247, input + "N100: count must be 0 to 99\n"},
+      {{"N99999999999999999999", "1", "1"}, "", 247, input + "N99999999999999999999: count must be 0 to 99\n"},
+      {{"N3"}, "", 10, "\nwenmap: N3: missing width list\n"},
+      {{"N2", "1 2"}, "", 10, "\nwenmap: N2: missing width list\n"},
+      {{"N0", ""}, "", 10, "\nwenmap: N0: missing width list\n"},
+      // The width lists.
+      {{"N2", "a b", "c d"}, "", 247, input + "N2: width 'a' is not a number\n"},
+      {{"N2", "1 2x", "3 4"}, "", 247, input + "N2: width '2x' is not a number\n"},
+      {{"N2", "1 2", "3 d"}, "", 247, output + "N2: width 'd' is not a number\n"},
+      {{"N3", "1 2", "1 2 3"}, "", 247, input + "N3: input width 3 is missing\n"},
+      {{"N3", "1 2 3", "1 2"}, "", 247, output + "N3: output width 3 is missing\n"},
+      {{"N2", "", "1 2"}, "", 247, input + "N2: input width 1 is missing\n"},
+      {{"N2", "1 -1", "1 1"}, "", 247, input + "N2: width must be 0 to 1023\n"},
+      {{"N1", "1", "2000"}, "", 247, output + "N1: width must be 0 to 1023\n"},
+      {{"N1", "1", "99999999999999999999999"}, "", 247, output + "N1: width must be 0 to 1023\n"},
   };
   for (const auto& c : cases) {
     const TempDir dir;
-    std::vector<std::string> args = {"B", "no-input", "B", "out"};
+    if (c.format) {
+      WriteFile(dir / "fmt", *c.format);
+    } else {
+      std::filesystem::create_directory(dir / "fmt");
+    }
+    std::vector<std::string> args = {"B", "in", "B", "out"};
     args.insert(args.end(), c.option.begin(), c.option.end());
     const test::RunResult run = test::RunWenmap(args, dir.path());
-    EXPECT_EQ(run.status, c.status) << c.option[0];
-    EXPECT_EQ(run.err, c.err) << c.option[0];
-    EXPECT_EQ(run.status == 10, run.out.find("Usage:") != std::string::npos) << c.option[0];
-    EXPECT_FALSE(std::filesystem::exists(dir / "out")) << c.option[0];
+    const std::string label = c.option[0] + " " + c.format.value_or("(directory)");
+    EXPECT_EQ(run.status, c.status) << label;
+    EXPECT_EQ(run.err, c.err) << label;
+    EXPECT_EQ(run.status == 10, run.out.find("Usage:") != std::string::npos) << label;
+    EXPECT_FALSE(std::filesystem::exists(dir / "out")) << label;
   }
 }
 

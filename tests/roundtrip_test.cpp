@@ -26,6 +26,27 @@ const std::map<Order, Order> kTelegraphOneWay = {{7775, 1057}, {20003, 1761}, {2
 // number of TCA order 5513, which is known to have none of its own, and second-region numbers.
 const Order kTelegraphToSubstitute[] = {1315, 20001, 20002, 20004, 20005, 20006, 20008, 20009};
 
+// The IBM 5550 copies of the BIG5 duplicates (A94A, BAA3) come back through Unicode as the first
+// copy too.
+const Changes kIbmDuplicates = {{"\xA9\x4A", "\x8C\x61"}, {"\xBA\xA3", "\xB9\x97"}};
+
+// The numerals ten and thirty of the symbol area (BIG5 A2CC, A2CE) are U+5341 and U+5345 in
+// Unicode, the characters 十 and 卅 (BIG5 A451, A4CA), and come back as those characters.
+const Changes kNumeralsBig5 = {{"\xA2\xCC", "\xA4\x51"}, {"\xA2\xCE", "\xA4\xCA"}};
+const Changes kNumeralsIbm5550 = {{"\x89\x49", "\x8C\x51"}, {"\x89\x4B", "\x8C\xA9"}};
+const Changes kNumeralsNsc = {{"\xA4\xBE", "\xC4\xB2"}, {"\xA4\xC0", "\xC5\xAB"}};
+const Changes kNumeralsTca = {{"\x82\xBD", "\x92\xB1"}, {"\x82\xBF", "\x93\x41"}};
+const Changes kNumeralsNscProtocol = {{"\x0E\x24\x3E\x0F", "\x0E\x44\x32\x0F"},
+                                      {"\x0E\x24\x40\x0F", "\x0E\x45\x2B\x0F"}};
+// IBM host, framed by SO and SI: the two numerals, then the two duplicates.
+const Changes kIbmHostChanges = {{"\x0E\x45\x4A\x0F", "\x0E\x4C\x52\x0F"}, {"\x0E\x45\x4C\x0F", "\x0E\x4C\xAA\x0F"},
+                                 {"\x0E\x69\x4B\x0F", "\x0E\x4C\x62\x0F"}, {"\x0E\x7A\xA4\x0F", "\x0E\x79\x98\x0F"}};
+
+Changes With(Changes changes, const Changes& more) {
+  changes.insert(more.begin(), more.end());
+  return changes;
+}
+
 std::string CodeOf(int set, Order order) {
   OutputShift shift;
   return test::Text(kCodeSets[set].code(order, shift));
@@ -59,6 +80,19 @@ std::vector<std::string> Characters(int set, bool symbols) {
   return codes;
 }
 
+std::string Letter(int set) { return std::string(1, test::kLetters[set]); }
+
+// The characters of Characters() one to a line. A set whose writer keeps shift state gets the
+// characters of its family's plain set, converted by wenmap, so that each line is framed as its
+// writer frames it.
+std::vector<std::string> Lines(const test::TempDir& dir, int set, bool symbols) {
+  if (!kCodeSets[set].statefulReader) return Characters(set, symbols);
+  const int plain = kCodeSets[set].family == Family::Ibm ? kBig5 : kEuc;
+  test::WriteLines(dir / "plain", Characters(plain, symbols));
+  EXPECT_EQ(test::RunWenmap({Letter(plain), "plain", Letter(set), "framed"}, dir.path()).status, 0);
+  return test::ReadLines(dir / "framed");
+}
+
 struct Trip {
   int start, via;
   int perLine;  // characters on a line
@@ -76,12 +110,20 @@ TEST(RoundTrip, EveryCharacterComesBack) {
       {kBig5, kIbm5550, 1, false, {}},                  {kBig5, kIbm5550, 50, false, {}},
       {kEuc, kNscProtocol, 1, true, {}},                {kEuc, kNscProtocol, 50, true, {}},
       {kTelegraph, kBig5, 1, false, TelegraphOneWay()},
+      {kBig5, kUtf8, 1, true, With(kBig5Duplicates, kNumeralsBig5)},
+      {kIbm5550, kUtf8, 1, true, With(kIbmDuplicates, kNumeralsIbm5550)},
+      {kNscInternal, kUtf8, 1, true, kNumeralsNsc},
+      {kEuc, kUtf8, 1, true, kNumeralsNsc},
+      {kTca, kUtf8, 1, true, kNumeralsTca},
+      {kTelegraph, kUtf8, 1, false, TelegraphOneWay()},
+      {kIbmHost, kUtf8, 1, true, kIbmHostChanges},
+      {kNscProtocol, kUtf8, 1, true, kNumeralsNscProtocol},
   };
   test::TempDir dir;
   for (const Trip& trip : trips) {
     SCOPED_TRACE(testing::Message() << test::kLetters[trip.start] << " to " << test::kLetters[trip.via]
                                     << " and back, " << trip.perLine << " to a line");
-    const std::vector<std::string> characters = Characters(trip.start, trip.symbols);
+    const std::vector<std::string> characters = Lines(dir, trip.start, trip.symbols);
     std::string text, expected;
     for (std::size_t i = 0; i < characters.size(); ++i) {
       const auto change = trip.changes.find(characters[i]);
@@ -93,7 +135,7 @@ TEST(RoundTrip, EveryCharacterComesBack) {
       }
     }
     test::WriteFile(dir / "start", text);
-    const std::string letters[] = {std::string(1, test::kLetters[trip.start]), std::string(1, test::kLetters[trip.via])};
+    const std::string letters[] = {Letter(trip.start), Letter(trip.via)};
     ASSERT_EQ(test::RunWenmap({letters[0], "start", letters[1], "via"}, dir.path()).status, 0);
     ASSERT_EQ(test::RunWenmap({letters[1], "via", letters[0], "back"}, dir.path()).status, 0);
     const std::string back = test::ReadFile(dir / "back");
@@ -108,6 +150,39 @@ TEST(RoundTrip, EveryCharacterComesBack) {
       EXPECT_EQ(changes, trip.changes);
     }
     EXPECT_TRUE(back == expected);
+  }
+}
+
+// Every scalar value that a set holds (what its characters and symbols become in UTF-8) through
+// the set and back.
+TEST(RoundTrip, EveryScalarASetHoldsComesBack) {
+  test::TempDir dir;
+  for (int set = 0; set < kCodeSetCount; ++set) {
+    if (set == kUtf8) continue;
+    SCOPED_TRACE(testing::Message() << "U to " << test::kLetters[set] << " and back");
+    test::WriteLines(dir / "codes", Lines(dir, set, true));
+    ASSERT_EQ(test::RunWenmap({Letter(set), "codes", "U", "held"}, dir.path()).status, 0);
+    std::vector<std::string> held;
+    for (const std::string& line : test::ReadLines(dir / "held")) {
+      if (line != "\xEF\xBF\xBD") held.push_back(line);
+    }
+    test::WriteLines(dir / "start", held);
+    ASSERT_EQ(test::RunWenmap({"U", "start", Letter(set), "via"}, dir.path()).status, 0);
+    ASSERT_EQ(test::RunWenmap({Letter(set), "via", "U", "back"}, dir.path()).status, 0);
+    const std::vector<std::string> back = test::ReadLines(dir / "back");
+    ASSERT_EQ(back.size(), held.size());
+    std::vector<std::string> changed;
+    for (std::size_t i = 0; i < held.size(); ++i) {
+      if (back[i] != held[i]) changed.push_back(test::Hex(held[i]) + " -> " + test::Hex(back[i]));
+    }
+    // The characters of the telegraph numbers that do not lead back have no number of their own
+    // and come back as the telegraph substitute, a space (U+3000) in Unicode.
+    std::vector<std::string> expected;
+    for (const Order n : kTelegraphToSubstitute) {
+      if (set == kTelegraph) expected.push_back(test::Hex(test::Text(UTF8code(NscToUnicode(TEL2TCA(n))))) + " -> E38080");
+    }
+    EXPECT_EQ(changed, expected);
+    EXPECT_FALSE(held.empty());
   }
 }
 

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/require_packages.sh
 # The peer tests run glibc iconv and the JDK.
-require_packages cmake g++ make libgtest-dev libc-bin openjdk-17-jdk-headless
+require_packages cmake g++ make libgtest-dev libc-bin python3 openjdk-17-jdk-headless
 
 jobs=$(nproc)
 for variant in normal sanitize; do
@@ -24,4 +24,5 @@ bash fuzz/stress.sh build/test-sanitize 100 "$((jobs < 8 ? jobs : 8))"
 
 bash tools/check_ibmhost_tab.sh
 bash tools/check_tca_tel_tab.sh
+bash tools/check_unicode_tab.sh
 bash tests/check_package.sh

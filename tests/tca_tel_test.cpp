@@ -39,9 +39,9 @@ TEST(TcaTel, TcaToTelegraph) {
   for (Order t = 0; t < 10; ++t) EXPECT_EQ(TCA2TEL(t), firstTen[t]) << t;
 }
 
-// A character without a telegraph number gets code number 7944, the substitute, like any other
-// character that telegraph code cannot hold; TCA order 0 keeps its number 0001 and TCA order
-// 13049 its own code number 7944. Only the first two tell "no number" apart.
+// A character without a telegraph number has no counterpart, like any other character that
+// telegraph code cannot hold, and is written as the substitute F5D1 (its entry holds 0x9F08); TCA
+// order 0 keeps its number 0001 and TCA order 13049 its own code number 7944.
 TEST(TcaTel, MissingNumbersBecomeTheSubstitute) {
   struct Case {
     Order tca;
@@ -49,8 +49,8 @@ TEST(TcaTel, MissingNumbersBecomeTheSubstitute) {
     bool noNumber;
   };
   const Case cases[] = {
-      {0, 1, false},         {13049, -2056, false}, {66, 22, false},  {5513, -2056, true},
-      {9392, -2056, true},   {13050, -2056, true},  {13051, -10000, true}, {-1, -10000, true},
+      {0, 1, false},         {13049, -2056, false}, {66, 22, false},  {5513, -10000, true},
+      {9392, -10000, true},  {13050, -10000, true}, {13051, -10000, true}, {-1, -10000, true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TCA2TEL(c.tca), c.telegraph) << c.tca;
@@ -62,8 +62,8 @@ TEST(TcaTel, MissingNumbersBecomeTheSubstitute) {
     bool noNumber;
   };
   const SymbolCase symbols[] = {
-      {0, -2056, false}, {4, -2042, false}, {564, 1, false},   {186, 333, false}, {1, -2056, true},
-      {3, -2056, true},  {5, -2056, true},  {944, -10000, true}, {-1, -10000, true},
+      {0, -2056, false},  {4, -2042, false}, {564, 1, false},     {186, 333, false}, {1, -10000, true},
+      {3, -10000, true},  {5, -10000, true}, {944, -10000, true}, {-1, -10000, true},
   };
   for (const auto& c : symbols) {
     EXPECT_EQ(TelegraphSymbolOrder(c.key), c.telegraph) << c.key;
@@ -158,8 +158,8 @@ struct SymbolCase {
 
 TEST(TcaTel, SymbolSteps) {
   const SymbolCase cases[] = {
-      {kNscInternal, kTelegraph, 0, -2056},   {kNscInternal, kTelegraph, 1, -2056},
-      {kNscInternal, kTelegraph, 3, -2056},   {kNscInternal, kTelegraph, 4, -2042},
+      {kNscInternal, kTelegraph, 0, -2056},   {kNscInternal, kTelegraph, 1, -10000},
+      {kNscInternal, kTelegraph, 3, -10000},  {kNscInternal, kTelegraph, 4, -2042},
       {kNscInternal, kTelegraph, 182, 20308}, {kNscInternal, kTelegraph, 186, 333},
       {kNscInternal, kTelegraph, 943, 27504}, {kNscInternal, kTelegraph, 944, -10000},
       {kNscInternal, kTelegraph, 3134, -10000},

@@ -3,6 +3,7 @@
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,8 @@
 #include <sstream>
 #include <stdexcept>
 
+
+extern char** environ;
 
 namespace wenmap::test {
 
@@ -82,15 +85,11 @@ std::vector<std::string> DoubleBytesPerLine(const std::string& text, char newlin
 std::vector<std::string> DoubleBytesPerLine(const std::string& text) { return DoubleBytesPerLine(text, '\n'); }
 std::vector<std::string> DoubleBytesPerEbcdicLine(const std::string& text) { return DoubleBytesPerLine(text, '\x25'); }
 
-namespace {
-
 std::string Quote(const std::string& word) {
   std::string quoted = "'";
   for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return quoted + "'";
 }
-
-}  // namespace
 
 RunResult RunShell(const std::string& command) {
   TempDir scratch;
@@ -105,10 +104,33 @@ RunResult RunShell(const std::string& command) {
   return result;
 }
 
-RunResult RunWenmap(const std::vector<std::string>& args, const fs::path& dir) {
+RunResult RunWenmap(const std::vector<std::string>& args, const fs::path& dir, const std::string& redirections) {
   std::string command = "cd " + Quote(dir.string()) + " && exec " + Quote(WENMAP_EXE);
   for (const std::string& arg : args) command += " " + Quote(arg);
-  return RunShell(command + " </dev/null");
+  return RunShell(command + " " + redirections);
+}
+
+int SpawnWenmap(const std::vector<std::string>& args, int in, int out, int err) {
+  std::vector<std::string> words = {WENMAP_EXE};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in, STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, err, STDERR_FILENO);
+  pid_t pid = -1;
+  const int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return error == 0 ? pid : -1;
+}
+
+int WaitStatus(int pid) {
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 RunResult RunIconv(const std::string& from, const std::string& to, const fs::path& in, const fs::path& out) {

@@ -51,10 +51,22 @@ struct RunResult {
   std::string err;  // standard error
 };
 
-// Runs the wenmap executable with these arguments (the program name is added) in `dir`.
-RunResult RunWenmap(const std::vector<std::string>& args, const std::filesystem::path& dir);
+// Runs the wenmap executable with these arguments (the program name is added) in `dir`, with
+// these shell redirections; standard output and error are captured unless they redirect them.
+RunResult RunWenmap(const std::vector<std::string>& args, const std::filesystem::path& dir,
+                    const std::string& redirections = "</dev/null");
 
-// Runs a shell command; returns its exit status and standard output.
+// Starts the wenmap executable with these arguments and these descriptors as its standard
+// input, output and error; the process id, or -1.
+int SpawnWenmap(const std::vector<std::string>& args, int in, int out, int err);
+
+// The exit status of a process started by SpawnWenmap, or 128 + the signal that ended it.
+int WaitStatus(int pid);
+
+// `word` quoted for the shell.
+std::string Quote(const std::string& word);
+
+// Runs a shell command; returns its exit status, standard output and standard error.
 RunResult RunShell(const std::string& command);
 
 // Converts `in` to `out` with glibc iconv, dropping what it cannot convert.

@@ -1,0 +1,31 @@
+// Opening the input and output, standard input and output included, with the reason of a failure.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace wenmap {
+
+// Opens /dev/null on each of the descriptors 0, 1 and 2 that is closed, so that no file opened
+// later takes its place and receives what is meant for standard input, output or error.
+void OpenStandardDescriptors();
+
+// Opens the input for reading: the named file, or standard input for "-". A directory is refused.
+// nullptr, after the message and its reason, when it cannot be read.
+std::FILE* OpenInput(const std::string& name);
+
+// Opens the output: standard output when `toStdout`, else the named file, emptied or created.
+// The regular file open as `input` is refused, so that the input is never emptied.
+// nullptr, after the message and its reason, when it cannot be written.
+std::FILE* OpenOutput(const std::string& name, bool toStdout, std::FILE* input);
+
+// Whether the file open as `fp` is a regular file, and its size if so (else 0).
+bool IsRegularFile(std::FILE* fp);
+std::uint64_t RegularFileSize(std::FILE* fp);
+
+// The message for a failed write of the output, with the reason `error` (an errno value). A
+// closed pipe gets none: its reader has gone, as with a program killed by SIGPIPE.
+void WriteError(const std::string& name, int error);
+
+}  // namespace wenmap

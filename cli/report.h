@@ -1,0 +1,63 @@
+// The report of substitutions: one line at the end of a run in which codes were replaced.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/conversion.h"
+
+namespace wenmap {
+
+// A place in the input: line and byte in that line, both from 1.
+struct Position {
+  std::uint64_t line = 1, byte = 1;
+  friend bool operator==(const Position&, const Position&) = default;
+};
+
+// Finds the line and byte of offsets in the input of a run, which is handed over in order.
+class LineLocator {
+ public:
+  // The place of `offset` (from 0 in the whole input). It lies in `text`, the input from the end
+  // of what has been passed on, or before it in the line still open there.
+  Position Locate(std::uint64_t offset, std::string_view text) const;
+  // The input up to the end of `text`, which follows what has been passed, is passed.
+  void Pass(std::string_view text);
+
+ private:
+  std::uint64_t passed_ = 0;     // bytes passed
+  std::uint64_t line_ = 1;       // the line open at the end of them
+  std::uint64_t lineStart_ = 0;  // its first byte
+};
+
+// One kind of substitution: how many, and the place and bytes of the first.
+struct Substitutions {
+  std::uint64_t count = 0;
+  Position first;
+  std::string bytes;
+};
+
+// "2 invalid codes (first at line 3, byte 17: FF FE); 15 characters without a counterpart in
+// telegraph code (first at line 1, byte 5: A1 41)", a kind that did not occur left out; "" when
+// nothing was substituted. `outputSet` names the output code set.
+std::string ReportText(const Substitutions& invalid, const Substitutions& unmapped, std::string_view outputSet);
+
+// The places of the first invalid code and of the first character without a counterpart in a
+// run, noted right after the conversion call that met them.
+class SubstitutionPlaces {
+ public:
+  // After a call of `conversion`; `place` gives the place of an input offset of that call.
+  template <typename Place>
+  void Note(const Conversion& conversion, Place place) {
+    if (!invalid_ && conversion.invalid().count > 0) invalid_ = place(conversion.invalid().firstOffset);
+    if (!unmapped_ && conversion.unmapped().count > 0) unmapped_ = place(conversion.unmapped().firstOffset);
+  }
+  // The report of the run, as ReportText gives it.
+  std::string Text(const Conversion& conversion, std::string_view outputSet) const;
+
+ private:
+  std::optional<Position> invalid_, unmapped_;
+};
+
+}  // namespace wenmap

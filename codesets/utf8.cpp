@@ -1,0 +1,48 @@
+// UTF-8 (code set U): ASCII as single bytes, every other character as its Unicode scalar value.
+#include "codesets/utf8.h"
+
+#include <array>
+
+#include "framings/utf8.h"
+
+namespace wenmap {
+
+namespace {
+
+constexpr std::uint8_t kContinuationBits = 0x3F;
+
+// Marker bits of the lead byte of a sequence, by its length.
+constexpr std::array<std::uint8_t, 5> kLeadMarker = {0, 0, 0xC0, 0xE0, 0xF0};
+
+constexpr std::uint8_t Lead(Order scalar, int length) {
+  return static_cast<std::uint8_t>(kLeadMarker[length] | scalar >> (6 * (length - 1)));
+}
+
+constexpr std::uint8_t Continuation(Order scalar, int shift) {
+  return static_cast<std::uint8_t>(0x80 | ((scalar >> shift) & kContinuationBits));
+}
+
+}  // namespace
+
+Order UTF8order(CodeWord code) {
+  const std::uint8_t lead = code.Byte[0];
+  if (code.single()) return lead < 0x80 ? SingleByteOrder(lead) : kInvalid;
+  const int length = Utf8CodeLength(code.Byte.data(), 4);
+  if (!Utf8WellFormed(code.Byte.data(), length)) return kInvalid;
+  for (int i = length; i < 4; ++i) {
+    if (code.Byte[i] != 0) return kInvalid;
+  }
+  Order scalar = lead & (0x7F >> length);
+  for (int i = 1; i < length; ++i) scalar = scalar << 6 | (code.Byte[i] & kContinuationBits);
+  return scalar;
+}
+
+CodeWord UTF8code(Order order) {
+  if (order >= kSingleByteBase && order < SingleByteOrder(0x80)) return Bytes(static_cast<std::uint8_t>(order - kSingleByteBase));
+  if (order < 0x80 || order > kLastScalar || IsSurrogate(order)) return CodeWord{};
+  if (order < 0x800) return Bytes(Lead(order, 2), Continuation(order, 0));
+  if (order < 0x10000) return Bytes(Lead(order, 3), Continuation(order, 6), Continuation(order, 0));
+  return Bytes(Lead(order, 4), Continuation(order, 12), Continuation(order, 6), Continuation(order, 0));
+}
+
+}  // namespace wenmap

@@ -1,0 +1,53 @@
+// Unicode scalar values of the legacy characters and symbols, and the way back.
+#include "mappings/unicode.h"
+
+#include <algorithm>
+
+namespace wenmap {
+
+// Symbol 0 is common index 0, like every IBM 5550 symbol without one in the symbol mapping.
+int Ibm5550SymbolKey(int s) {
+  const int common = CommonOfIbm5550(s);
+  return common == 0 && s > 0 && s < kIbm5550Symbols ? kIbm5550OnlyKeys + s : common;
+}
+
+// A host symbol goes through its IBM 5550 counterpart, where it has one.
+int IbmHostSymbolKey(int h) {
+  if (h >= kIbmHostSymbols || IBMIN_tab[h] == kNoHostCounterpart) {
+    return h >= 0 && h < kIbmHostSymbolsRead ? kIbmHostOnlyKeys + h : 0;
+  }
+  return Ibm5550SymbolKey(IBMIN_tab[h]);
+}
+
+std::uint32_t ScalarOfNscOrder(Order nsc) {
+  return nsc >= 0 && nsc <= kNscLastLessFrequent ? ScalarOfNsc[nsc] : 0;
+}
+
+std::uint32_t ScalarOfSymbolKey(int key) { return key >= 0 && key < kSymbolKeys ? ScalarOfKey[key] : 0; }
+
+UnicodeTarget TargetOfScalar(std::uint32_t scalar) {
+  if (scalar < kFirstNonBmp) return TargetOfBmp[scalar];
+  const auto found = std::lower_bound(TargetsBeyondBmp.begin(), TargetsBeyondBmp.end(), scalar,
+                                      [](const ScalarTarget& entry, std::uint32_t s) { return entry.scalar < s; });
+  return found != TargetsBeyondBmp.end() && found->scalar == scalar ? found->target : kNoTarget;
+}
+
+namespace {
+
+Order ScalarOrSubstitute(std::uint32_t scalar) { return scalar == 0 ? kFirstSymbol : static_cast<Order>(scalar); }
+
+}  // namespace
+
+Order NscToUnicode(Order nsc) { return ScalarOrSubstitute(ScalarOfNscOrder(nsc)); }
+
+Order UnicodeSymbolOrder(int key) { return ScalarOrSubstitute(ScalarOfSymbolKey(key)); }
+
+Order UnicodeToNsc(Order scalar) {
+  const UnicodeTarget target = scalar < 0 ? kNoTarget : TargetOfScalar(static_cast<std::uint32_t>(scalar));
+  if (target == kNoTarget) return kNoNscCounterpart;
+  if (!(target & kSymbolTarget)) return target;
+  const int key = target & ~kSymbolTarget;
+  return key < kCommonSymbols ? kFirstSymbol + key : kNoNscCounterpart;
+}
+
+}  // namespace wenmap

@@ -1,0 +1,122 @@
+// The report of substitutions: its text, and lines and bytes from offsets in the input.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/report.h"
+#include "tests/test_support.h"
+
+namespace wenmap {
+namespace {
+
+TEST(ReportText, CountsPlacesAndBytesOfEachKind) {
+  const Substitutions none, twoInvalid = {2, {3, 17}, "\xFF\xFE"}, oneInvalid = {1, {1, 1}, "\x80"},
+                            fifteenUnmapped = {15, {1, 5}, "\xA1\x41"}, oneUnmapped = {1, {9, 2}, "\x8E\xA2\xA1\xA1"};
+  const struct {
+    Substitutions invalid, unmapped;
+    std::string text;
+  } cases[] = {
+      {none, none, ""},
+      {twoInvalid, fifteenUnmapped,
+       "2 invalid codes (first at line 3, byte 17: FF FE); 15 characters without a counterpart in telegraph code "
+       "(first at line 1, byte 5: A1 41)"},
+      {oneInvalid, none, "1 invalid code (first at line 1, byte 1: 80)"},
+      {none, oneUnmapped, "1 character without a counterpart in telegraph code (first at line 9, byte 2: 8E A2 A1 A1)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReportText(c.invalid, c.unmapped, "telegraph code"), c.text);
+}
+
+// The input "ab\ncd\n\nefg" handed over in pieces of every size; every offset located in the
+// piece that holds it, and the offsets before it in the open line.
+TEST(LineLocator, EveryOffsetInPiecesOfEverySize) {
+  const std::string input = "ab\ncd\n\nefg";
+  const std::vector<Position> expected = {{1, 1}, {1, 2}, {1, 3}, {2, 1}, {2, 2}, {2, 3},
+                                          {3, 1}, {4, 1}, {4, 2}, {4, 3}};
+  for (std::size_t size = 1; size <= input.size(); ++size) {
+    LineLocator locator;
+    std::size_t lineStart = 0;  // of the line open before the piece
+    for (std::size_t start = 0; start < input.size(); start += size) {
+      const std::string_view piece = std::string_view(input).substr(start, size);
+      for (std::size_t offset = lineStart; offset < start + piece.size(); ++offset) {
+        EXPECT_EQ(locator.Locate(offset, piece), expected[offset]) << "pieces of " << size << ", offset " << offset;
+      }
+      locator.Pass(piece);
+      const std::size_t newline = input.rfind('\n', start + piece.size() - 1);
+      if (newline != std::string::npos && newline >= start) lineStart = newline + 1;
+    }
+  }
+}
+
+// Through the program: the counts, the place and the bytes of the first of each kind, on every
+// path a conversion takes (blocks, a reader with shift state, the reformatter, a pipe).
+TEST(Report, CountsPlacesAndBytesThroughTheProgram) {
+  const std::string longLine = std::string(100000, 'a') + "\xFF\xFE\n";  // across input blocks
+  const struct {
+    const char* what;
+    std::vector<std::string> args;  // the input is "in", the output "out"
+    std::string input, report;
+    bool pipe = false;              // the input comes through a pipe as standard input
+  } cases[] = {
+      {"invalid BIG5", {"B", "in", "E", "out"}, "ab\ncd\nxx\xA4\x40 \xA4\x40 \xA4\x40 \xA4\x40\xFF\xFE\xFF\xFE\n",
+       "2 invalid codes (first at line 3, byte 14: FF FE)"},
+      {"no telegraph code", {"B", "in", "L", "out"}, "abcd\xA3\xC0\xA3\xC0\n\xA3\xC0\n",
+       "3 characters without a counterpart in telegraph code (first at line 1, byte 5: A3 C0)"},
+      {"no telegraph number", {"B", "in", "L", "out"}, "a\xA4\x40\n\xA4\x40\xA1\x41 \xA1\x43\xA4\x40\n",
+       "2 characters without a counterpart in telegraph code (first at line 2, byte 3: A1 41)"},
+      {"both kinds", {"B", "in", "L", "out"}, "x\xA3\xC0\n\xFF\xFEy\n",
+       "1 invalid code (first at line 2, byte 1: FF FE); 1 character without a counterpart in telegraph code "
+       "(first at line 1, byte 2: A3 C0)"},
+      {"inside SO of IBM host", {"H", "in", "B", "out"}, "\x0E\x4C\x41\xFF\xFF\x0F\n",
+       "1 invalid code (first at line 1, byte 4: FF FF)"},
+      {"in the columns of the reformatter", {"B", "in", "L", "out", "N2", "1 4", "2 4"}, "ab\nc\xA3\xC0\xFF\xFE\n",
+       "1 invalid code (first at line 2, byte 4: FF FE); 1 character without a counterpart in telegraph code "
+       "(first at line 2, byte 2: A3 C0)"},
+      {"a long line", {"B", "in", "E", "out"}, "a\n" + longLine, "1 invalid code (first at line 2, byte 100001: FF FE)"},
+      {"a long line from a pipe", {"B", "-", "E", "out"}, "a\n" + longLine,
+       "1 invalid code (first at line 2, byte 100001: FF FE)", true},
+  };
+  for (const auto& c : cases) {
+    test::TempDir dir;
+    test::WriteFile(dir / "in", c.input);
+    std::string command = "cd " + test::Quote(dir.path().string()) + " && cat in | " + test::Quote(WENMAP_EXE);
+    for (const std::string& arg : c.args) command += " " + test::Quote(arg);
+    const auto run = c.pipe ? test::RunShell(command) : test::RunWenmap(c.args, dir.path());
+    EXPECT_EQ(run.status, 0) << c.what;
+    EXPECT_EQ(run.out, test::Banner()) << c.what;
+    EXPECT_EQ(run.err, "wenmap: " + c.report + "\n") << c.what;
+  }
+}
+
+TEST(Report, StrictAndQuiet) {
+  const std::string report = "wenmap: 1 invalid code (first at line 1, byte 2: FF FE)\n";
+  const std::string invalid = "a\xFF\xFE\n", replaced = "a\xA1\x40\n", valid = "a\xA4\x40\n";
+  const struct {
+    std::vector<std::string> options;
+    std::string input, output;  // the input bytes, the output file
+    int status;
+    std::string err;
+  } cases[] = {
+      {{"-q"}, invalid, "out", 0, ""},
+      {{"--strict"}, invalid, "out", 3, report},
+      {{"--strict", "-q"}, invalid, "out", 3, ""},
+      {{"--strict"}, valid, "out", 0, ""},
+      {{"--strict"}, invalid, "/dev/full", 5,
+       "\n\nWrite /dev/full error !\nwenmap: /dev/full: No space left on device\n" + report},
+  };
+  for (const auto& c : cases) {
+    test::TempDir dir;
+    test::WriteFile(dir / "in", c.input);
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"B", "in", "B", c.output});
+    const auto run = test::RunWenmap(args, dir.path());
+    EXPECT_EQ(run.status, c.status) << args[0] << " " << c.output;
+    EXPECT_EQ(run.err, c.err) << args[0] << " " << c.output;
+    if (c.output == "out") {
+      EXPECT_EQ(test::ReadFile(dir / "out"), c.input == valid ? valid : replaced) << "written all the same";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace wenmap
