@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "codesets/utf8.h"
 #include "engine/registry.h"
 #include "tests/test_support.h"
 
@@ -80,6 +82,22 @@ std::string Shown(const std::string& line) {
   return bytes.empty() ? "—" : test::Hex(bytes);
 }
 
+// UTF-8 text as its scalar values, "U+4E00 U+4E01"; "—" for none.
+std::string Scalars(const std::string& utf8) {
+  std::string shown;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    std::uint32_t scalar = length == 1 ? lead : lead & (0x7F >> length);
+    for (int k = 1; k < length && i + k < utf8.size(); ++k) scalar = scalar << 6 | (utf8[i + k] & 0x3F);
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", scalar);
+    shown += (shown.empty() ? "" : " ") + std::string(text);
+    i += static_cast<std::size_t>(length);
+  }
+  return shown.empty() ? "—" : shown;
+}
+
 // The last order that is a character or a telegraph number of the set.
 Order LastOrder(const CodeSet& set) {
   switch (set.family) {
@@ -89,6 +107,8 @@ Order LastOrder(const CodeSet& set) {
       return kNscLastLessFrequent;
     case Family::Telegraph:
       return kLastSecondNumber;
+    case Family::Unicode:
+      return kLastScalar;
   }
   return 0;
 }
@@ -184,8 +204,9 @@ struct OneWay {
 };
 
 // The NSC family's sets hold the same characters: their codes are shown as the NSC internal
-// code of the same order, so that their rows can be compared.
+// code of the same order, so that their rows can be compared; UTF-8 by scalar value.
 std::string ShownAsFamily(int set, const std::string& line) {
+  if (set == kUtf8) return Scalars(line);
   if (kCodeSets[set].family != Family::Nsc || set == kNscInternal) return Shown(line);
   return Shown(WrittenLine(kCodeSets[kNscInternal], OrderOfLine(kCodeSets[set], line)));
 }
@@ -245,17 +266,32 @@ std::vector<std::pair<std::string, std::string>> Grouped(const Trips& trips) {
   return groups;
 }
 
-// A peer converter between two charsets: glibc iconv, or the JDK.
+// A peer converter between two charsets: glibc iconv (given EBCDIC newlines for an EBCDIC input
+// charset), or the JDK.
 struct Peer {
-  enum Kind { kIconv, kJdk } kind;
+  enum Kind { kIconv, kIconvFromEbcdic, kJdk } kind;
   const char* from;
   const char* to;
 
-  std::string Name() const { return std::string(kind == kIconv ? "iconv " : "JDK ") + from + " → " + to; }
+  std::string Name() const { return std::string(kind == kJdk ? "JDK " : "iconv ") + from + " → " + to; }
   test::RunResult operator()(const std::filesystem::path& in, const std::filesystem::path& out) const {
-    return kind == kIconv ? test::RunIconv(from, to, in, out) : test::RunJdk(from, to, in, out);
+    switch (kind) {
+      case kIconv:
+        return test::RunIconv(from, to, in, out);
+      case kIconvFromEbcdic:
+        return test::RunIconvOnEbcdicLines(from, to, in, out);
+      case kJdk:
+        return test::RunJdk(from, to, in, out);
+    }
+    return {};
   }
 };
+
+std::string FromHex(const std::string& hex) {
+  std::string bytes;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  return bytes;
+}
 
 struct PeerComparison {
   int in, out;
@@ -271,6 +307,10 @@ TEST(KnownDifferences, PeerConverters) {
       {kEuc, kBig5, {Peer::kIconv, "EUC-TW", "BIG5"}},
       {kBig5, kIbmHost, {Peer::kIconv, "BIG5", "IBM937"}, test::DoubleBytesPerLine, test::DoubleBytesPerEbcdicLine},
       {kBig5, kIbm5550, {Peer::kJdk, "Big5", "x-IBM948"}},
+      {kBig5, kUtf8, {Peer::kIconv, "BIG5", "UTF-8"}},
+      {kEuc, kUtf8, {Peer::kIconv, "EUC-TW", "UTF-8"}},
+      {kIbmHost, kUtf8, {Peer::kIconvFromEbcdic, "IBM937", "UTF-8"}},
+      {kIbm5550, kUtf8, {Peer::kJdk, "x-IBM948", "UTF-8"}},
   };
   const test::TempDir dir;
   std::vector<Row> rows;
@@ -282,7 +322,10 @@ TEST(KnownDifferences, PeerConverters) {
     for (const auto& [line, d] : differences) {
       // Neither has a counterpart: wenmap writes its substitute where the peer writes nothing.
       if (d.ours == substitute && d.peer.empty()) continue;
-      rows.push_back({pair, c.peer.Name(), d.input, d.ours.empty() ? "—" : d.ours, d.peer.empty() ? "—" : d.peer});
+      const auto shown = [&c](const std::string& hex) {
+        return hex.empty() ? "—" : c.out == kUtf8 ? Scalars(FromHex(hex)) : hex;
+      };
+      rows.push_back({pair, c.peer.Name(), Shown(FromHex(d.input)), shown(d.ours), shown(d.peer)});
     }
   }
   ExpectTable("peer differences", rows, 5, 7);

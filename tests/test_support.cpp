@@ -138,6 +138,12 @@ RunResult RunIconv(const std::string& from, const std::string& to, const fs::pat
                   Quote(out.string()));
 }
 
+RunResult RunIconvOnEbcdicLines(const std::string& from, const std::string& to, const fs::path& in,
+                                const fs::path& out) {
+  return RunShell("tr '\\n' '\\045' <" + Quote(in.string()) + " | iconv -c -f " + Quote(from) + " -t " + Quote(to) +
+                  " >" + Quote(out.string()));
+}
+
 bool HaveIconvCharset(const std::string& charset) {
   return RunShell("iconv -l | grep -q -- " + Quote(charset)).status == 0;
 }

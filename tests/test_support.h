@@ -73,6 +73,9 @@ RunResult RunShell(const std::string& command);
 RunResult RunIconv(const std::string& from, const std::string& to, const std::filesystem::path& in,
                    const std::filesystem::path& out);
 bool HaveIconvCharset(const std::string& charset);
+// The same for an EBCDIC charset, the input's newlines turned into EBCDIC's (0x25) first.
+RunResult RunIconvOnEbcdicLines(const std::string& from, const std::string& to, const std::filesystem::path& in,
+                                const std::filesystem::path& out);
 
 // Converts `in` to `out` with the JDK's charsets (tests/JdkConvert.java), dropping what it cannot
 // convert.
