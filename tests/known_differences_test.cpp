@@ -287,6 +287,7 @@ struct Peer {
   }
 };
 
+// The bytes that a hexadecimal string stands for.
 std::string FromHex(const std::string& hex) {
   std::string bytes;
   for (std::size_t i = 0; i + 1 < hex.size(); i += 2) bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
