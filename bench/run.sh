@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
-# Builds a Release wenmap and the benchmark tools, generates the test files and prints a table of
-# wenmap against glibc iconv and cat. Options go to bench/bench.py: --mb N (size of the Big5 text,
-# default 100), --runs N (default 5), --dir DIR, --keep; --micro also runs the per-line benchmark.
+# Builds a Release wenmap and the benchmark tools, makes the two corpora (generated Big5 text and
+# Debian's Chinese manual pages in Big5) and prints tables of wenmap against glibc iconv and cat.
+# Options go to bench/bench.py: --mb N (size of each corpus, default 100), --runs N (default 5),
+# --corpus generated|manpages|both, --large-mb N (the large file of the memory check, default
+# 1000), --dir DIR, --keep; --micro also runs the per-line benchmark.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 source tools/require_packages.sh
-require_packages cmake g++ make libbenchmark-dev libc-bin python3 time
+require_packages apt cmake dpkg g++ make libbenchmark-dev libc-bin python3 time
+# bench.py fetches the manual pages with apt-get download, which needs the package lists.
+if ! apt-cache show manpages-zh >/dev/null 2>&1; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  $sudo apt-get update -qq
+fi
 
 micro=0
 args=()
