@@ -35,7 +35,19 @@ struct OutputTable {
   bool byCode;
   std::vector<CompiledCode> codes;
   bool shifts;  // some code needs the output in SI or in SO
+  // For the escape-sequence reader, the output of its steady codes (see SteadyCodeAt) by kind:
+  // of a single byte indexed by the byte, of a pair by (first byte & 0x7F) | (second & 0x7F) << 7.
+  std::array<std::vector<CompiledCode>, 3> steady;
+  // Every byte 0x01 ... 0x7F but SO, SI and ESC that the reader takes as a code of its own in SI
+  // converts to itself, so that runs of them are copied while the output stands in SI.
+  bool asciiCopies = false;
 };
+
+// Whether the compiled code writes `byte` unchanged from an output that stands in SI.
+constexpr bool CopiesItself(const CompiledCode& code, int byte) {
+  return code.inLength == 1 && code.length == 1 && code.bytes == static_cast<std::uint32_t>(byte) &&
+         code.shift != NeedsShift::SO && code.outcome == Outcome::Kept;
+}
 
 inline constexpr OutputShift kShiftedOut{FlagOff, FlagOn};
 

@@ -1,35 +1,11 @@
 // The compiled path's conversion loop.
 #include "engine/compiled_pair.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "engine/copy_ascii.h"
 
 namespace wenmap {
 
 namespace {
-
-// Copies the bytes below 0x80 from p on, sixteen at a time while that many remain; returns the
-// first byte not copied. The sixteen are stored before they are tested, which the room for four
-// output bytes per input byte allows.
-const std::uint8_t* CopyAscii(const std::uint8_t* p, const std::uint8_t* end, std::uint8_t*& out) {
-#if defined(__SSE2__)
-  while (end - p >= 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), block);
-    const int high = _mm_movemask_epi8(block);
-    if (high != 0) {
-      const int ascii = __builtin_ctz(static_cast<unsigned>(high));
-      out += ascii;
-      return p + ascii;
-    }
-    p += 16;
-    out += 16;
-  }
-#endif
-  while (p < end && *p < 0x80) *out++ = *p++;
-  return p;
-}
 
 // The end of the text that a code starting at p can reach: after a line end or before a zero
 // byte among the next bytes it could take, else the end of the span.
@@ -95,7 +71,7 @@ Conversion::Result Run(const CompiledPair& pair, RunState& st, const std::uint8_
   // it may continue in bytes not yet given.
   const auto step = [&](unsigned second, bool atLast) {
     if (SkipAscii && (!Shifts || !shiftedOut) && *p < 0x80) {
-      p = CopyAscii(p, end, out);
+      p = CopyAscii<false>(p, end, out);
       return true;
     }
     if (general[p[0]]) [[unlikely]] {
@@ -121,7 +97,37 @@ Conversion::Result Run(const CompiledPair& pair, RunState& st, const std::uint8_
     if (code.outcome != Outcome::Kept) [[unlikely]] Note(st, code.outcome, p, inLength);
     return true;
   };
-  // While four bytes remain, every code and the lookahead of the general path fit in the span.
+  // Converts the two codes at p when neither needs the general path, else the first; their bytes
+  // are read at once, and where the second starts follows from the first's bytes, so that the
+  // loop waits on one load for two codes.
+  const auto stepTwo = [&]() {
+    std::uint32_t word;
+    std::memcpy(&word, p, 4);
+    if (SkipAscii && (!Shifts || !shiftedOut) && (word & 0x80808080U) == 0) {
+      p = CopyAscii<false>(p, end, out);
+      return;
+    }
+    const unsigned b0 = word & 0xFF, b1 = word >> 8 & 0xFF, b2 = word >> 16 & 0xFF, b3 = word >> 24;
+    if (general[b0]) [[unlikely]] {
+      step(b1, true);
+      return;
+    }
+    const bool firstTwo = static_cast<int>(b0) >= leadFrom && static_cast<int>(b1) >= secondFrom;
+    const unsigned c0 = firstTwo ? b2 : b1, c1 = firstTwo ? b3 : b2;
+    const CompiledCode& first = codes[b0 | b1 << 8];
+    PutCompiled(first, out, shiftedOut, Shifts);
+    p += 1 + firstTwo;
+    if (first.outcome != Outcome::Kept) [[unlikely]] Note(st, first.outcome, p, 1 + firstTwo);
+    if (general[c0]) [[unlikely]] return;
+    const bool secondTwo = static_cast<int>(c0) >= leadFrom && static_cast<int>(c1) >= secondFrom;
+    const CompiledCode& second = codes[c0 | c1 << 8];
+    PutCompiled(second, out, shiftedOut, Shifts);
+    p += 1 + secondTwo;
+    if (second.outcome != Outcome::Kept) [[unlikely]] Note(st, second.outcome, p, 1 + secondTwo);
+  };
+  // While four bytes remain, every code and the lookahead of the general path fit in the span;
+  // while eight remain, so do two codes.
+  while (end - p >= 2 * kLongestPlainCode) stepTwo();
   while (end - p >= kLongestPlainCode) step(p[1], true);
   while (p < end) {
     const bool oneLeft = end - p == 1;
@@ -176,7 +182,7 @@ Conversion::Result RunByScalar(const CompiledPair& pair, RunState& st, const std
   const bool complete = pair.complete;
   while (p < end) {
     if (SkipAscii && (!Shifts || !shiftedOut) && *p < 0x80) {
-      p = CopyAscii(p, end, out);
+      p = CopyAscii<false>(p, end, out);
       continue;
     }
     int inLength;

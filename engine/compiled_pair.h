@@ -169,9 +169,7 @@ std::unique_ptr<CompiledPair> BuildCompiledPair() {
     pair->asciiCopies = true;
     for (int byte = 1; byte < 0x80; ++byte) {
       for (int second = 0; second < 256; ++second) {
-        const CompiledCode& entry = pair->codes[byte | second << 8];
-        pair->asciiCopies &= entry.inLength == 1 && entry.length == 1 && entry.bytes == std::uint32_t(byte) &&
-                             entry.shift != NeedsShift::SO && entry.outcome == Outcome::Kept;
+        pair->asciiCopies &= CopiesItself(pair->codes[byte | second << 8], byte);
       }
     }
     return pair;
@@ -184,6 +182,29 @@ template <int In, int Out>
 const CompiledPair* CompilePair() {
   static const std::unique_ptr<const CompiledPair> pair = BuildCompiledPair<In, Out>();
   return pair.get();
+}
+
+// The steady codes' outputs, taken from the table by order.
+template <int In, int Out>
+void CompileSteadyCodes(OutputTable& table) {
+  const auto compile = [&](SteadyKind kind, CodeWord code) {
+    InputShift shift = SteadyShift(kind);
+    const auto index = static_cast<std::size_t>(Pair<In, Out>::in.order(code, shift) - kFirstSymbol);
+    return index < table.codes.size() ? table.codes[index] : CompiledCode{};
+  };
+  table.steady[kSteadySingle].resize(256);
+  for (int byte = 0; byte < 256; ++byte) {
+    table.steady[kSteadySingle][byte] = compile(kSteadySingle, Bytes(static_cast<std::uint8_t>(byte)));
+  }
+  for (const SteadyKind kind : {kSteadyG1, kSteadyG2}) {
+    table.steady[kind].resize(1 << 14);
+    for (int first = 0x21; first <= 0x7E; ++first) {
+      for (int second = 0x21; second <= 0x7E; ++second) {
+        table.steady[kind][first | second << 7] =
+            compile(kind, Bytes(static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(second)));
+      }
+    }
+  }
 }
 
 // The output table of a pair whose reader keeps shift state; null for the other pairs.
@@ -212,6 +233,13 @@ std::unique_ptr<OutputTable> BuildOutputTable() {
     }
     table->shifts = std::any_of(table->codes.begin(), table->codes.end(),
                                 [](const CompiledCode& code) { return code.shift != NeedsShift::None; });
+    if constexpr (kCodeSets[In].runs == CodeSet::Runs::Escape) CompileSteadyCodes<In, Out>(*table);
+    // The codes of single bytes in SI: by code, or the escape reader's steady ones.
+    const std::vector<CompiledCode>& singles = table->byCode ? table->codes : table->steady[kSteadySingle];
+    table->asciiCopies = !singles.empty();
+    for (int byte = 1; byte < 0x80 && table->asciiCopies; ++byte) {
+      table->asciiCopies = byte == kSO || byte == kSI || byte == kESC || CopiesItself(singles[byte], byte);
+    }
     return table;
   }
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/compiled_code.h"
+#include "engine/copy_ascii.h"
 #include "engine/conversion.h"
 #include "engine/registry.h"
 
@@ -98,6 +99,67 @@ struct Pair {
     return true;
   }
 
+  // Copies the run of ASCII at the cursor, up to a shift or an escape, where the table writes
+  // those bytes unchanged and the output stands in SI.
+  [[gnu::always_inline]] static void CopyAsciiInSI(InputCursor& cursor, std::uint8_t*& o, const OutputTable& table,
+                                                   bool shiftedOut) {
+    if (table.asciiCopies && (!table.shifts || !shiftedOut)) cursor.next = CopyAscii<true>(cursor.next, cursor.end, o);
+  }
+
+  // Converts the steady codes from the cursor on, while the reader stands in a steady state,
+  // until bytes that are not one or a code that the table leaves to the general path.
+  static void ConvertEscapeRun(RunState& st, InputShift& shift, InputCursor& cursor, std::uint8_t*& o,
+                            const OutputTable& table, bool& shiftedOut) {
+    Steady state = SteadyStateOf(shift);
+    if (state == Steady::None) return;
+    const Steady entered = state;
+    for (;;) {
+      if (state == Steady::SI) CopyAsciiInSI(cursor, o, table, shiftedOut);
+      const SteadyCode code = SteadyCodeAt(state, cursor.next, cursor.end - cursor.next);
+      if (code.length == 0) break;
+      const std::uint8_t* const bytes = cursor.next + code.length;
+      const CodeWord read = code.kind == kSteadySingle ? Bytes(bytes[-1]) : Bytes(bytes[-2], bytes[-1]);
+      const CompiledCode& compiled = table.steady[code.kind][read.Byte[0] | (read.Byte[1] & 0x7F) << 7];
+      if (compiled.inLength == 0) break;
+      PutCompiled(compiled, o, shiftedOut, table.shifts);
+      cursor.next = bytes;
+      state = code.after;
+      if (compiled.outcome != Outcome::Kept) [[unlikely]] Note(st, compiled.outcome, cursor.next, read);
+    }
+    if (state != entered) shift = SteadyShift(state == Steady::SI ? kSteadySingle : kSteadyG1);
+  }
+
+  // Converts the codes and shifts of SO/SI input from the cursor on by the table by code, until
+  // a code that the reader ends early or that the table leaves to the general path.
+  static void ConvertSisoRun(RunState& st, InputShift& shift, InputCursor& cursor, std::uint8_t*& o,
+                             const OutputTable& table, bool& shiftedOut) {
+    bool inSO = shift.SOf != FlagOff;
+    bool shifted = false;
+    for (;;) {
+      if (!inSO) CopyAsciiInSI(cursor, o, table, shiftedOut);
+      if (cursor.AtEnd()) break;
+      const std::uint8_t first = *cursor.next;
+      if (first == kSO || first == kSI) {
+        inSO = first == kSO;
+        shifted = true;
+        ++cursor.next;
+        continue;
+      }
+      const int length = SisoCodeLength(inSO, cursor.next, cursor.end - cursor.next);
+      if (length == 0) break;
+      const CodeWord code = Bytes(first, length == 2 ? cursor.next[1] : 0);
+      const CompiledCode& compiled = table.codes[code.code()];
+      if (compiled.inLength == 0) break;
+      PutCompiled(compiled, o, shiftedOut, table.shifts);
+      cursor.next += length;
+      if (compiled.outcome != Outcome::Kept) [[unlikely]] Note(st, compiled.outcome, cursor.next, code);
+    }
+    if (shifted) {
+      shift.SOf = inSO ? FlagOn : FlagOff;
+      shift.SIf = inSO ? FlagOff : FlagOn;
+    }
+  }
+
   // One text without zero bytes, with the outputs of `table` when given. Held bytes of an
   // unrecognised escape sequence are given back before the text ends. Output that stands out of
   // SI at the end of the text gets an SI, after which its next double-byte code opens with SO again.
@@ -110,8 +172,10 @@ struct Pair {
     } else {
       bool shiftedOut = st.out.SOf1 != FlagOff;
       InputShift shift = st.in;
-      while ((!cursor.AtEnd() || shift.Ctrl_cnt != 0) && ConvertNext(st, shift, cursor, o, *table, shiftedOut)) {
-      }
+      do {
+        if constexpr (in.runs == CodeSet::Runs::Escape) ConvertEscapeRun(st, shift, cursor, o, *table, shiftedOut);
+        if constexpr (in.runs == CodeSet::Runs::SoSi) ConvertSisoRun(st, shift, cursor, o, *table, shiftedOut);
+      } while ((!cursor.AtEnd() || shift.Ctrl_cnt != 0) && ConvertNext(st, shift, cursor, o, *table, shiftedOut));
       st.in = shift;
       st.out = ShiftState(shiftedOut);
     }

@@ -51,6 +51,9 @@ struct CodeSet {
   bool closesWithSI;    // output that ends a text standing out of SI with an SI
   bool statefulReader;  // its reader keeps shift state from byte to byte
   bool statefulOrder;   // its code-to-order routine reads that shift state
+  // Runs of codes that the compiled path reads without the reader: those of the escape framing's
+  // steady states (SteadyCodeAt), or those between SO and SI (SisoCodeLength).
+  enum class Runs : std::uint8_t { None, Escape, SoSi } runs = Runs::None;
 };
 
 namespace registry_detail {
@@ -106,9 +109,9 @@ inline constexpr std::array<CodeSet, 9> kCodeSets = [] {
       {'L', "telegraph code", Family::Telegraph, get2, put2, PlainOrder<TELorder>, PlainCode<TELcode>, TelegraphSymbolKey,
        TelegraphSymbolOrder, Bytes(0xF5, 0xD1), false, false, false},
       {'H', "IBM host", Family::Ibm, GetSISO, PutSISO, PlainOrder<IBMHordr>, PlainCode<IBMHcode>, IbmHostSymbolKey, IbmHostSymbol,
-       Bytes(0x40, 0x40), true, true, false},
+       Bytes(0x40, 0x40), true, true, false, CodeSet::Runs::SoSi},
       {'P', "NSC with protocol", Family::Nsc, GetESC, PlainWriter<PutESC>, NSCPordr, NSCPcode, CommonOfNsc, NscSymbol,
-       Bytes(kSO, 0x21, 0x21), true, true, true},
+       Bytes(kSO, 0x21, 0x21), true, true, true, CodeSet::Runs::Escape},
       // Its input reaches the other families through the NSC numbering (UnicodeToNsc), and with it
       // the NSC symbol step.
       {'U', "UTF-8", Family::Unicode, PlainReader<GetUTF8>, PlainWriter<PutUTF8>, PlainOrder<UTF8order>, PlainCode<UTF8code>,

@@ -1,6 +1,8 @@
 // SO/SI reader and writer: double-byte runs opened by SO (0x0E) and closed by SI (0x0F).
 #pragma once
 
+#include <cstddef>
+
 #include "engine/codeword.h"
 #include "framings/gp_esc.h"
 
@@ -8,5 +10,14 @@ namespace wenmap {
 
 CodeWord GetSISO(InputCursor& in, InputShift& shift);
 void PutSISO(CodeWord word, std::uint8_t*& out, OutputShift& shift);
+
+// The length of the code at p, of `available` bytes, that GetSISO reads in SO (`shiftedOut`) or
+// in SI without a shift in front of it: a pair in SO of two bytes from 0x20 up, one byte but SO
+// and SI in SI; 0 for a shift byte, and for the codes that end at a control byte or at the end
+// of the text.
+inline int SisoCodeLength(bool shiftedOut, const std::uint8_t* p, std::ptrdiff_t available) {
+  if (shiftedOut) return available >= 2 && !IsControlByte(p[0]) && !IsControlByte(p[1]) ? 2 : 0;
+  return available >= 1 && p[0] != kSO && p[0] != kSI ? 1 : 0;
+}
 
 }  // namespace wenmap

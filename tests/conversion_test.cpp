@@ -113,6 +113,26 @@ std::string Whole(int in, int out, Conversion::Path path, const std::string& inp
   return feed.output;
 }
 
+// Converts `input` on both paths, the compiled one in random pieces, and expects the same bytes,
+// the same counters and the same shift state.
+void ExpectPathsAgree(int in, int out, const std::string& input, std::mt19937& random) {
+  Feed general(in, out, Conversion::Path::General);
+  general.Give(input, true);
+  Feed compiled(in, out, Conversion::Path::Compiled);
+  ASSERT_TRUE(compiled.conversion.compiled()) << "every pair has its table";
+  for (std::size_t at = 0; at < input.size();) {
+    const std::size_t piece = random() % 40;
+    compiled.Give(input.substr(at, piece), false);
+    at += piece;
+  }
+  compiled.Give("", true);
+  ASSERT_EQ(test::Hex(compiled.output), test::Hex(general.output));
+  EXPECT_EQ(compiled.conversion.invalid(), general.conversion.invalid());
+  EXPECT_EQ(compiled.conversion.unmapped(), general.conversion.unmapped());
+  EXPECT_EQ(compiled.conversion.state().out, general.conversion.state().out);
+  EXPECT_EQ(compiled.conversion.state().in, general.conversion.state().in);
+}
+
 // The general path converts line by line; the compiled path whole spans. Both give the same
 // bytes, the same counters and the same shift state, however the input is cut.
 TEST(Conversion, CompiledAndGeneralPathsAgreeHoweverTheInputIsCut) {
@@ -120,22 +140,39 @@ TEST(Conversion, CompiledAndGeneralPathsAgreeHoweverTheInputIsCut) {
     for (int out = 0; out < kCodeSetCount; ++out) {
       SCOPED_TRACE(testing::Message() << kLetters[in] << " to " << kLetters[out]);
       std::mt19937 random(static_cast<unsigned>(100 * in + out));
-      const std::string input = in == kUtf8 ? RandomUtf8(random, 20000) : RandomBytes(random, 20000);
-      Feed general(in, out, Conversion::Path::General);
-      general.Give(input, true);
-      Feed compiled(in, out, Conversion::Path::Compiled);
-      ASSERT_TRUE(compiled.conversion.compiled()) << "every pair has its table";
-      for (std::size_t at = 0; at < input.size();) {
-        const std::size_t piece = random() % 40;
-        compiled.Give(input.substr(at, piece), false);
-        at += piece;
+      ExpectPathsAgree(in, out, in == kUtf8 ? RandomUtf8(random, 20000) : RandomBytes(random, 20000), random);
+    }
+  }
+}
+
+// Shift-framed text of long runs in SI and in SO, between shifts, single shifts, designations
+// and stray bytes: the compiled path reads the runs on its own, and must leave them, and the
+// shift state, as the general path does.
+TEST(Conversion, PathsAgreeOnShiftFramedText) {
+  static constexpr const char* kPieces[] = {"\x0E", "\x0F", "\x1BN", "\x1BO", "\x1B$)H", "\x1B$)G", "\x1B$*H",
+                                            "\x1B(B", "\x1Bn", "\x1B$", "\n", "\x1B", " ", "\x7F", "\x80",
+                                            "\xA4", "\x01"};
+  // Each reader with shift state, with the bytes its runs are made of.
+  const struct {
+    int in;
+    int firstByte, lastByte;
+  } kReaders[] = {{kNscProtocol, 0x21, 0x7E}, {kIbmHost, 0x20, 0xFF}};
+  for (const auto& reader : kReaders) {
+    std::mt19937 random(7);
+    std::string text;
+    while (text.size() < 30000) {
+      if (random() % 3 == 0) {
+        text += kPieces[random() % std::size(kPieces)];
+        if (random() % 50 == 0) text += '\0';
+      } else {
+        for (unsigned n = random() % 40; n > 0; --n) {
+          text += static_cast<char>(reader.firstByte + random() % (reader.lastByte - reader.firstByte + 1));
+        }
       }
-      compiled.Give("", true);
-      ASSERT_EQ(test::Hex(compiled.output), test::Hex(general.output));
-      EXPECT_EQ(compiled.conversion.invalid(), general.conversion.invalid());
-      EXPECT_EQ(compiled.conversion.unmapped(), general.conversion.unmapped());
-      EXPECT_EQ(compiled.conversion.state().out, general.conversion.state().out);
-      EXPECT_EQ(compiled.conversion.state().in, general.conversion.state().in);
+    }
+    for (int out = 0; out < kCodeSetCount; ++out) {
+      SCOPED_TRACE(testing::Message() << kLetters[reader.in] << " to " << kLetters[out]);
+      ExpectPathsAgree(reader.in, out, text, random);
     }
   }
 }
