@@ -333,7 +333,7 @@ def throughput(size, timing):
 
 
 def memory(kb):
-    return f"{kb / 1024:.1f} MB"
+    return f"{kb / 1024:.2f} MB"
 
 
 def row_checks(row):
