@@ -6,6 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/require_packages.sh
+# The peer tests run glibc iconv and the JDK.
 require_packages cmake g++ make libgtest-dev libc-bin python3 openjdk-17-jdk-headless
 
 jobs=$(nproc)

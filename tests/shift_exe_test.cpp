@@ -21,44 +21,12 @@ using test::WriteFile;
 
 std::string Big5(Order order) { return test::Text(BIG5code(order)); }
 
-// Every BIG5 character, one to a line.
-std::string AllBig5() {
-  std::string text;
-  for (Order order = 0; order <= kLastCharacter; ++order) text += Big5(order) + '\n';
-  return text;
-}
-
-// The double-byte part of each line of an SO/SI text whose lines end in `newline`.
-std::vector<std::string> DoubleBytesPerLine(const std::string& text, char newline) {
-  std::vector<std::string> lines(1);
-  bool shiftOut = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == SO || text[i] == SI) {
-      shiftOut = text[i] == SO;
-    } else if (shiftOut) {
-      lines.back() += text.substr(i++, 2);
-    } else if (text[i] == newline) {
-      lines.emplace_back();
-    }
-  }
-  lines.pop_back();
-  return lines;
-}
-
 TEST(ShiftExe, IbmHostAgainstIconv) {
-  TempDir dir;
-  WriteFile(dir / "all.b5", AllBig5());
-  ASSERT_EQ(RunWenmap({"B", "all.b5", "H", "wenmap.h"}, dir.path()).status, 0);
-  ASSERT_EQ(test::RunIconv("BIG5", "IBM937", dir / "all.b5", dir / "iconv.h").status, 0);
-  const auto ours = DoubleBytesPerLine(ReadFile(dir / "wenmap.h"), '\n');
-  const auto peer = DoubleBytesPerLine(ReadFile(dir / "iconv.h"), '\x25');  // EBCDIC newline
-  ASSERT_EQ(ours.size(), kLastCharacter + 1u);
-  ASSERT_EQ(peer.size(), kLastCharacter + 1u);
-  std::vector<int> differing;
-  for (int order = 0; order <= kLastCharacter; ++order) {
-    if (ours[order] != peer[order]) differing.push_back(order);
-  }
-  EXPECT_EQ(differing, std::vector<int>{});
+  std::vector<std::string> input;
+  for (Order order = 0; order <= kLastCharacter; ++order) input.push_back(Big5(order));
+  EXPECT_EQ(test::IconvDifferences('B', 'H', "BIG5", "IBM937", input, test::DoubleBytesPerLine,
+                                   test::DoubleBytesPerEbcdicLine),
+            (std::map<int, test::PeerDifference>{}));
 }
 
 // NSC with protocol written with shifts placed differently from the converter's own output:

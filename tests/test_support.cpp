@@ -49,8 +49,9 @@ void WriteLines(const fs::path& file, const std::vector<std::string>& lines) {
   WriteFile(file, text);
 }
 
-std::vector<std::string> ReadLines(const fs::path& file) {
-  const std::string text = ReadFile(file);
+std::vector<std::string> ReadLines(const fs::path& file) { return SplitLines(ReadFile(file)); }
+
+std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
@@ -59,6 +60,30 @@ std::vector<std::string> ReadLines(const fs::path& file) {
   if (start < text.size()) lines.push_back(text.substr(start));
   return lines;
 }
+
+namespace {
+
+std::vector<std::string> DoubleBytesPerLine(const std::string& text, char newline) {
+  constexpr char SO = 0x0E, SI = 0x0F;
+  std::vector<std::string> lines(1);
+  bool shiftOut = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == SO || text[i] == SI) {
+      shiftOut = text[i] == SO;
+    } else if (shiftOut) {
+      lines.back() += text.substr(i++, 2);
+    } else if (text[i] == newline) {
+      lines.emplace_back();
+    }
+  }
+  lines.pop_back();
+  return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> DoubleBytesPerLine(const std::string& text) { return DoubleBytesPerLine(text, '\n'); }
+std::vector<std::string> DoubleBytesPerEbcdicLine(const std::string& text) { return DoubleBytesPerLine(text, '\x25'); }
 
 std::string Quote(const std::string& word) {
   std::string quoted = "'";
@@ -113,15 +138,60 @@ RunResult RunIconv(const std::string& from, const std::string& to, const fs::pat
                   Quote(out.string()));
 }
 
+RunResult RunIconvOnEbcdicLines(const std::string& from, const std::string& to, const fs::path& in,
+                                const fs::path& out) {
+  return RunShell("tr '\\n' '\\045' <" + Quote(in.string()) + " | iconv -c -f " + Quote(from) + " -t " + Quote(to) +
+                  " >" + Quote(out.string()));
+}
+
 bool HaveIconvCharset(const std::string& charset) {
   return RunShell("iconv -l | grep -q -- " + Quote(charset)).status == 0;
 }
+
+RunResult RunJdk(const std::string& from, const std::string& to, const fs::path& in, const fs::path& out) {
+  const std::string converter = std::string(WENMAP_SOURCE_DIR) + "/tests/JdkConvert.java";
+  return RunShell("java " + Quote(converter) + " " + Quote(from) + " " + Quote(to) + " " + Quote(in.string()) + " " +
+                  Quote(out.string()));
+}
+
+bool HaveJava() { return RunShell("command -v java").status == 0; }
 
 std::vector<std::string> WenmapLines(const TempDir& dir, char in, char out, const std::vector<std::string>& lines) {
   WriteLines(dir / "in.txt", lines);
   const RunResult run = RunWenmap({std::string(1, in), "in.txt", std::string(1, out), "out.txt"}, dir.path());
   EXPECT_EQ(run.status, 0) << in << " to " << out << ": " << run.err;
   return ReadLines(dir / "out.txt");
+}
+
+void PrintTo(const PeerDifference& difference, std::ostream* os) {
+  *os << difference.input << " -> " << difference.ours << " | " << difference.peer;
+}
+
+std::map<int, PeerDifference> IconvDifferences(char in, char out, const std::string& from, const std::string& to,
+                                               const std::vector<std::string>& input, LineSplitter oursLines,
+                                               LineSplitter peerLines) {
+  const auto iconv = [&](const fs::path& inFile, const fs::path& outFile) { return RunIconv(from, to, inFile, outFile); };
+  return PeerDifferences(in, out, iconv, input, oursLines, peerLines);
+}
+
+std::map<int, PeerDifference> PeerDifferences(char in, char out, const PeerRun& peer,
+                                              const std::vector<std::string>& input, LineSplitter oursLines,
+                                              LineSplitter peerLines) {
+  const TempDir dir;
+  WriteLines(dir / "in.txt", input);
+  const RunResult wenmap = RunWenmap({std::string(1, in), "in.txt", std::string(1, out), "out.txt"}, dir.path());
+  EXPECT_EQ(wenmap.status, 0) << in << " to " << out << ": " << wenmap.err;
+  const RunResult peerRun = peer(dir / "in.txt", dir / "peer-out.txt");
+  EXPECT_EQ(peerRun.status, 0) << peerRun.err;
+  const std::vector<std::string> ours = oursLines(ReadFile(dir / "out.txt"));
+  const std::vector<std::string> peer = peerLines(ReadFile(dir / "peer-out.txt"));
+  EXPECT_EQ(ours.size(), input.size());
+  EXPECT_EQ(peer.size(), input.size());
+  std::map<int, PeerDifference> differences;
+  for (std::size_t i = 0; i < input.size() && i < ours.size() && i < peer.size(); ++i) {
+    if (ours[i] != peer[i]) differences[static_cast<int>(i)] = {Hex(input[i]), Hex(ours[i]), Hex(peer[i])};
+  }
+  return differences;
 }
 
 std::string Banner() {

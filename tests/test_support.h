@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,8 +37,13 @@ void WriteFile(const std::filesystem::path& file, const std::string& bytes);
 
 // Each line followed by a newline.
 void WriteLines(const std::filesystem::path& file, const std::vector<std::string>& lines);
-// The lines of a file without their newlines; a last line without one counts too.
+// The lines of a text or a file without their newlines; a last line without one counts too.
+std::vector<std::string> SplitLines(const std::string& text);
 std::vector<std::string> ReadLines(const std::filesystem::path& file);
+// The bytes between SO and SI of each line of an SO/SI text, wenmap's (lines end in 0x0A) and
+// glibc's IBM937 (EBCDIC, lines end in 0x25).
+std::vector<std::string> DoubleBytesPerLine(const std::string& text);
+std::vector<std::string> DoubleBytesPerEbcdicLine(const std::string& text);
 
 struct RunResult {
   int status = -1;  // exit status, or -1 when the process did not exit normally
@@ -65,9 +73,41 @@ RunResult RunShell(const std::string& command);
 RunResult RunIconv(const std::string& from, const std::string& to, const std::filesystem::path& in,
                    const std::filesystem::path& out);
 bool HaveIconvCharset(const std::string& charset);
+// The same for an EBCDIC charset, the input's newlines turned into EBCDIC's (0x25) first.
+RunResult RunIconvOnEbcdicLines(const std::string& from, const std::string& to, const std::filesystem::path& in,
+                                const std::filesystem::path& out);
+
+// Converts `in` to `out` with the JDK's charsets (tests/JdkConvert.java), dropping what it cannot
+// convert.
+RunResult RunJdk(const std::string& from, const std::string& to, const std::filesystem::path& in,
+                 const std::filesystem::path& out);
+bool HaveJava();
 
 // Converts `lines` with `wenmap InLetter in.txt OutLetter out.txt` in `dir`; the output lines.
 std::vector<std::string> WenmapLines(const TempDir& dir, char in, char out, const std::vector<std::string>& lines);
+
+// One line of input on which wenmap and a peer converter disagree, in hexadecimal bytes.
+struct PeerDifference {
+  std::string input, ours, peer;
+  friend bool operator==(const PeerDifference&, const PeerDifference&) = default;
+};
+void PrintTo(const PeerDifference& difference, std::ostream* os);
+
+// Converts the file `in` into `out` with a peer converter.
+using PeerRun = std::function<RunResult(const std::filesystem::path& in, const std::filesystem::path& out)>;
+
+// Converts `input`, one line each, with wenmap (`in` to `out`) and with a peer; the lines (by
+// number) on which the two disagree, each output cut into lines by its splitter.
+using LineSplitter = std::vector<std::string> (*)(const std::string& text);
+std::map<int, PeerDifference> PeerDifferences(char in, char out, const PeerRun& peer,
+                                              const std::vector<std::string>& input,
+                                              LineSplitter oursLines = SplitLines,
+                                              LineSplitter peerLines = SplitLines);
+// The same with glibc iconv from charset `from` to `to`.
+std::map<int, PeerDifference> IconvDifferences(char in, char out, const std::string& from, const std::string& to,
+                                               const std::vector<std::string>& input,
+                                               LineSplitter oursLines = SplitLines,
+                                               LineSplitter peerLines = SplitLines);
 
 // The banner every run prints first.
 std::string Banner();

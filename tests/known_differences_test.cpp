@@ -1,0 +1,376 @@
+// The README's known differences are what the program does: every disagreement with the peer
+// converters over every code of a set, and every code that does not come back from a trip through
+// another code set, computed here through the executable and compared row by row.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "codesets/utf8.h"
+#include "engine/registry.h"
+#include "tests/test_support.h"
+
+namespace wenmap {
+namespace {
+
+using Row = std::vector<std::string>;
+
+// The rows of the Markdown table between the README's comments `<!-- NAME -->` and
+// `<!-- end of NAME -->`, each as its cells, the header and the rule under it left out.
+std::vector<Row> ReadmeTable(const std::string& name) {
+  const std::string readme = test::ReadFile(std::string(WENMAP_SOURCE_DIR) + "/README.md");
+  const std::string open = "<!-- " + name + " -->", close = "<!-- end of " + name + " -->";
+  const std::size_t start = readme.find(open), end = readme.find(close);
+  EXPECT_NE(start, std::string::npos) << "README.md has no " << open;
+  EXPECT_NE(end, std::string::npos) << "README.md has no " << close;
+  if (start == std::string::npos || end == std::string::npos) return {};
+  std::vector<Row> rows;
+  for (const std::string& line : test::SplitLines(readme.substr(start, end - start))) {
+    if (line.size() < 2 || line.front() != '|' || line.back() != '|') continue;
+    Row cells;
+    std::istringstream in(line.substr(1, line.size() - 2));
+    for (std::string cell; std::getline(in, cell, '|');) {
+      const std::size_t first = cell.find_first_not_of(' '), last = cell.find_last_not_of(' ');
+      cells.push_back(first == std::string::npos ? "" : cell.substr(first, last - first + 1));
+    }
+    rows.push_back(cells);
+  }
+  if (rows.size() >= 2) rows.erase(rows.begin(), rows.begin() + 2);
+  return rows;
+}
+
+std::string Joined(const Row& cells) {
+  std::string line = "|";
+  for (const std::string& cell : cells) line += " " + cell + " |";
+  return line;
+}
+
+// Compares the table's rows, in their first `computedCells` cells, with the computed rows; the
+// cells after those explain the row and must not be empty.
+void ExpectTable(const std::string& name, const std::vector<Row>& computed, std::size_t computedCells,
+                 std::size_t cells) {
+  std::set<Row> expected, found;
+  for (const Row& row : computed) expected.insert(row);
+  for (const Row& row : ReadmeTable(name)) {
+    EXPECT_EQ(row.size(), cells) << "README table " << name << ": " << Joined(row);
+    const std::size_t known = std::min(row.size(), computedCells);
+    for (std::size_t k = known; k < row.size(); ++k) {
+      EXPECT_FALSE(row[k].empty()) << "README table " << name << ": an empty explanation in " << Joined(row);
+    }
+    found.insert(Row(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(known)));
+  }
+  for (const Row& row : expected) {
+    EXPECT_TRUE(found.count(row)) << "README table " << name << " lacks this row: " << Joined(row);
+  }
+  for (const Row& row : found) {
+    EXPECT_TRUE(expected.count(row)) << "README table " << name << " has this row, which the program does not bear out: "
+                                     << Joined(row);
+  }
+}
+
+// A code in the README: its bytes in hexadecimal without the SO and SI around it; "—" for none.
+std::string Shown(const std::string& line) {
+  std::string bytes;
+  for (char byte : line) {
+    if (byte != 0x0E && byte != 0x0F) bytes += byte;
+  }
+  return bytes.empty() ? "—" : test::Hex(bytes);
+}
+
+// UTF-8 text as its scalar values, "U+4E00 U+4E01"; "—" for none.
+std::string Scalars(const std::string& utf8) {
+  std::string shown;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    std::uint32_t scalar = length == 1 ? lead : lead & (0x7F >> length);
+    for (int k = 1; k < length && i + k < utf8.size(); ++k) scalar = scalar << 6 | (utf8[i + k] & 0x3F);
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", scalar);
+    shown += (shown.empty() ? "" : " ") + std::string(text);
+    i += static_cast<std::size_t>(length);
+  }
+  return shown.empty() ? "—" : shown;
+}
+
+// The last order that is a character or a telegraph number of the set.
+Order LastOrder(const CodeSet& set) {
+  switch (set.family) {
+    case Family::Ibm:
+      return kIbmLastLessFrequent;
+    case Family::Nsc:
+      return kNscLastLessFrequent;
+    case Family::Telegraph:
+      return kLastSecondNumber;
+    case Family::Unicode:
+      return kLastScalar;
+  }
+  return 0;
+}
+
+// The line the set's writer makes of one code, closed as a line of its output is.
+std::string WrittenLine(const CodeSet& set, CodeWord code, OutputShift shift = {}) {
+  std::string line = test::WriteAll(set.write, {code}, shift);
+  if (set.closesWithSI && shift.SIf1 == FlagOff) line += static_cast<char>(kSI);
+  return line;
+}
+
+std::string WrittenLine(const CodeSet& set, Order order) {
+  OutputShift shift;
+  const CodeWord code = set.code(order, shift);
+  return code.zero() ? "" : WrittenLine(set, code, shift);
+}
+
+// The order of the first code of a line, read as the set reads it.
+Order OrderOfLine(const CodeSet& set, const std::string& line) {
+  const std::vector<std::uint8_t> bytes(line.begin(), line.end());
+  InputCursor cursor{bytes.data(), bytes.data() + bytes.size()};
+  InputShift shift;
+  const CodeWord code = set.read(cursor, shift);
+  return code.zero() ? kInvalid : set.order(code, shift);
+}
+
+// A line for every symbol and character the set can write that reads back as the same order.
+std::vector<std::string> CodesOf(int set) {
+  const CodeSet& s = kCodeSets[set];
+  std::vector<std::string> codes;
+  for (Order order = kFirstSymbol; order <= LastOrder(s); ++order) {
+    if (order == kFirstSymbol + kCommonSymbols) order = 0;
+    const std::string line = WrittenLine(s, order);
+    if (!line.empty() && OrderOfLine(s, line) == order) codes.push_back(line);
+  }
+  return codes;
+}
+
+// Converts each line with the executable; the output lines.
+std::vector<std::string> Converted(const test::TempDir& dir, int in, int out, const std::vector<std::string>& lines) {
+  return test::WenmapLines(dir, test::kLetters[in], test::kLetters[out], lines);
+}
+
+// The set's codes that its conversion to itself keeps, and those it changes.
+struct OwnCodes {
+  std::vector<std::string> kept, changed;
+};
+
+OwnCodes OwnCodesOf(const test::TempDir& dir, int set) {
+  const std::vector<std::string> all = CodesOf(set);
+  const std::vector<std::string> self = Converted(dir, set, set, all);
+  EXPECT_EQ(self.size(), all.size());
+  OwnCodes own;
+  for (std::size_t i = 0; i < all.size() && i < self.size(); ++i) (self[i] == all[i] ? own.kept : own.changed).push_back(all[i]);
+  return own;
+}
+
+// What the set writes for a code that has no counterpart: the output of an invalid BIG5 code.
+std::string SubstituteLine(const test::TempDir& dir, int set) { return Converted(dir, kBig5, set, {"\xFF\xFF"}).at(0); }
+
+// How a code fails to come back from a trip through another set (or from the set to itself).
+enum class Loss {
+  kNotKept,        // the set's own conversion to itself gives another code
+  kNoCounterpart,  // the other set gives its substitute
+  kNoWayBack,      // the other set's code comes back as the substitute
+  kAnotherCode,    // another code comes back (counted, for trips with many of them)
+};
+
+const char* Described(Loss loss) {
+  switch (loss) {
+    case Loss::kNotKept:
+      return "changed by the set itself";
+    case Loss::kNoCounterpart:
+      return "without a counterpart";
+    case Loss::kNoWayBack:
+      return "without a way back";
+    case Loss::kAnotherCode:
+      return "codes that come back as another";
+  }
+  return "";
+}
+
+// Beyond this many codes that come back as another, a trip's are counted, not listed.
+constexpr std::size_t kListedAtMost = 40;
+
+// The letters of the sets a code or a class goes through, by the number of the set it starts
+// from; "=" for the set itself.
+using Trips = std::map<int, std::string>;
+
+struct OneWay {
+  std::map<std::pair<std::string, std::string>, Trips> listed;         // (code, comes back as)
+  std::map<std::pair<Loss, std::vector<std::string>>, Trips> counted;  // (loss, the codes)
+};
+
+// The NSC family's sets hold the same characters: their codes are shown as the NSC internal
+// code of the same order, so that their rows can be compared; UTF-8 by scalar value.
+std::string ShownAsFamily(int set, const std::string& line) {
+  if (set == kUtf8) return Scalars(line);
+  if (kCodeSets[set].family != Family::Nsc || set == kNscInternal) return Shown(line);
+  return Shown(WrittenLine(kCodeSets[kNscInternal], OrderOfLine(kCodeSets[set], line)));
+}
+
+// Every code of the set through every other set and back, and through the set itself.
+void AddOneWayMappings(int start, OneWay& found) {
+  const test::TempDir dir;
+  const auto shown = [start](const std::string& line) { return ShownAsFamily(start, line); };
+  const OwnCodes own = OwnCodesOf(dir, start);
+  const std::vector<std::string>& kept = own.kept;
+  std::vector<std::string> changed;
+  for (const std::string& line : own.changed) changed.push_back(shown(line));
+  if (!changed.empty()) found.counted[{Loss::kNotKept, changed}][start] = "=";
+  const std::string substitute = SubstituteLine(dir, start);
+  for (int via = 0; via < kCodeSetCount; ++via) {
+    if (via == start) continue;
+    const std::string viaSubstitute = SubstituteLine(dir, via);
+    const std::vector<std::string> there = Converted(dir, start, via, kept);
+    const std::vector<std::string> back = Converted(dir, via, start, there);
+    EXPECT_EQ(back.size(), kept.size());
+    std::map<Loss, std::vector<std::string>> lost;
+    std::vector<std::pair<std::string, std::string>> others;
+    for (std::size_t i = 0; i < kept.size() && i < back.size(); ++i) {
+      if (back[i] == kept[i]) continue;
+      if (there[i] == viaSubstitute) {
+        lost[Loss::kNoCounterpart].push_back(shown(kept[i]));
+      } else if (back[i] == substitute) {
+        lost[Loss::kNoWayBack].push_back(shown(kept[i]));
+      } else {
+        others.emplace_back(shown(kept[i]), shown(back[i]));
+      }
+    }
+    for (const auto& [code, as] : others) {
+      if (others.size() > kListedAtMost) {
+        lost[Loss::kAnotherCode].push_back(code);
+      } else {
+        found.listed[{code, as}][start] += test::kLetters[via];
+      }
+    }
+    for (const auto& [loss, codes] : lost) found.counted[{loss, codes}][start] += test::kLetters[via];
+  }
+}
+
+std::string Spaced(const std::string& letters) {
+  if (letters == "=") return "itself";
+  std::string spaced;
+  for (char letter : letters) spaced += (spaced.empty() ? "" : " ") + std::string(1, letter);
+  return spaced;
+}
+
+// Starting sets that go through the same sets share a row.
+std::vector<std::pair<std::string, std::string>> Grouped(const Trips& trips) {
+  std::map<std::string, std::string> startsByVia;
+  for (const auto& [start, via] : trips) startsByVia[via] += test::kLetters[start];
+  std::vector<std::pair<std::string, std::string>> groups;
+  for (const auto& [via, starts] : startsByVia) groups.emplace_back(Spaced(starts), Spaced(via));
+  return groups;
+}
+
+// A peer converter between two charsets: glibc iconv (given EBCDIC newlines for an EBCDIC input
+// charset), or the JDK.
+struct Peer {
+  enum Kind { kIconv, kIconvFromEbcdic, kJdk } kind;
+  const char* from;
+  const char* to;
+
+  std::string Name() const { return std::string(kind == kJdk ? "JDK " : "iconv ") + from + " → " + to; }
+  test::RunResult operator()(const std::filesystem::path& in, const std::filesystem::path& out) const {
+    switch (kind) {
+      case kIconv:
+        return test::RunIconv(from, to, in, out);
+      case kIconvFromEbcdic:
+        return test::RunIconvOnEbcdicLines(from, to, in, out);
+      case kJdk:
+        return test::RunJdk(from, to, in, out);
+    }
+    return {};
+  }
+};
+
+// The bytes that a hexadecimal string stands for.
+std::string FromHex(const std::string& hex) {
+  std::string bytes;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  return bytes;
+}
+
+struct PeerComparison {
+  int in, out;
+  Peer peer;
+  test::LineSplitter oursLines = test::SplitLines, peerLines = test::SplitLines;
+};
+
+TEST(KnownDifferences, PeerConverters) {
+  ASSERT_TRUE(test::HaveIconvCharset("EUC-TW")) << "glibc iconv with EUC-TW and IBM937 is needed (libc-bin)";
+  ASSERT_TRUE(test::HaveJava()) << "a JDK is needed (openjdk-17-jdk-headless)";
+  const PeerComparison comparisons[] = {
+      {kBig5, kEuc, {Peer::kIconv, "BIG5", "EUC-TW"}},
+      {kEuc, kBig5, {Peer::kIconv, "EUC-TW", "BIG5"}},
+      {kBig5, kIbmHost, {Peer::kIconv, "BIG5", "IBM937"}, test::DoubleBytesPerLine, test::DoubleBytesPerEbcdicLine},
+      {kBig5, kIbm5550, {Peer::kJdk, "Big5", "x-IBM948"}},
+      {kBig5, kUtf8, {Peer::kIconv, "BIG5", "UTF-8"}},
+      {kEuc, kUtf8, {Peer::kIconv, "EUC-TW", "UTF-8"}},
+      {kIbmHost, kUtf8, {Peer::kIconvFromEbcdic, "IBM937", "UTF-8"}},
+      {kIbm5550, kUtf8, {Peer::kJdk, "x-IBM948", "UTF-8"}},
+  };
+  const test::TempDir dir;
+  std::vector<Row> rows;
+  for (const PeerComparison& c : comparisons) {
+    const char in = test::kLetters[c.in], out = test::kLetters[c.out];
+    const std::string pair = std::string(1, in) + "→" + out;
+    const std::string substitute = Shown(SubstituteLine(dir, c.out));
+    const auto differences = test::PeerDifferences(in, out, c.peer, OwnCodesOf(dir, c.in).kept, c.oursLines, c.peerLines);
+    for (const auto& [line, d] : differences) {
+      // Neither has a counterpart: wenmap writes its substitute where the peer writes nothing.
+      if (d.ours == substitute && d.peer.empty()) continue;
+      const auto shown = [&c](const std::string& hex) {
+        return hex.empty() ? "—" : c.out == kUtf8 ? Scalars(FromHex(hex)) : hex;
+      };
+      rows.push_back({pair, c.peer.Name(), Shown(FromHex(d.input)), shown(d.ours), shown(d.peer)});
+    }
+  }
+  ExpectTable("peer differences", rows, 5, 7);
+}
+
+TEST(KnownDifferences, OneWayMappings) {
+  OneWay found;
+  for (int start = 0; start < kCodeSetCount; ++start) AddOneWayMappings(start, found);
+  std::vector<Row> listed, counted;
+  for (const auto& [key, trips] : found.listed) {
+    for (const auto& [starts, via] : Grouped(trips)) listed.push_back({starts, key.first, via, key.second});
+  }
+  for (const auto& [key, trips] : found.counted) {
+    const auto& [loss, codes] = key;
+    for (const auto& [starts, via] : Grouped(trips)) {
+      counted.push_back({starts, Described(loss), via, std::to_string(codes.size()), codes.front() + " … " + codes.back()});
+    }
+  }
+  ExpectTable("one-way codes", listed, 4, 5);
+  ExpectTable("one-way classes", counted, 5, 6);
+}
+
+// A note "- (x) Name, N: ..." explains N rows, those whose last cell ends in "(x)".
+TEST(KnownDifferences, NotesCountTheirRows) {
+  const std::string readme = test::ReadFile(std::string(WENMAP_SOURCE_DIR) + "/README.md");
+  std::map<std::string, int> rows;
+  for (const char* table : {"peer differences", "one-way codes", "one-way classes"}) {
+    for (const Row& row : ReadmeTable(table)) {
+      const std::size_t open = row.empty() ? std::string::npos : row.back().rfind('(');
+      if (open != std::string::npos) ++rows[row.back().substr(open)];
+    }
+  }
+  int notes = 0;
+  for (const std::string& line : test::SplitLines(readme)) {
+    if (line.rfind("- (", 0) != 0 || line.size() < 6 || line[4] != ')') continue;
+    const std::size_t colon = line.find(':'), comma = line.rfind(", ", colon);
+    if (colon == std::string::npos || comma == std::string::npos || comma < 5) continue;
+    const std::string count = line.substr(comma + 2, colon - comma - 2);
+    if (count.empty() || count.find_first_not_of("0123456789") != std::string::npos) continue;
+    ++notes;
+    EXPECT_EQ(rows[line.substr(2, 3)], std::stoi(count)) << "README note " << line.substr(2, 3);
+  }
+  EXPECT_GT(notes, 0) << "no counted note in README.md";
+}
+
+}  // namespace
+}  // namespace wenmap
