@@ -1,7 +1,7 @@
 // Decodes byte strings with a JDK charset, for the table generators in tools/.
 // Run with JDK 17 or later:  java tools/JdkDecode.java CHARSET HEX ...
 //
-// First line: "JDK" and the Java specification version. Then one line per HEX argument: the
+// First line: "JDK" and the major Java version (17 for any JDK 17 update). Then one line per HEX argument: the
 // argument, a space and the code points it decodes to (U+XXXX, space-separated), or "-" when the
 // bytes are malformed or unmappable in CHARSET.
 
@@ -20,7 +20,7 @@ public class JdkDecode {
       System.exit(2);
     }
     Charset charset = Charset.forName(args[0]);
-    System.out.println("JDK " + System.getProperty("java.specification.version"));
+    System.out.println("JDK " + Runtime.version().feature());
     for (int i = 1; i < args.length; i++) System.out.println(args[i] + " " + decoded(charset, args[i]));
   }
 
