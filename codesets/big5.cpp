@@ -1,6 +1,7 @@
 // BIG5: 157 cells per lead byte, trail bytes 0x40-0x7E and 0xA1-0xFE.
 #include "codesets/big5.h"
 
+#include "codesets/families.h"
 #include "codesets/row_layout.h"
 
 namespace wenmap {
@@ -23,7 +24,7 @@ constexpr int kLastSymbol = 440;
 
 }  // namespace
 
-CodeWord BIG5code(Order b5) {
+CodeWord big5::FromOrder(Order b5) {
   if (IsSingleByteOrder(b5)) return Bytes(static_cast<std::uint8_t>(b5 - kSingleByteBase));
   if (b5 >= kFirstSymbol && b5 <= kFirstSymbol + kLastSymbol) return kRow.Encode(kSymbolLead, b5 - kFirstSymbol);
   if (b5 >= 0 && b5 <= kLastFrequent) return kRow.Encode(kFrequentLead, b5);
@@ -33,7 +34,7 @@ CodeWord BIG5code(Order b5) {
   return CodeWord{};
 }
 
-Order BIG5ordr(CodeWord b5) {
+Order big5::ToOrder(CodeWord b5) {
   if (b5.single()) return SingleByteOrder(b5.Byte[0]);
   const std::uint8_t lead = b5.Byte[0];
   if (lead < 0xA1 || lead > 0xFE || !kRow.IsSecondByte(b5.Byte[1])) return kInvalid;

@@ -2,6 +2,7 @@
 #include "codesets/ibm5550.h"
 
 #include "codesets/ibm_cells.h"
+#include "codesets/families.h"
 #include "codesets/row_layout.h"
 
 namespace wenmap {
@@ -24,7 +25,7 @@ constexpr Order kLastSymbol = -8087;
 
 }  // namespace
 
-CodeWord IBMcode(Order ibm) {
+CodeWord ibm5550::FromOrder(Order ibm) {
   if (IsSingleByteOrder(ibm)) return Bytes(static_cast<std::uint8_t>(ibm - kSingleByteBase));
   if (ibm >= kFirstSymbol && ibm <= kLastSymbol) return kRow.Encode(kSymbolRow, ibm - kFirstSymbol);
   if (ibm >= 0 && ibm <= kLastFrequent) return kRow.Encode(kFrequentRow, ibm);
@@ -34,7 +35,7 @@ CodeWord IBMcode(Order ibm) {
   return CodeWord{};
 }
 
-Order IBMorder(CodeWord ibm) {
+Order ibm5550::ToOrder(CodeWord ibm) {
   if (ibm.single()) return SingleByteOrder(ibm.Byte[0]);
   const std::uint8_t row = ibm.Byte[0];
   if (row < kSymbolRow || row > kLastRow || !kRow.IsSecondByte(ibm.Byte[1])) return kInvalid;

@@ -2,6 +2,7 @@
 #include "codesets/ibmhost.h"
 
 #include "codesets/ibm_cells.h"
+#include "codesets/families.h"
 #include "codesets/row_layout.h"
 
 namespace wenmap {
@@ -28,7 +29,7 @@ constexpr Order kLastSymbolWritten = -8087;
 
 }  // namespace
 
-CodeWord IBMHcode(Order IHost) {
+CodeWord ibmhost::FromOrder(Order IHost) {
   if (IsSingleByteOrder(IHost)) return Bytes(static_cast<std::uint8_t>(IHost - kSingleByteBase));
   if (IHost == kFirstSymbol) return Bytes(kSpaceByte, kSpaceByte);
   if (IHost >= kFirstSymbolWritten && IHost <= kLastSymbolWritten) {
@@ -42,7 +43,7 @@ CodeWord IBMHcode(Order IHost) {
 }
 
 // Reads the symbols of rows 0x41-0x46 only; rows 0x47-0x4B, which the encoder can write, give -1.
-Order IBMHordr(CodeWord IHost) {
+Order ibmhost::ToOrder(CodeWord IHost) {
   if (IHost.single()) return SingleByteOrder(IHost.Byte[0]);
   const std::uint8_t row = IHost.Byte[0];
   if (row == kSpaceByte && IHost.Byte[1] == kSpaceByte) return kFirstSymbol;

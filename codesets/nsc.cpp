@@ -14,7 +14,7 @@ constexpr int kLastSymbolPosition = kNscLastSymbol - kFirstSymbol;
 
 }  // namespace
 
-CodeWord NSCcode(Order nsc) {
+CodeWord nsc::FromOrder(Order nsc) {
   if (IsSingleByteOrder(nsc)) return Bytes(static_cast<std::uint8_t>(nsc - kSingleByteBase));
   if (IsNscSymbolOrder(nsc)) return kCnsHighRow.Encode(kSymbolRow, nsc - kFirstSymbol);
   if (IsNscFrequentOrder(nsc)) return kCnsHighRow.Encode(kFrequentRow, nsc);
@@ -22,7 +22,7 @@ CodeWord NSCcode(Order nsc) {
   return CodeWord{};
 }
 
-Order NSCorder(CodeWord nsc) {
+Order nsc::ToOrder(CodeWord nsc) {
   if (nsc.single()) return SingleByteOrder(nsc.Byte[0]);
   const std::uint8_t first = nsc.Byte[0];
   const std::uint8_t second = nsc.Byte[1];

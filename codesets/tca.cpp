@@ -28,7 +28,7 @@ constexpr int kFrequentSkip = 94;
 
 }  // namespace
 
-CodeWord TCAcode(Order tca) {
+CodeWord tca::FromOrder(Order tca) {
   if (IsSingleByteOrder(tca)) return Bytes(static_cast<std::uint8_t>(tca - kSingleByteBase));
   if (IsNscSymbolOrder(tca)) return kRow.Encode(kSymbolRow, tca - kFirstSymbol);
   if (IsNscFrequentOrder(tca)) return kRow.Encode(kFrequentRow, tca + kFrequentSkip);
@@ -36,7 +36,7 @@ CodeWord TCAcode(Order tca) {
   return CodeWord{};
 }
 
-Order TCAorder(CodeWord tca) {
+Order tca::ToOrder(CodeWord tca) {
   if (tca.single()) return SingleByteOrder(tca.Byte[0]);
   const std::uint8_t first = tca.Byte[0];
   if (first < kSymbolRow || first > kLastRow || !kRow.IsSecondByte(tca.Byte[1])) return kInvalid;

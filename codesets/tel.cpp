@@ -22,7 +22,7 @@ constexpr int kLastSymbolOrder = kLastSymbolCodeNumber - kCodeNumberShift;
 
 }  // namespace
 
-CodeWord TELcode(Order tel) {
+CodeWord telegraph::FromOrder(Order tel) {
   int order = tel;
   if (order >= kFirstSymbolOrder && order <= kLastSymbolOrder) order += kCodeNumberShift;
   if (IsSingleByteOrder(static_cast<Order>(order))) return Bytes(static_cast<std::uint8_t>(order - kSingleByteBase));
@@ -33,7 +33,7 @@ CodeWord TELcode(Order tel) {
   return CodeWord{};
 }
 
-Order TELorder(CodeWord tel) {
+Order telegraph::ToOrder(CodeWord tel) {
   const std::uint8_t lead = tel.Byte[0];
   const std::uint8_t trail = tel.Byte[1];
   if (tel.single()) return SingleByteOrder(lead);

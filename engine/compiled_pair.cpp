@@ -33,7 +33,7 @@ struct Position {
   st.out = ShiftState(at.shiftedOut);
   InputCursor cursor{at.p, textEnd};
   pair.convertNext(st, cursor, at.out);
-  return {cursor.next, at.out, st.out.SOf1 != FlagOff, false};
+  return {cursor.next, at.out, st.out == OutputShift::SO, false};
 }
 
 // Counts the substituted code of `inLength` bytes that ends at `next`.
@@ -62,7 +62,7 @@ template <bool SkipAscii, bool Shifts>
 Conversion::Result Run(const CompiledPair& pair, RunState& st, const std::uint8_t* begin, const std::uint8_t* end,
                        std::uint8_t* out, bool last) {
   const std::uint8_t* p = begin;
-  bool shiftedOut = st.out.SOf1 != FlagOff;
+  bool shiftedOut = st.out == OutputShift::SO;
   // The table's fields in locals too, since the stores to the output could alias the table.
   const CompiledCode* const codes = pair.codes.data();
   const bool* const general = pair.general.data();
@@ -177,7 +177,7 @@ template <bool SkipAscii, bool Shifts>
 Conversion::Result RunByScalar(const CompiledPair& pair, RunState& st, const std::uint8_t* begin,
                                const std::uint8_t* end, std::uint8_t* out, bool last) {
   const std::uint8_t* p = begin;
-  bool shiftedOut = st.out.SOf1 != FlagOff;
+  bool shiftedOut = st.out == OutputShift::SO;
   const CompiledCode* const codes = pair.codes.data();
   const bool complete = pair.complete;
   while (p < end) {

@@ -87,7 +87,7 @@ inline bool FindTwoByteBounds(CompiledPair& pair) {
 // frequently used character in four bytes.
 template <int In, int Out>
 void CompileWideCodes(CompiledPair& pair) {
-  OutputShift unused;
+  OutputShift unused = OutputShift::SI;
   const CodeWord lead = Pair<In, Out>::in.code(kFirstLessFrequent, unused);
   pair.wideLead = 0;
   if (lead.Byte[2] == 0 || lead.Byte[3] == 0) return;
@@ -116,8 +116,8 @@ std::unique_ptr<CompiledPair> BuildScalarTable() {
   pair->codes[0] = {0, 1, 1, NeedsShift::None, Outcome::Kept};  // a zero byte is copied, between texts
   for (Order scalar = 1; scalar < 0x10000; ++scalar) {
     if (IsSurrogate(scalar)) continue;
-    const CodeWord code = scalar < 0x80 ? Bytes(static_cast<std::uint8_t>(scalar)) : UTF8code(scalar);
-    const int length = Utf8SequenceLength(code.Byte[0]);
+    const CodeWord code = scalar < 0x80 ? Bytes(static_cast<std::uint8_t>(scalar)) : utf8::FromOrder(scalar);
+    const int length = utf8::SequenceLength(code.Byte[0]);
     pair->codes[scalar] = Compile<In, Out>(code.Byte.data(), length, length);
   }
   pair->shifts = std::any_of(pair->codes.begin(), pair->codes.end(),

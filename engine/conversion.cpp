@@ -80,7 +80,7 @@ bool Conversion::SkipByteOrderMark(const std::uint8_t*& begin, const std::uint8_
   if (!state_.atStart) return true;
   if (kCodeSets[in_].family == Family::Unicode) {
     const auto given = std::min<std::size_t>(static_cast<std::size_t>(end - begin), 3);
-    if (std::memcmp(begin, kByteOrderMark.Byte.data(), given) == 0) {
+    if (std::memcmp(begin, utf8::kByteOrderMark.Byte.data(), given) == 0) {
       if (given < 3 && !last) return false;
       if (given == 3) begin += 3;
     }

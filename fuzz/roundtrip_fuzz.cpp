@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "framings/gp_byte.h"
-#include "framings/gp_esc.h"
+#include "framings/plain.h"
+#include "framings/iso2022.h"
 #include "engine/registry.h"
 #include "fuzz/fuzz_support.h"
 
@@ -112,7 +112,7 @@ void RoundTrip(int codeSet, const std::uint16_t* picks, std::size_t count) {
   InputShift inShift;
   InputCursor cursor{text.get(), text.get() + length};
   std::vector<Order> read;
-  while (!cursor.AtEnd() || inShift.Ctrl_cnt != 0) {
+  while (!cursor.AtEnd() || inShift.heldCount != 0) {
     const CodeWord word = row.read(cursor, inShift);
     if (word.zero()) break;
     read.push_back(row.order(word, inShift));

@@ -85,7 +85,7 @@ std::string RandomUtf8(std::mt19937& random, std::size_t size) {
     }
     const auto [first, last] = kRanges[random() % std::size(kRanges)];
     const Order scalar = first + static_cast<Order>(random() % static_cast<unsigned>(last - first + 1));
-    text += scalar < 0x80 ? std::string(1, static_cast<char>(scalar)) : test::Text(UTF8code(scalar));
+    text += scalar < 0x80 ? std::string(1, static_cast<char>(scalar)) : test::Text(utf8::FromOrder(scalar));
   }
   return text;
 }

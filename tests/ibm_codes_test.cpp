@@ -15,8 +15,8 @@ struct CodeSet {
   OrderToCode code;
   CodeToOrder order;
 };
-const CodeSet kIbm5550{"IBM 5550", IBMcode, IBMorder};
-const CodeSet kIbmHost{"IBM host", IBMHcode, IBMHordr};
+const CodeSet kIbm5550{"IBM 5550", ibm5550::FromOrder, ibm5550::ToOrder};
+const CodeSet kIbmHost{"IBM host", ibmhost::FromOrder, ibmhost::ToOrder};
 
 struct Pair {
   const CodeSet* set;
@@ -50,12 +50,12 @@ TEST(IbmCodes, BoundariesConvertBothWays) {
 }
 
 TEST(IbmCodes, HostReadsPastItsLastSymbolButNotTheRowsAfter) {
-  EXPECT_EQ(IBMHordr(Word(0x46FA)), -8875);
-  EXPECT_EQ(IBMHordr(Word(0x46FD)), -8872);
-  EXPECT_EQ(IBMHcode(-8871), Word(0x4741));
-  EXPECT_EQ(IBMHcode(-8087), Word(0x4B61));
+  EXPECT_EQ(ibmhost::ToOrder(Word(0x46FA)), -8875);
+  EXPECT_EQ(ibmhost::ToOrder(Word(0x46FD)), -8872);
+  EXPECT_EQ(ibmhost::FromOrder(-8871), Word(0x4741));
+  EXPECT_EQ(ibmhost::FromOrder(-8087), Word(0x4B61));
   for (Order order = -8871; order <= -8087; ++order) {
-    ASSERT_EQ(IBMHordr(IBMHcode(order)), kInvalid) << order;
+    ASSERT_EQ(ibmhost::ToOrder(ibmhost::FromOrder(order)), kInvalid) << order;
   }
 }
 
@@ -119,19 +119,19 @@ TEST(IbmCodes, EveryOrderAndEveryCode) {
 TEST(IbmCodes, OrdersWithoutCode) {
   const Order orders[] = {-32768, -10001, -8086, -1001, -744, -1, 13053, 32767};
   for (Order order : orders) {
-    EXPECT_TRUE(IBMcode(order).zero()) << order;
-    EXPECT_TRUE(IBMHcode(order).zero()) << order;
+    EXPECT_TRUE(ibm5550::FromOrder(order).zero()) << order;
+    EXPECT_TRUE(ibmhost::FromOrder(order).zero()) << order;
   }
-  EXPECT_EQ(IBMHordr(Bytes(0x40)), -936);
-  EXPECT_EQ(IBMHcode(-936), Bytes(0x40));
+  EXPECT_EQ(ibmhost::ToOrder(Bytes(0x40)), -936);
+  EXPECT_EQ(ibmhost::FromOrder(-936), Bytes(0x40));
 }
 
 // Later bytes of the CodeWord play no part once the first two are judged.
 TEST(IbmCodes, OnlyTheFirstTwoBytesCount) {
-  EXPECT_EQ(IBMorder(Bytes(0x8C, 0x40, 0x12, 0x34)), 0);
-  EXPECT_EQ(IBMHordr(Bytes(0x4C, 0x41, 0x12, 0x34)), 0);
-  EXPECT_EQ(IBMorder(Bytes(0x41, 0, 0x12)), kInvalid);
-  EXPECT_EQ(IBMHordr(Bytes(0x40, 0, 0, 0x01)), kInvalid);
+  EXPECT_EQ(ibm5550::ToOrder(Bytes(0x8C, 0x40, 0x12, 0x34)), 0);
+  EXPECT_EQ(ibmhost::ToOrder(Bytes(0x4C, 0x41, 0x12, 0x34)), 0);
+  EXPECT_EQ(ibm5550::ToOrder(Bytes(0x41, 0, 0x12)), kInvalid);
+  EXPECT_EQ(ibmhost::ToOrder(Bytes(0x40, 0, 0, 0x01)), kInvalid);
 }
 
 }  // namespace

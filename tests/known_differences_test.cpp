@@ -114,14 +114,14 @@ Order LastOrder(const CodeSet& set) {
 }
 
 // The line the set's writer makes of one code, closed as a line of its output is.
-std::string WrittenLine(const CodeSet& set, CodeWord code, OutputShift shift = {}) {
+std::string WrittenLine(const CodeSet& set, CodeWord code, OutputShift shift = OutputShift::SI) {
   std::string line = test::WriteAll(set.write, {code}, shift);
-  if (set.closesWithSI && shift.SIf1 == FlagOff) line += static_cast<char>(kSI);
+  if (set.closesWithSI && shift == OutputShift::SO) line += static_cast<char>(kSI);
   return line;
 }
 
 std::string WrittenLine(const CodeSet& set, Order order) {
-  OutputShift shift;
+  OutputShift shift = OutputShift::SI;
   const CodeWord code = set.code(order, shift);
   return code.zero() ? "" : WrittenLine(set, code, shift);
 }

@@ -21,8 +21,8 @@ struct CodeSet {
   OrderToCode encode;
   CodeToOrder decode;
 };
-constexpr std::array<CodeSet, 3> kNscFamily = {{{"NSC", NSCcode, NSCorder}, {"EUC", EUCcode, EUCorder},
-                                                {"TCA", TCAcode, TCAorder}}};
+constexpr std::array<CodeSet, 3> kNscFamily = {{{"NSC", nsc::FromOrder, nsc::ToOrder}, {"EUC", euc::FromOrder, euc::ToOrder},
+                                                {"TCA", tca::FromOrder, tca::ToOrder}}};
 
 bool InFamilyArea(int order) {
   return (order >= -1000 && order <= -745) || (order >= -10000 && order <= -6866) || (order >= 0 && order <= 13050);
@@ -68,10 +68,10 @@ TEST(NscFamilyCodes, EveryAcceptedEucFourByteCodeIsPlaneTwoAtTheSameRowAndCell) 
         const CodeWord code = Bytes(0x8E, static_cast<std::uint8_t>(plane), static_cast<std::uint8_t>(row),
                                     static_cast<std::uint8_t>(cell));
         if (code.single()) continue;  // the lone single shift
-        const Order order = EUCorder(code);
+        const Order order = euc::ToOrder(code);
         if (order == kInvalid) continue;
         ASSERT_TRUE(plane >= 0xA2 && plane <= 0xB0) << Hex(code);
-        ASSERT_EQ(EUCcode(order), Bytes(0x8E, 0xA2, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(cell)))
+        ASSERT_EQ(euc::FromOrder(order), Bytes(0x8E, 0xA2, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(cell)))
             << Hex(code);
       }
     }

@@ -73,7 +73,7 @@ std::vector<std::string> Characters(int set, bool symbols) {
     return codes;
   }
   for (int s = 0; symbols && s < kCommonSymbols; ++s) {
-    if (SymblTab(set, set, kFirstSymbol + s) == kFirstSymbol + s) codes.push_back(CodeOf(set, kFirstSymbol + s));
+    if (CarrySymbol(set, set, kFirstSymbol + s) == kFirstSymbol + s) codes.push_back(CodeOf(set, kFirstSymbol + s));
   }
   const Order last = kCodeSets[set].family == Family::Ibm ? kIbmLastLessFrequent : kNscLastLessFrequent;
   for (Order order = 0; order <= last; ++order) codes.push_back(CodeOf(set, order));
@@ -179,7 +179,7 @@ TEST(RoundTrip, EveryScalarASetHoldsComesBack) {
     // and come back as the telegraph substitute, a space (U+3000) in Unicode.
     std::vector<std::string> expected;
     for (const Order n : kTelegraphToSubstitute) {
-      if (set == kTelegraph) expected.push_back(test::Hex(test::Text(UTF8code(NscToUnicode(TEL2TCA(n))))) + " -> E38080");
+      if (set == kTelegraph) expected.push_back(test::Hex(test::Text(utf8::FromOrder(NscToUnicode(TelegraphToTca(n))))) + " -> E38080");
     }
     EXPECT_EQ(changed, expected);
     EXPECT_FALSE(held.empty());
