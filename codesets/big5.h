@@ -7,8 +7,9 @@ namespace wenmap {
 
 namespace big5 {
 
-CodeWord FromOrder(Order b5);
-Order ToOrder(CodeWord b5);
+CodeWord FromOrder(Order order);
+Order ToOrder(CodeWord code);
+
 }  // namespace big5
 
 }  // namespace wenmap

@@ -7,8 +7,9 @@ namespace wenmap {
 
 namespace ibm5550 {
 
-CodeWord FromOrder(Order ibm);
-Order ToOrder(CodeWord ibm);
+CodeWord FromOrder(Order order);
+Order ToOrder(CodeWord code);
+
 }  // namespace ibm5550
 
 }  // namespace wenmap

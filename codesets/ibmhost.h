@@ -7,8 +7,9 @@ namespace wenmap {
 
 namespace ibmhost {
 
-CodeWord FromOrder(Order IHost);
-Order ToOrder(CodeWord IHost);
+CodeWord FromOrder(Order order);
+Order ToOrder(CodeWord code);
+
 }  // namespace ibmhost
 
 }  // namespace wenmap

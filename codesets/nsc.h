@@ -29,8 +29,9 @@ constexpr bool IsCnsLowCell(std::uint8_t byte) { return kCnsLowRow.IsSecondByte(
 
 namespace nsc {
 
-CodeWord FromOrder(Order nsc);
-Order ToOrder(CodeWord nsc);
+CodeWord FromOrder(Order order);
+Order ToOrder(CodeWord code);
+
 }  // namespace nsc
 
 }  // namespace wenmap

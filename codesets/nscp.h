@@ -12,6 +12,7 @@ namespace nscp {
 Order ToOrder(CodeWord code, InputShift& shift);
 // Puts the shift bytes to write in front of the character and keeps the output shift state.
 CodeWord FromOrder(Order order, OutputShift& shift);
+
 }  // namespace nscp
 
 }  // namespace wenmap

@@ -7,8 +7,9 @@ namespace wenmap {
 
 namespace tca {
 
-CodeWord FromOrder(Order tca);
-Order ToOrder(CodeWord tca);
+CodeWord FromOrder(Order order);
+Order ToOrder(CodeWord code);
+
 }  // namespace tca
 
 }  // namespace wenmap

@@ -17,8 +17,9 @@ inline constexpr int kCodeNumberShift = 10000;
 
 namespace telegraph {
 
-CodeWord FromOrder(Order tel);
-Order ToOrder(CodeWord tel);
+CodeWord FromOrder(Order order);
+Order ToOrder(CodeWord code);
+
 }  // namespace telegraph
 
 }  // namespace wenmap

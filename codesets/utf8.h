@@ -15,6 +15,7 @@ namespace utf8 {
 // Order of a code: ASCII gives its single-byte order, a well-formed sequence of two to four bytes
 // its scalar value (0x80 ... 0x10FFFF); a byte 0x80 ... 0xFF alone or an ill-formed subpart -1.
 Order ToOrder(CodeWord code);
+
 }  // namespace utf8
 
 namespace utf8 {
@@ -23,6 +24,7 @@ namespace utf8 {
 // in its shortest form; everything else (the other single bytes, symbols, surrogates) the zero
 // CodeWord, for which the engine writes the substitute U+FFFD.
 CodeWord FromOrder(Order order);
+
 }  // namespace utf8
 
 }  // namespace wenmap

@@ -2,6 +2,7 @@
 // the output needs in front of them.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -42,6 +43,12 @@ struct OutputTable {
   // converts to itself, so that runs of them are copied while the output stands in SI.
   bool asciiCopies = false;
 };
+
+// Whether some code of `codes` needs the output in SI or in SO.
+template <typename Codes>
+bool NeedsShifts(const Codes& codes) {
+  return std::any_of(codes.begin(), codes.end(), [](const CompiledCode& code) { return code.shift != NeedsShift::None; });
+}
 
 // Whether the compiled code writes `byte` unchanged from an output that stands in SI.
 constexpr bool CopiesItself(const CompiledCode& code, int byte) {

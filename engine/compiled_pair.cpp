@@ -36,22 +36,10 @@ struct Position {
   return {cursor.next, at.out, st.out == OutputShift::SO, false};
 }
 
-// Counts the substituted code of `inLength` bytes that ends at `next`.
+// Counts the substituted code of `inLength` bytes (one to four) that ends at `next`.
 [[gnu::noinline]] void Note(RunState& st, Outcome outcome, const std::uint8_t* next, int inLength) {
-  const CodeWord input = Bytes(next[-inLength], inLength == 2 ? next[-1] : 0);
-  st.Note(outcome == Outcome::Invalid ? st.invalid : st.unmapped, next, input);
-}
-
-// Counts the substituted code of one to three bytes that ends at `next`, read by its scalar value.
-[[gnu::noinline]] void NoteSequence(RunState& st, Outcome outcome, const std::uint8_t* next, int inLength) {
   CodeWord input;
   std::memcpy(input.Byte.data(), next - inLength, static_cast<std::size_t>(inLength));
-  st.Note(outcome == Outcome::Invalid ? st.invalid : st.unmapped, next, input);
-}
-
-// Counts the substituted four-byte code that ends at `next`.
-[[gnu::noinline]] void NoteWide(RunState& st, Outcome outcome, const std::uint8_t* next) {
-  const CodeWord input = Bytes(next[-4], next[-3], next[-2], next[-1]);
   st.Note(outcome == Outcome::Invalid ? st.invalid : st.unmapped, next, input);
 }
 
@@ -80,7 +68,7 @@ Conversion::Result Run(const CompiledPair& pair, RunState& st, const std::uint8_
         if (code.inLength != 0) {
           PutCompiled(code, out, shiftedOut, Shifts);
           p += kLongestPlainCode;
-          if (code.outcome != Outcome::Kept) [[unlikely]] NoteWide(st, code.outcome, p);
+          if (code.outcome != Outcome::Kept) [[unlikely]] Note(st, code.outcome, p, kLongestPlainCode);
           return true;
         }
       }
@@ -197,7 +185,7 @@ Conversion::Result RunByScalar(const CompiledPair& pair, RunState& st, const std
     }
     PutCompiled(code, out, shiftedOut, Shifts);
     p += inLength;
-    if (code.outcome != Outcome::Kept) [[unlikely]] NoteSequence(st, code.outcome, p, inLength);
+    if (code.outcome != Outcome::Kept) [[unlikely]] Note(st, code.outcome, p, inLength);
   }
   st.out = ShiftState(shiftedOut);
   return {p, out};

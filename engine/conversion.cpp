@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -111,11 +112,9 @@ Conversion::Result Conversion::ConvertWholeLines(const std::uint8_t* begin, cons
                                                  std::uint8_t* out, bool last) {
   const std::uint8_t* lineEnd = end;
   if (!last) {
-    const auto* newline = begin < end ? static_cast<const std::uint8_t*>(
-                                            memrchr(begin, '\n', static_cast<std::size_t>(end - begin)))
-                                      : nullptr;
-    if (newline == nullptr) return {begin, out};
-    lineEnd = newline + 1;
+    const auto lastNewline = std::find(std::make_reverse_iterator(end), std::make_reverse_iterator(begin), '\n');
+    if (lastNewline.base() == begin) return {begin, out};  // none
+    lineEnd = lastNewline.base();  // just past it
   }
   return {lineEnd, ConvertPieces(begin, lineEnd, out)};
 }

@@ -26,7 +26,7 @@ struct Pair {
       outcome = Outcome::Invalid;
       return kFirstSymbol;
     }
-    if (order >= -1000 && order <= -744) return order;  // single byte
+    if (IsSingleByteOrder(order)) return order;
     if constexpr (kFromUnicode) {
       order = UnicodeToNsc(order);
       if (order == kNoNscCounterpart) {
@@ -50,14 +50,14 @@ struct Pair {
   // where it has no code (so never a zero byte).
   static CodeWord ConvertOrder(Order order, RunState& st, Outcome& outcome) {
     outcome = Outcome::Kept;
-    const CodeWord result = out.code(MapOrder(order, outcome), st.out);
+    const CodeWord result = out.fromOrder(MapOrder(order, outcome), st.out);
     if (!result.zero()) return result;
     if (outcome == Outcome::Kept) outcome = Outcome::Unmapped;
     return out.substitute;
   }
 
   static CodeWord ConvertCode(CodeWord code, RunState& st, Outcome& outcome) {
-    return ConvertOrder(in.order(code, st.in), st, outcome);
+    return ConvertOrder(in.toOrder(code, st.in), st, outcome);
   }
 
   static void Note(RunState& st, Outcome outcome, const std::uint8_t* next, CodeWord code) {
@@ -83,7 +83,7 @@ struct Pair {
                                                  std::uint8_t*& o, const OutputTable& table, bool& shiftedOut) {
     const CodeWord code = in.read(cursor, shift);
     if (code.zero()) return false;
-    const std::uint32_t index = table.byCode ? code.code() : static_cast<std::uint32_t>(in.order(code, shift) - kFirstSymbol);
+    const std::uint32_t index = table.byCode ? code.code() : static_cast<std::uint32_t>(in.toOrder(code, shift) - kFirstSymbol);
     if (index < table.codes.size() && table.codes[index].inLength != 0) {
       const CompiledCode& compiled = table.codes[index];
       PutCompiled(compiled, o, shiftedOut, table.shifts);
@@ -92,7 +92,7 @@ struct Pair {
     }
     st.out = ShiftState(shiftedOut);
     Outcome outcome;
-    const Order order = table.byCode ? in.order(code, shift) : static_cast<Order>(index) + kFirstSymbol;
+    const Order order = table.byCode ? in.toOrder(code, shift) : static_cast<Order>(index) + kFirstSymbol;
     out.write(ConvertOrder(order, st, outcome), o, st.out);
     shiftedOut = st.out == OutputShift::SO;
     Note(st, outcome, cursor.next, code);

@@ -14,6 +14,7 @@ namespace iso2022 {
 
 CodeWord Read(InputCursor& in, InputShift& shift);
 void Write(CodeWord word, std::uint8_t*& out);
+
 }  // namespace iso2022
 
 // The steady states of a text: SI or SO in force with the designations a run starts with, no

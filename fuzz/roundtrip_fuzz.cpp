@@ -97,7 +97,7 @@ void RoundTrip(int codeSet, const std::uint16_t* picks, std::size_t count) {
   std::vector<std::uint8_t> stream(4 * count + 1);
   std::uint8_t* out = stream.data();
   for (Order order : written) {
-    const CodeWord word = row.code(order, outShift);
+    const CodeWord word = row.fromOrder(order, outShift);
     if (word.zero()) {
       std::fprintf(stderr, "code set %d, order %d\n", codeSet, order);
       Fail("every promised order has a code");
@@ -115,7 +115,7 @@ void RoundTrip(int codeSet, const std::uint16_t* picks, std::size_t count) {
   while (!cursor.AtEnd() || inShift.heldCount != 0) {
     const CodeWord word = row.read(cursor, inShift);
     if (word.zero()) break;
-    read.push_back(row.order(word, inShift));
+    read.push_back(row.toOrder(word, inShift));
   }
   if (read != expected) Mismatch(codeSet, written, expected, read);
 }

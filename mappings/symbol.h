@@ -30,45 +30,28 @@ extern const std::array<std::int16_t, kIbmHostSymbols> Ibm5550SymbolOfHost;
 // key (-10000 when it has none). Keys from kCommonSymbols on have no NSC counterpart.
 inline constexpr int kCommonSymbols = 3135;
 
+// The symbol steps of the code sets whose symbols this module maps: a symbol's key, and a key's
+// order (-10000 where the set has no symbol for it). IBM 5550's key step, which gives its symbols
+// without a common index keys of their own, and IBM host's are in mappings/unicode.h; CommonKey
+// is IBM 5550's common index alone.
 namespace big5 {
-
 int SymbolKey(int s);
-}  // namespace big5
-
-namespace ibm5550 {
-
-int CommonKey(int s);
-}  // namespace ibm5550
-
-namespace nsc {
-
-int SymbolKey(int s);  // the NSC family numbers its symbols by the common index
-// The IBM host step, and the IBM 5550 step as its row uses it, are ibm5550::SymbolKey and
-// ibmhost::SymbolKey (mappings/unicode.h), which give IBM symbols without a common index keys of
-// their own.
-}  // namespace nsc
-
-namespace big5 {
-
 Order SymbolOrder(int key);
 }  // namespace big5
 
 namespace ibm5550 {
-
+int CommonKey(int s);
 Order SymbolOrder(int key);
 }  // namespace ibm5550
 
 namespace ibmhost {
-
 Order SymbolOrder(int key);
 }  // namespace ibmhost
 
+// The NSC family numbers its symbols by the common index.
 namespace nsc {
-
+int SymbolKey(int s);
 Order SymbolOrder(int key);
 }  // namespace nsc
-
-// The input step: common index of symbol s (0 ... 3134) of input set inNo.
-int CommonIndex(std::int16_t inNo, int s);
 
 }  // namespace wenmap

@@ -5,19 +5,20 @@
 
 #include "codesets/nsc.h"
 #include "codesets/tel.h"
+#include "mappings/symbol.h"
 
 namespace wenmap {
 
 namespace {
 
-constexpr int kSymbolPart = 944;  // TcaToTelegraphTable: TCA order t at kSymbolPart + t
+// TcaToTelegraphTable: the common symbol indices 0 ... 943, then TCA order t at kTcaOrderPart + t.
+constexpr int kTcaOrderPart = 944;
 constexpr int kSymbolArea = kFirstSymbolCodeNumber;  // TelegraphToTcaTable: telegraph symbol s at kSymbolArea + s
 constexpr int kSecondRegionShift = 11962;  // TelegraphToTcaTable: number n of the second region at n - 11962
 
 constexpr std::uint16_t kSymbolBit = 0x8000;
 constexpr std::uint16_t kSecondBit = 0x4000;
 
-constexpr int kSymbolIndices = 3135;  // symbol indices the symbol mapping hands over
 
 constexpr int kSubstituteSymbol = 41;  // telegraph symbol 41, code number 7944
 constexpr std::uint16_t kNoNumber = kSymbolBit | (kSymbolArea + kSubstituteSymbol);
@@ -43,16 +44,16 @@ bool EntryHasNoNumber(int index) {
 }  // namespace
 
 bool TcaOrderHasNoTelegraphNumber(Order tcaOrder) {
-  return tcaOrder < 0 || tcaOrder > kNscLastLessFrequent || EntryHasNoNumber(kSymbolPart + tcaOrder);
+  return tcaOrder < 0 || tcaOrder > kNscLastLessFrequent || EntryHasNoNumber(kTcaOrderPart + tcaOrder);
 }
 
-bool SymbolHasNoTelegraphNumber(int key) { return key < 0 || key >= kSymbolPart || EntryHasNoNumber(key); }
+bool SymbolHasNoTelegraphNumber(int key) { return key < 0 || key >= kTcaOrderPart || EntryHasNoNumber(key); }
 
 // A missing number answers -10000 like any order without a counterpart, so that telegraph output
 // writes its substitute (the 0x9F08 of the entry) and the engine counts it.
 Order TcaToTelegraph(Order order) {
   if (TcaOrderHasNoTelegraphNumber(order)) return kFirstSymbol;
-  return TelegraphOrderOf(TcaToTelegraphTable[kSymbolPart + order]);
+  return TelegraphOrderOf(TcaToTelegraphTable[kTcaOrderPart + order]);
 }
 
 Order TelegraphToTca(Order order) {
@@ -63,7 +64,7 @@ Order TelegraphToTca(Order order) {
 
 // Reads past the symbol area into the second region for s above 134, as the table is laid out.
 int telegraph::SymbolKey(int s) {
-  if (s < 0 || s >= kSymbolIndices) return 0;
+  if (s < 0 || s >= kCommonSymbols) return 0;
   const std::uint16_t e = TelegraphToTcaTable[kSymbolArea + s];
   return e & kSymbolBit ? e & 0x7FFF : 0;
 }

@@ -18,15 +18,13 @@ inline constexpr int kIbmHostOnlyKeys = kIbm5550OnlyKeys + kIbm5550Symbols;  // 
 inline constexpr int kIbmHostSymbolsRead = 1129;                          // ibmhost::ToOrder gives 0 ... 1128
 inline constexpr int kSymbolKeys = kIbmHostOnlyKeys + kIbmHostSymbolsRead;
 
-namespace ibm5550 {
-
 // Keys of IBM 5550 symbol s and IBM host symbol h: the common index, or their own key where they
 // have none (the other code sets' outputs take such a key as common index 0).
+namespace ibm5550 {
 int SymbolKey(int s);
 }  // namespace ibm5550
 
 namespace ibmhost {
-
 int SymbolKey(int h);
 }  // namespace ibmhost
 
@@ -60,10 +58,8 @@ UnicodeTarget TargetOfScalar(std::uint32_t scalar);
 // numbering: a character order, the symbol order of a common index, or kNoNscCounterpart.
 Order NscToUnicode(Order nsc);
 namespace utf8 {
-
 Order SymbolOrder(int key);
 }  // namespace utf8
-
 Order UnicodeToNsc(Order scalar);
 
 // What UnicodeToNsc gives a scalar that no character or common index holds.

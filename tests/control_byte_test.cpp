@@ -108,7 +108,7 @@ TEST_F(ControlByte, NoAcceptedCodeHasOneAfterItsFirstByte) {
           shift = InputShift{};
           if (set == kNscProtocol) protocolStates[state](shift);
           const CodeWord code = Bytes(static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(second));
-          if (kCodeSets[set].order(code, shift) == kInvalid) continue;
+          if (kCodeSets[set].toOrder(code, shift) == kInvalid) continue;
           ++accepted;
           EXPECT_TRUE(LaterBytesAreNoControlBytes(code)) << test::kLetters[set] << " " << std::hex << code.code();
         }

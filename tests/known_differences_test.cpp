@@ -122,7 +122,7 @@ std::string WrittenLine(const CodeSet& set, CodeWord code, OutputShift shift = O
 
 std::string WrittenLine(const CodeSet& set, Order order) {
   OutputShift shift = OutputShift::SI;
-  const CodeWord code = set.code(order, shift);
+  const CodeWord code = set.fromOrder(order, shift);
   return code.zero() ? "" : WrittenLine(set, code, shift);
 }
 
@@ -132,7 +132,7 @@ Order OrderOfLine(const CodeSet& set, const std::string& line) {
   InputCursor cursor{bytes.data(), bytes.data() + bytes.size()};
   InputShift shift;
   const CodeWord code = set.read(cursor, shift);
-  return code.zero() ? kInvalid : set.order(code, shift);
+  return code.zero() ? kInvalid : set.toOrder(code, shift);
 }
 
 // A line for every symbol and character the set can write that reads back as the same order.

@@ -49,7 +49,7 @@ Changes With(Changes changes, const Changes& more) {
 
 std::string CodeOf(int set, Order order) {
   OutputShift shift;
-  return test::Text(kCodeSets[set].code(order, shift));
+  return test::Text(kCodeSets[set].fromOrder(order, shift));
 }
 
 Changes TelegraphOneWay() {
