@@ -10,8 +10,8 @@ Order TelegraphToIbm(Order order) { return NscToIbm(TelegraphToTca(order)); }
 Order IbmToUnicode(Order order) { return NscToUnicode(IbmToNsc(order)); }
 Order TelegraphToUnicode(Order order) { return NscToUnicode(TelegraphToTca(order)); }
 
-Order CarrySymbol(int InCodeNo, int OutCodeNo, Order order) {
-  return MapSymbol(kCodeSets[InCodeNo], kCodeSets[OutCodeNo], order).order;
+Order CarrySymbol(int in, int out, Order order) {
+  return MapSymbol(kCodeSets[in], kCodeSets[out], order).order;
 }
 
 }  // namespace wenmap

@@ -243,7 +243,7 @@ inline MappedSymbol MapSymbol(const CodeSet& in, const CodeSet& out, Order order
   return {key, out.symbolOrder(key)};
 }
 
-// The symbol mapping by code-set numbers.
-Order CarrySymbol(int InCodeNo, int OutCodeNo, Order order);
+// The output set's order of the symbol `order` of input set `in`, by code-set numbers.
+Order CarrySymbol(int in, int out, Order order);
 
 }  // namespace wenmap
