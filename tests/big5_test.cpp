@@ -50,26 +50,7 @@ TEST(Big5, OrdersWithoutACodeGiveTheZeroCode) {
   for (Order order : orders) EXPECT_EQ(big5::FromOrder(order), CodeWord{}) << order;
 }
 
-// Every two-byte code the decoder accepts is the one the encoder makes for its order, and every
-// order the encoder accepts comes back: one code per character.
-TEST(Big5, EncoderAndDecoderAreExactInverses) {
-  int accepted = 0;
-  for (int lead = 0x80; lead <= 0xFF; ++lead) {
-    for (int trail = 0x01; trail <= 0xFF; ++trail) {
-      const CodeWord code = Bytes(static_cast<std::uint8_t>(lead), static_cast<std::uint8_t>(trail));
-      const Order order = big5::ToOrder(code);
-      if (order == kInvalid) continue;
-      ++accepted;
-      EXPECT_EQ(big5::FromOrder(order), code) << std::hex << code.code();
-    }
-  }
-  EXPECT_EQ(accepted, 441 + 5401 + 7652);
-  for (int order = -10000; order <= 13052; ++order) {
-    const CodeWord code = big5::FromOrder(static_cast<Order>(order));
-    if (code.zero()) continue;
-    EXPECT_EQ(big5::ToOrder(code), order);
-  }
-}
+// That every code comes back as itself and every order too: tests/roundtrip_test.cpp.
 
 }  // namespace
 }  // namespace wenmap

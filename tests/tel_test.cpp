@@ -53,26 +53,7 @@ TEST(Tel, OrdersWithoutCode) {
   for (Order order : orders) EXPECT_EQ(telegraph::FromOrder(order), CodeWord{}) << order;
 }
 
-// Every code the decoder accepts is what the encoder writes for its order (a symbol written from
-// the order the symbol mapping gives it), and every order of both regions comes back unchanged.
-TEST(Tel, EveryCodeRoundTrips) {
-  int accepted = 0;
-  for (int lead = 0; lead <= 0xFF; ++lead) {
-    for (int trail = 0; trail <= 0xFF; ++trail) {
-      const CodeWord code = Bytes(static_cast<std::uint8_t>(lead), static_cast<std::uint8_t>(trail));
-      const Order order = telegraph::ToOrder(code);
-      if (order == kInvalid) continue;
-      ++accepted;
-      const bool symbol = order >= -10000 && order <= -9866;
-      const Order written = symbol ? static_cast<Order>(order + 7903) : order;
-      ASSERT_EQ(telegraph::FromOrder(written), code) << lead << ' ' << trail;
-    }
-  }
-  EXPECT_EQ(accepted, 256 + 7903 + 135 + 8490);
-  for (int order = 0; order <= 28489; order = order == 7902 ? 20000 : order + 1) {
-    ASSERT_EQ(telegraph::ToOrder(telegraph::FromOrder(static_cast<Order>(order))), order);
-  }
-}
+// That every code comes back as itself and every order too: tests/roundtrip_test.cpp.
 
 }  // namespace
 }  // namespace wenmap
