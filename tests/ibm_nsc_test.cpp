@@ -45,20 +45,15 @@ TEST(IbmNscTransforms, TellingValues) {
   for (const auto& c : cases) EXPECT_EQ(c.transform(c.order), c.expected) << c.name << "(" << c.order << ")";
 }
 
-// The expanded tables give the plain scan's result, from pair 0 and from the block's start index.
-template <std::size_t N>
-void ExpectScanResults(OrderTransform transform, const std::array<OrderShift, N>& pairs, const char* name) {
-  for (int value = -10000; value <= kLastNscpOrder; ++value) {
-    const auto order = static_cast<Order>(value);
-    ASSERT_EQ(transform(order), ScanShifts(pairs, 0, order)) << name << "(" << value << ")";
-    if (value < 0 || value > kLastShiftedOrder) continue;
-    ASSERT_EQ(transform(order), ScanShifts(pairs, ScanStartOfBlock[value >> 10], order)) << name << "(" << value << ")";
+// Symbols, single bytes and the extra plane of NSC with protocol have no counterpart in the other
+// family's characters; the transforms reach only 0 ... 13053 (every character against glibc
+// iconv: tests/peer_euc_test.cpp).
+TEST(IbmNscTransforms, OrdersOutsideTheCharactersHaveNoCounterpart) {
+  for (int value = -32768; value <= kLastNscpOrder + 1; ++value) {
+    if (value >= 0 && value <= 13053) continue;
+    ASSERT_EQ(IbmToNsc(static_cast<Order>(value)), kFirstSymbol) << value;
+    ASSERT_EQ(NscToIbm(static_cast<Order>(value)), kFirstSymbol) << value;
   }
-}
-
-TEST(IbmNscTransforms, EqualThePlainScanOverTheWholeRange) {
-  ExpectScanResults(IbmToNsc, IbmToNscShifts, "IbmToNsc");
-  ExpectScanResults(NscToIbm, NscToIbmShifts, "NscToIbm");
 }
 
 TEST(IbmNscTransforms, IbmCharactersMapOntoNscCharactersWithTwoDuplicates) {

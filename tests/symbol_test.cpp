@@ -132,7 +132,7 @@ TEST(CarrySymbol, Ibm5550ToIbm5550KeepsTheSymbolsWithACommonIndex) {
   EXPECT_EQ(unchanged, 1 + 667);
 }
 
-TEST(SymbolTables, Off2SymRunsAreSortedAndReachDistinctCommonIndices) {
+TEST(SymbolTables, Ibm5550SymbolRunsAreSortedAndReachDistinctCommonIndices) {
   EXPECT_EQ(Ibm5550SymbolRuns.front().start, 0);
   EXPECT_EQ(Ibm5550SymbolRuns.front().target, 0);
   EXPECT_EQ(Ibm5550SymbolRuns.back().start, 1913);
@@ -155,7 +155,7 @@ TEST(SymbolTables, Off2SymRunsAreSortedAndReachDistinctCommonIndices) {
   EXPECT_EQ(reached.size(), 667u);
 }
 
-TEST(SymbolTables, OffIndxNamesTheRunCoveringTheBlockStart) {
+TEST(SymbolTables, RunOfBlockNamesTheRunCoveringTheBlockStart) {
   for (std::size_t b = 0; b < Ibm5550RunOfBlock.size(); ++b) {
     const int s = static_cast<int>(200 * b);
     const std::size_t k = Ibm5550RunOfBlock[b];
@@ -166,16 +166,22 @@ TEST(SymbolTables, OffIndxNamesTheRunCoveringTheBlockStart) {
   }
 }
 
-TEST(SymbolTables, Sym2OffInvertsOff2Sym) {
+// A symbol's common index leads back to the symbol; an index that no symbol has leads to the
+// symbol that stands in for it, and the indices 566 ... 809, which no IBM 5550 symbol has, and
+// those past 943 to none.
+TEST(SymbolTables, CommonIndexLeadsBackToItsSymbol) {
   for (int s = 0; s < kIbm5550Symbols; ++s) {
     const int key = ibm5550::CommonKey(s);
     if (key == 0) continue;
-    const int slot = key < 566 ? key : key - 244;
-    EXPECT_EQ(Ibm5550SymbolOfKey[slot], s) << key;
+    EXPECT_EQ(ibm5550::SymbolOrder(key), Sym(s)) << "symbol " << s << " index " << key;
   }
-  // Substitutes for common indices no IBM 5550 symbol maps to.
-  const std::pair<int, int> substitutes[] = {{0, 0}, {10, 6}, {97, 1743}, {451, 1524}, {564, 0}, {565, 34}};
-  for (const auto& [key, symbol] : substitutes) EXPECT_EQ(Ibm5550SymbolOfKey[key], symbol) << key;
+  // Stand-ins, the first symbols of runs (symbol 404 has index 810, 1913 the last, 943) and no symbol.
+  const std::pair<int, Order> keys[] = {
+      {0, Sym(0)},      {10, Sym(6)},      {97, Sym(1743)},    {451, Sym(1524)},  {564, Sym(0)},
+      {565, Sym(34)},   {566, kFirstSymbol}, {809, kFirstSymbol}, {810, Sym(404)}, {943, Sym(1913)},
+      {944, kFirstSymbol}, {-1, kFirstSymbol}, {kCommonSymbols, kFirstSymbol},
+  };
+  for (const auto& [key, order] : keys) EXPECT_EQ(ibm5550::SymbolOrder(key), order) << key;
 }
 
 }  // namespace
