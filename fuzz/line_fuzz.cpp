@@ -42,11 +42,11 @@ void CheckLine(Conversion& conversion, std::string_view line) {
   if (kCodeSets[conversion.out()].family == Family::Unicode) {
     Require(WellFormedUtf8(converted), "UTF-8 output is well-formed", line);
   }
-  const bool standsOut = conversion.state().in.SIf == FlagOff;
+  const bool standsOut = !conversion.state().in.InSI();
   if (kCodeSets[conversion.out()].closesWithSI && standsOut) {
     Require(!converted.empty() && converted.back() == kSI, "the line ends with SI when the input stands out of SI",
             line);
-    Require(conversion.state().out == OutputShift{}, "the closing SI leaves the output in SI", line);
+    Require(conversion.state().out == OutputShift::SI, "the closing SI leaves the output in SI", line);
   }
 }
 
