@@ -1,4 +1,5 @@
-// IBM 5550 and IBM host code sets: the area boundaries and both directions over every code.
+// IBM 5550 and IBM host code sets: the area boundaries, the codes they do not read and the orders
+// without a code.
 #include <gtest/gtest.h>
 
 #include "codesets/ibm5550.h"
@@ -21,7 +22,7 @@ struct SetCode {
 CodeWord Word(std::uint16_t bytes) { return Bytes(static_cast<std::uint8_t>(bytes >> 8), bytes & 0xFF); }
 
 TEST(IbmCodes, BoundariesConvertBothWays) {
-  const SetCode pairs[] = {
+  const SetCode codes[] = {
       {&kIbm5550Row, 0x8140, -10000}, {&kIbm5550Row, 0x817E, -9938}, {&kIbm5550Row, 0x8180, -9937},
       {&kIbm5550Row, 0x81FC, -9813},  {&kIbm5550Row, 0x8240, -9812}, {&kIbm5550Row, 0x8B61, -8087},
       {&kIbm5550Row, 0x8C40, 0},      {&kIbm5550Row, 0xA8C9, 5400},  {&kIbm5550Row, 0xA940, 5401},
@@ -36,7 +37,7 @@ TEST(IbmCodes, BoundariesConvertBothWays) {
       {&kIbmHostRow, 0x69C2, 5529},   {&kIbmHostRow, 0x69C3, 5539},  {&kIbmHostRow, 0x69C4, 5530},
       {&kIbmHostRow, 0x69C5, 5531},   {&kIbmHostRow, 0x69CC, 5538},  {&kIbmHostRow, 0x69CD, 5540},
   };
-  for (const SetCode& p : pairs) {
+  for (const SetCode& p : codes) {
     SCOPED_TRACE(testing::Message() << p.set->title << " " << std::hex << p.bytes);
     EXPECT_EQ(test::OrderOf(*p.set, Word(p.bytes)), p.order);
     EXPECT_EQ(test::CodeOf(*p.set, p.order), Word(p.bytes));
