@@ -15,8 +15,6 @@
 namespace wenmap {
 namespace {
 
-using Changes = std::map<std::string, std::string>;
-
 // Orders first ... last, whose codes read back as readsAs and on, or as invalid codes when
 // readsAs is kInvalid.
 struct OneWay {
@@ -97,8 +95,8 @@ Order WrittenFrom(const CodeLayout& layout, Order order) {
   return order;
 }
 
-// Every order of 17 bits and every scalar value: the orders the layout encodes have a code of
-// their length that reads back as the layout says, and no other order has a code.
+// Every order from -65536 to one past the last scalar value: the orders the layout encodes have a
+// code of their length that reads back as the layout says, and no other order has a code.
 void ExpectEveryOrderComesBack(const CodeSet& set, const CodeLayout& layout) {
   for (Order order = -0x10000; order <= kLastScalar + 1; ++order) {
     const CodeWord code = test::CodeOf(set, order);
@@ -141,6 +139,8 @@ TEST(RoundTrip, EveryCodeAndEveryOrderOfASetComesBack) {
   }
 }
 
+
+using Changes = std::map<std::string, std::string>;
 
 // The two second copies of BIG5 (C94A of A461, DDFC of DCD1) have one NSC character only and come
 // back as the first copy.
