@@ -43,9 +43,11 @@ int CodeLength(CodeWord code) {
 void RunState::Note(SubstitutionCount& kind, const std::uint8_t* next, CodeWord code) {
   if (kind.count++ != 0) return;
   const std::uint64_t end = spanOffset + static_cast<std::uint64_t>(next - spanBegin);
-  const auto length = static_cast<std::uint64_t>(CodeLength(code));
-  kind.firstOffset = end >= length ? end - length : 0;
-  kind.firstCode = code;
+  const int length = CodeLength(code);
+  kind.firstOffset = end >= static_cast<std::uint64_t>(length) ? end - static_cast<std::uint64_t>(length) : 0;
+  // The bytes it took: a code cut short without its mark.
+  kind.firstCode = CodeWord{};
+  for (int i = 0; i < length; ++i) kind.firstCode.Byte[i] = code.Byte[i];
 }
 
 Conversion::Conversion(int in, int out, Path path) : in_(in), out_(out) {
