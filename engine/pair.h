@@ -34,11 +34,9 @@ struct Pair {
       order = UnicodeToNsc(scalar);
       // A scalar that no character has: the output set's symbol, or character, of the same
       // character by its peer.
-      if constexpr (out.peers != nullptr) {
-        if (order < 0) {
-          const Order same = out.peers->OrderOfScalar(static_cast<std::uint32_t>(scalar));
-          if (same != kInvalid) return same;
-        }
+      if (order < 0) {
+        const Order same = out.peers->OrderOfScalar(static_cast<std::uint32_t>(scalar));
+        if (same != kInvalid) return same;
       }
       if (order == kNoNscCounterpart) {
         outcome = Outcome::Unmapped;
@@ -50,12 +48,12 @@ struct Pair {
       if (!symbol.lost) return symbol.order;
       // A symbol that its peer reads as a character (an ideograph of the BIG5 extension) becomes the
       // output set's character.
-      const Order character = CharacterOfScalar(PeerScalarOfSymbol(symbolsIn, static_cast<int>(order - kFirstSymbol)));
+      const Order character = CharacterOfScalar(symbolsIn.peers->ScalarOfSymbol(static_cast<int>(order - kFirstSymbol)));
       if (character != kFirstSymbol) return character;
       outcome = Outcome::Unmapped;
       return symbol.order;
     }
-    if constexpr (out.family == Family::Unicode && in.peers != nullptr) {
+    if constexpr (out.family == Family::Unicode) {
       const std::uint32_t peer = in.peers->ScalarOfCharacter(order);
       if (peer != 0) return static_cast<Order>(peer);
     }
@@ -63,10 +61,8 @@ struct Pair {
     if (mapped != kFirstSymbol) return mapped;
     // A character without a counterpart in the output family: the output set's symbol, or
     // character, of the same character by its peer.
-    if constexpr (out.peers != nullptr) {
-      const Order same = out.peers->OrderOfScalar(static_cast<std::uint32_t>(toUnicode(order)));
-      if (same != kInvalid) return same;
-    }
+    const Order same = out.peers->OrderOfScalar(static_cast<std::uint32_t>(toUnicode(order)));
+    if (same != kInvalid) return same;
     outcome = Outcome::Unmapped;
     return mapped;
   }

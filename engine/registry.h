@@ -53,8 +53,8 @@ struct CodeSet {
   SymbolKeyStep symbolKey;
   SymbolOrderStep symbolOrder;
   CodeWord substitute;          // the output for a code that has no counterpart
-  // The characters its peer converter gives its symbols; null for a set without one.
-  const SymbolPeers* peers = nullptr;
+  // The characters its peer converter gives its symbols.
+  const SymbolPeers* peers = &kNoPeers;
   bool closesWithSI = false;    // output that ends a text standing out of SI with an SI
   bool statefulReader = false;  // its reader keeps shift state from byte to byte
   bool statefulOrder = false;   // its code-to-order routine reads that shift state
@@ -239,11 +239,6 @@ struct MappedSymbol {
   bool lost;
 };
 
-// The character that the peer of `set` gives its symbol s; 0 where it gives none.
-inline std::uint32_t PeerScalarOfSymbol(const CodeSet& set, int s) {
-  return set.peers != nullptr ? set.peers->ScalarOfSymbol(s) : 0;
-}
-
 // Carries the symbol `order` of input set `in` into the numbering of output set `out`; an order
 // outside the symbols counts as symbol 0. A symbol to which its peer gives a character goes to the
 // output set's symbol that its peer gives the same character, in Unicode to that character; the
@@ -252,12 +247,10 @@ inline std::uint32_t PeerScalarOfSymbol(const CodeSet& set, int s) {
 inline MappedSymbol MapSymbol(const CodeSet& in, const CodeSet& out, Order order) {
   const int s = IsSymbolOrder(order) ? order - kFirstSymbol : 0;
   int key = in.symbolKey(s);
-  const std::uint32_t scalar = PeerScalarOfSymbol(in, s);
+  const std::uint32_t scalar = in.peers->ScalarOfSymbol(s);
   if (out.family == Family::Unicode && scalar != 0) return {static_cast<Order>(scalar), false};
-  if (out.peers != nullptr) {
-    const Order same = out.peers->OrderOfScalar(scalar);
-    if (same != kInvalid) return {same, false};
-  }
+  const Order same = out.peers->OrderOfScalar(scalar);
+  if (same != kInvalid) return {same, false};
   // The keys of IBM symbols without a common index reach Unicode only; the others take them as 0.
   if (key >= kCommonSymbols && out.family != Family::Unicode) key = 0;
   const Order positional = out.symbolOrder(key);

@@ -5,6 +5,8 @@
 
 namespace wenmap {
 
+const SymbolPeers kNoPeers = {{}, {}};
+
 std::uint32_t SymbolPeers::ScalarOfSymbol(int s) const {
   return s >= 0 && static_cast<std::size_t>(s) < scalarOfSymbol.size() ? scalarOfSymbol[static_cast<std::size_t>(s)] : 0;
 }

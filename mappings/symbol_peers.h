@@ -39,5 +39,7 @@ extern const SymbolPeers kBig5Peers;
 extern const SymbolPeers kNscPeers;
 extern const SymbolPeers kIbm5550Peers;
 extern const SymbolPeers kIbmHostPeers;
+// For the sets without a peer table (telegraph code, UTF-8): no symbol has a character.
+extern const SymbolPeers kNoPeers;
 
 }  // namespace wenmap
