@@ -36,7 +36,7 @@ import sys
 TOOLS_DIR = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, TOOLS_DIR)
 
-from gen_unicode_tab import glibc_version  # noqa: E402
+from gen_unicode_tab import array_text, glibc_version  # noqa: E402
 from gen_tca_tel_tab import jdk_decode  # noqa: E402
 
 BIG5_SYMBOLS = 483
@@ -198,14 +198,6 @@ def read_sources(charmap_dir):
     ]
     versions = f"glibc {glibc_version()} charmaps BIG5, EUC-TW; iconv {iconv_version()} IBM937; {jdk} x-IBM948"
     return sets, versions
-
-
-def array_text(declaration, values, per_row=10):
-    lines = [declaration + " = {{"]
-    for first in range(0, len(values), per_row):
-        lines.append(f"    /* {first:4} */ " + " ".join(f"0x{v:04X}," for v in values[first:first + per_row]))
-    lines.append("}};")
-    return "\n".join(lines)
 
 
 def generate(sets, versions):
