@@ -57,7 +57,8 @@ Order big5::ToOrder(CodeWord code) {
     return p <= kLastFrequent ? static_cast<Order>(p) : kInvalid;
   }
   if (lead == kExtensionLead && kRow.CellOfByte(code.Byte[1]) >= kFirstExtensionCell) {
-    return static_cast<Order>(kFirstSymbol + kFirstExtensionSymbol + kRow.CellOfByte(code.Byte[1]) - kFirstExtensionCell);
+    const int cell = kRow.CellOfByte(code.Byte[1]);
+    return static_cast<Order>(kFirstSymbol + kFirstExtensionSymbol + cell - kFirstExtensionCell);
   }
   // Leads 0xC7 and 0xC8 fall below the first less frequently used order.
   const int v = kRow.Position(kLessFrequentLead, code) + kFirstLessFrequent;

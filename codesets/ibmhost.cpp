@@ -25,7 +25,9 @@ constexpr std::uint8_t kLastFullSymbolRow = 0x46;
 // Row 0x47 holds the small and vertical forms 4741-475D and the control pictures 4781-47A1, where
 // the IBM code pages place them; its other cells hold nothing.
 constexpr std::uint8_t kFormsRow = 0x47;
-constexpr bool IsFormsCell(std::uint8_t second) { return (second >= 0x41 && second <= 0x5D) || (second >= 0x81 && second <= 0xA1); }
+constexpr bool IsFormsCell(std::uint8_t second) {
+  return (second >= 0x41 && second <= 0x5D) || (second >= 0x81 && second <= 0xA1);
+}
 constexpr std::uint8_t kFrequentRow = 0x4C;
 constexpr std::uint8_t kLessFrequentRow = 0x69;
 constexpr std::uint8_t kLastRow = 0x91;

@@ -48,7 +48,8 @@ struct RowLayout {
   constexpr LaterBytes LowSecondBytes() const {
     LaterBytes bytes;
     for (const CellRun& run : runs) {
-      if (run.firstByte < 0x80) bytes = bytes | LaterByteRange(run.firstByte, run.lastByte < 0x80 ? run.lastByte : 0x7F);
+      if (run.firstByte >= 0x80) continue;
+      bytes = bytes | LaterByteRange(run.firstByte, run.lastByte < 0x80 ? run.lastByte : 0x7F);
     }
     return bytes;
   }

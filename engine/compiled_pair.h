@@ -70,7 +70,9 @@ inline bool FindTwoByteBounds(CompiledPair& pair) {
     pair.general[first] = length(first, 0xA1) == 0;
     if (length(first, 0xA1) == 2 && first < pair.leadFrom) pair.leadFrom = first;
   }
-  for (int second = 0; second < 256; ++second) pair.takesSecond[second] = pair.leadFrom < 256 && length(pair.leadFrom, second) == 2;
+  for (int second = 0; second < 256; ++second) {
+    pair.takesSecond[second] = pair.leadFrom < 256 && length(pair.leadFrom, second) == 2;
+  }
   // The loop leaves every code of a general first byte to the general path.
   for (int first = 0; first < 256; ++first) {
     for (int second = 0; !pair.general[first] && second < 256; ++second) {

@@ -17,7 +17,8 @@ struct Pair {
   static constexpr const CodeSet& out = kCodeSets[Out];
   static constexpr OrderTransform transform = TransformOf(in.family, out.family);
   // The scalar value of a character of the input set (of the NSC family after Unicode input).
-  static constexpr OrderTransform toUnicode = TransformOf(in.family == Family::Unicode ? Family::Nsc : in.family, Family::Unicode);
+  static constexpr OrderTransform toUnicode =
+      TransformOf(in.family == Family::Unicode ? Family::Nsc : in.family, Family::Unicode);
   // Unicode input reaches the other families as the NSC family's characters and symbols.
   static constexpr bool kFromUnicode = in.family == Family::Unicode && out.family != Family::Unicode;
   static constexpr const CodeSet& symbolsIn = kFromUnicode ? kCodeSets[kNscInternal] : in;
@@ -48,7 +49,8 @@ struct Pair {
       if (!symbol.lost) return symbol.order;
       // A symbol that its peer reads as a character (an ideograph of the BIG5 extension) becomes the
       // output set's character.
-      const Order character = CharacterOfScalar(symbolsIn.peers->ScalarOfSymbol(static_cast<int>(order - kFirstSymbol)));
+      const int s = static_cast<int>(order - kFirstSymbol);
+      const Order character = CharacterOfScalar(symbolsIn.peers->ScalarOfSymbol(s));
       if (character != kFirstSymbol) return character;
       outcome = Outcome::Unmapped;
       return symbol.order;

@@ -85,6 +85,10 @@ CodeWord PlainCode(Order order, OutputShift&) {
   return F(order);
 }
 
+// The plain reader of a set whose layout takes the later bytes kLater below 0x80.
+template <LaterBytes kLater>
+inline constexpr Reader kPlainReader = PlainReader<plain::Read<kLater>>;
+
 }  // namespace registry_detail
 
 // Indices into kCodeSets.
@@ -108,18 +112,19 @@ inline constexpr std::array<CodeSet, kCodeSetCount> kCodeSets = [] {
   return std::array<CodeSet, kCodeSetCount>{{
       {.letter = 'B', .name = "BIG5", .alias = nullptr, .title = "BIG5",
        .about = "Big5, the code of Traditional Chinese text in Taiwan and Hong Kong", .family = Family::Ibm,
-       .read = PlainReader<plain::Read<big5::kLaterBytes>>, .write = put2, .toOrder = PlainOrder<big5::ToOrder>, .fromOrder = PlainCode<big5::FromOrder>,
-       .symbolKey = big5::SymbolKey, .symbolOrder = big5::SymbolOrder, .substitute = Bytes(0xA1, 0x40),
-       .peers = &kBig5Peers},
+       .read = kPlainReader<big5::kLaterBytes>, .write = put2, .toOrder = PlainOrder<big5::ToOrder>,
+       .fromOrder = PlainCode<big5::FromOrder>, .symbolKey = big5::SymbolKey, .symbolOrder = big5::SymbolOrder,
+       .substitute = Bytes(0xA1, 0x40), .peers = &kBig5Peers},
       {.letter = 'I', .name = "IBM5550", .alias = "IBM-5550", .title = "IBM 5550",
        .about = "the double-byte code of the IBM 5550 personal computers", .family = Family::Ibm,
-       .read = PlainReader<plain::Read<ibm5550::kLaterBytes>>, .write = put2, .toOrder = PlainOrder<ibm5550::ToOrder>, .fromOrder = PlainCode<ibm5550::FromOrder>, .symbolKey = ibm5550::SymbolKey,
+       .read = kPlainReader<ibm5550::kLaterBytes>, .write = put2, .toOrder = PlainOrder<ibm5550::ToOrder>,
+       .fromOrder = PlainCode<ibm5550::FromOrder>, .symbolKey = ibm5550::SymbolKey,
        .symbolOrder = ibm5550::SymbolOrder, .substitute = Bytes(0x81, 0x40), .peers = &kIbm5550Peers},
       {.letter = 'N', .name = "NSC", .alias = nullptr, .title = "NSC internal code",
        .about = "CNS 11643 planes 1 and 2 in two bytes, plane 2 with a low second byte", .family = Family::Nsc,
-       .read = PlainReader<plain::Read<nsc::kLaterBytes>>, .write = put2, .toOrder = PlainOrder<nsc::ToOrder>, .fromOrder = PlainCode<nsc::FromOrder>,
-       .symbolKey = nsc::SymbolKey, .symbolOrder = nsc::SymbolOrder, .substitute = Bytes(0xA1, 0xA1),
-       .peers = &kNscPeers},
+       .read = kPlainReader<nsc::kLaterBytes>, .write = put2, .toOrder = PlainOrder<nsc::ToOrder>,
+       .fromOrder = PlainCode<nsc::FromOrder>, .symbolKey = nsc::SymbolKey, .symbolOrder = nsc::SymbolOrder,
+       .substitute = Bytes(0xA1, 0xA1), .peers = &kNscPeers},
       {.letter = 'E', .name = "EUC-TW", .alias = "EUC", .title = "EUC",
        .about = "EUC-TW: CNS 11643 plane 1 in two bytes, plane 2 as 0x8E 0xA2 row cell", .family = Family::Nsc,
        .read = PlainReader<euc::Read>, .write = PlainWriter<euc::Write>, .toOrder = PlainOrder<euc::ToOrder>,
@@ -127,25 +132,27 @@ inline constexpr std::array<CodeSet, kCodeSetCount> kCodeSets = [] {
        .substitute = Bytes(0xA1, 0xA1), .peers = &kNscPeers},
       {.letter = 'T', .name = "TCA", .alias = nullptr, .title = "TCA",
        .about = "the two-byte code of TCA, CNS 11643 characters in rows of 188 cells", .family = Family::Nsc,
-       .read = PlainReader<plain::Read<tca::kLaterBytes>>, .write = put2, .toOrder = PlainOrder<tca::ToOrder>, .fromOrder = PlainCode<tca::FromOrder>,
-       .symbolKey = nsc::SymbolKey, .symbolOrder = nsc::SymbolOrder, .substitute = Bytes(0x81, 0x30),
-       .peers = &kNscPeers},
+       .read = kPlainReader<tca::kLaterBytes>, .write = put2, .toOrder = PlainOrder<tca::ToOrder>,
+       .fromOrder = PlainCode<tca::FromOrder>, .symbolKey = nsc::SymbolKey, .symbolOrder = nsc::SymbolOrder,
+       .substitute = Bytes(0x81, 0x30), .peers = &kNscPeers},
       {.letter = 'L', .name = "TELEGRAPH", .alias = "TEL", .title = "telegraph code",
        .about = "Chinese telegraph code: four-digit numbers carried as two-byte codes",
-       .family = Family::Telegraph, .read = PlainReader<plain::Read<telegraph::kLaterBytes>>, .write = put2, .toOrder = PlainOrder<telegraph::ToOrder>,
+       .family = Family::Telegraph, .read = kPlainReader<telegraph::kLaterBytes>, .write = put2,
+       .toOrder = PlainOrder<telegraph::ToOrder>,
        .fromOrder = PlainCode<telegraph::FromOrder>, .symbolKey = telegraph::SymbolKey, .symbolOrder = telegraph::SymbolOrder,
        .substitute = Bytes(0xF5, 0xD1)},
       {.letter = 'H', .name = "IBMHOST", .alias = "IBM-HOST", .title = "IBM host",
        .about = "IBM host double-byte code: runs opened by SO (0x0E) and closed by SI (0x0F)",
-       .family = Family::Ibm, .read = siso::Read<ibmhost::kLaterBytes>, .write = siso::Write, .toOrder = PlainOrder<ibmhost::ToOrder>,
+       .family = Family::Ibm, .read = siso::Read<ibmhost::kLaterBytes>, .write = siso::Write,
+       .toOrder = PlainOrder<ibmhost::ToOrder>,
        .fromOrder = PlainCode<ibmhost::FromOrder>, .symbolKey = ibmhost::SymbolKey, .symbolOrder = ibmhost::SymbolOrder,
        .substitute = Bytes(0x40, 0x40), .peers = &kIbmHostPeers, .closesWithSI = true, .statefulReader = true,
        .runs = CodeSet::Runs::SoSi, .laterBytes = ibmhost::kLaterBytes},
       {.letter = 'P', .name = "NSCP", .alias = nullptr, .title = "NSC with protocol",
        .about = "NSC with protocol: CNS 11643 in a seven-bit ISO/IEC 2022 stream", .family = Family::Nsc,
        .read = iso2022::Read, .write = PlainWriter<iso2022::Write>, .toOrder = nscp::ToOrder, .fromOrder = nscp::FromOrder,
-       .symbolKey = nsc::SymbolKey, .symbolOrder = nsc::SymbolOrder, .substitute = Bytes(kSO, 0x21, 0x21), .peers = &kNscPeers,
-       .closesWithSI = true, .statefulReader = true, .statefulOrder = true, .runs = CodeSet::Runs::Escape},
+       .symbolKey = nsc::SymbolKey, .symbolOrder = nsc::SymbolOrder, .substitute = Bytes(kSO, 0x21, 0x21),
+       .peers = &kNscPeers, .closesWithSI = true, .statefulReader = true, .statefulOrder = true, .runs = CodeSet::Runs::Escape},
       // Its input reaches the other families through the NSC numbering (UnicodeToNsc), and with it
       // the NSC symbol step.
       {.letter = 'U', .name = "UTF-8", .alias = "UTF8", .title = "UTF-8", .about = "Unicode in UTF-8",

@@ -8,7 +8,8 @@ namespace wenmap {
 const SymbolPeers kNoPeers = {{}, {}};
 
 std::uint32_t SymbolPeers::ScalarOfSymbol(int s) const {
-  return s >= 0 && static_cast<std::size_t>(s) < scalarOfSymbol.size() ? scalarOfSymbol[static_cast<std::size_t>(s)] : 0;
+  const auto index = static_cast<std::size_t>(s);
+  return s >= 0 && index < scalarOfSymbol.size() ? scalarOfSymbol[index] : 0;
 }
 
 std::uint32_t SymbolPeers::ScalarOfCharacter(Order order) const {
