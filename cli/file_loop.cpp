@@ -7,14 +7,16 @@
 #include <cstring>
 #include <memory>
 
+#include "cli/file_loop.h"
+
+#include "cli/columns.h"
 #include "cli/console.h"
 #include "cli/files.h"
 #include "cli/progress.h"
 #include "cli/report.h"
-#include "cli/wenmap.h"
 #include "engine/registry.h"
 
-namespace wenmap {
+namespace wenmap::cli {
 
 namespace {
 
@@ -78,8 +80,8 @@ bool WriteAll(int fd, const std::uint8_t* from, std::size_t size, Watch& watch) 
 // gets more room, and the blocks grow with it, so that a long line is read in a few calls and
 // copied a few times. The output is written in whole pages, the rest kept for the next block; from
 // an input that is not a regular file, where the next read may wait, all of it is written at once.
-int ConvertBlocks(Conversion& conversion, std::FILE* fp_I, std::FILE* fp_O, Watch& watch) {
-  const bool mayWait = !IsRegularFile(fp_I);
+int ConvertBlocks(Conversion& conversion, std::FILE* inputFile, std::FILE* outputFile, Watch& watch) {
+  const bool mayWait = !IsRegularFile(inputFile);
   LineLocator locator;
   std::size_t headroom = kPage, block = kBlock;
   PageBuffer input(headroom + block);
@@ -87,8 +89,8 @@ int ConvertBlocks(Conversion& conversion, std::FILE* fp_I, std::FILE* fp_O, Watc
   std::size_t held = 0;     // bytes the last call left, just before input.data() + headroom
   std::size_t pending = 0;  // output bytes not yet written, at the start of the output
   for (;;) {
-    const ssize_t read = ReadSome(fileno(fp_I), input.data() + headroom, block, watch);
-    if (read < 0) return WriteAll(fileno(fp_O), output.data(), pending, watch) ? kReadStatus : kWriteStatus;
+    const ssize_t read = ReadSome(fileno(inputFile), input.data() + headroom, block, watch);
+    if (read < 0) return WriteAll(fileno(outputFile), output.data(), pending, watch) ? kReadStatus : kWriteStatus;
     const bool last = read == 0;
     const std::uint8_t* begin = input.data() + headroom - held;
     const std::uint8_t* end = input.data() + headroom + read;
@@ -101,7 +103,7 @@ int ConvertBlocks(Conversion& conversion, std::FILE* fp_I, std::FILE* fp_O, Watc
     watch.progress.Update(conversion.state().spanOffset);
     const auto converted = static_cast<std::size_t>(result.written - output.data());
     const std::size_t whole = last || mayWait ? converted : converted / kPage * kPage;
-    if (!WriteAll(fileno(fp_O), output.data(), whole, watch)) return kWriteStatus;
+    if (!WriteAll(fileno(outputFile), output.data(), whole, watch)) return kWriteStatus;
     pending = converted - whole;
     std::memmove(output.data(), output.data() + whole, pending);
     if (last) return 0;
@@ -140,7 +142,8 @@ struct OutputBlocks {
 };
 
 bool Flush(OutputBlocks& out, Watch& watch) {
-  const bool written = WriteAll(fileno(out.fp), ByteData(out.pending), out.pending.size(), watch);
+  const bool written =
+      WriteAll(fileno(out.fp), reinterpret_cast<const std::uint8_t*>(out.pending.data()), out.pending.size(), watch);
   out.pending.clear();
   return written;
 }
@@ -181,20 +184,20 @@ Position PlaceInFile(std::FILE* fp, std::uint64_t offset) {
   }
 }
 
-// Every line through Funcp; whatever ends the run, the lines converted before it are written.
-// The reformatter converts a prefix of each line, column after column, so the offsets the
-// conversion counts in a line are bytes of that line.
-int ConvertLines(Conversion& conversion, std::FILE* fp_I, std::FILE* fp_O, Watch& watch) {
-  InputBlocks input{fp_I};
-  OutputBlocks output{fp_O, {}};
+// Every line through the reformatter; whatever ends the run, the lines converted before it are
+// written. The reformatter converts a prefix of each line, column after column, so the offsets
+// the conversion counts in a line are bytes of that line.
+int ReformatLines(Conversion& conversion, ColumnReformatter& reformatter, std::FILE* inputFile, std::FILE* outputFile,
+                  Watch& watch) {
+  InputBlocks input{inputFile};
+  OutputBlocks output{outputFile, {}};
   std::string line, converted;
   std::uint64_t lines = 0;
   while (ReadLine(input, output, line, watch)) {
     const std::uint64_t lineOffset = conversion.state().spanOffset;
     ++lines;
-    const std::int16_t failed = Funcp(conversion, line, converted);
+    reformatter.Reformat(conversion, line, lines, converted);
     watch.places.Note(conversion, [&](std::uint64_t offset) { return Position{lines, offset - lineOffset + 1}; });
-    if (failed != 0) return Flush(output, watch) ? kLineRoutineStatus : kWriteStatus;
     output.pending += converted;
     if (output.pending.size() >= kBlock && !Flush(output, watch)) return kWriteStatus;
     watch.progress.Update(input.consumed);
@@ -205,30 +208,28 @@ int ConvertLines(Conversion& conversion, std::FILE* fp_I, std::FILE* fp_O, Watch
 
 }  // namespace
 
-void AlterText(Conversion& conversion, const std::string& text, std::string& out) {
-  const std::size_t start = out.size();
-  out.resize(start + Conversion::Room(text.size()));
-  std::uint8_t* const begin = reinterpret_cast<std::uint8_t*>(out.data()) + start;
-  const std::uint8_t* end = conversion.ConvertText(ByteData(text), ByteData(text) + text.size(), begin);
-  out.resize(start + static_cast<std::size_t>(end - begin));
-}
-
-int ConvertFile(std::FILE* fp_I, std::FILE* fp_O) {
-  Conversion conversion(Cnt_I, Cnt_O);
-  Watch watch{Progress(Quiet ? 0 : RegularFileSize(fp_I), stderr), {}};
-  int status = Funcp == nullptr ? ConvertBlocks(conversion, fp_I, fp_O, watch)
-                                : ConvertLines(conversion, fp_I, fp_O, watch);
-  if (Funcp == nullptr && IsRegularFile(fp_I)) {
+int ConvertFile(const Settings& settings, std::FILE* input, std::FILE* output) {
+  Conversion conversion(settings.inputSet, settings.outputSet);
+  Watch watch{Progress(settings.quiet ? 0 : RegularFileSize(input), stderr), {}};
+  int status = 0;
+  if (settings.columns) {
+    ColumnReformatter reformatter(*settings.columns, settings.outputSet == kUtf8,
+                                  settings.quiet ? nullptr : ConsoleOf(settings));
+    status = ReformatLines(conversion, reformatter, input, output, watch);
+  } else {
+    status = ConvertBlocks(conversion, input, output, watch);
+  }
+  if (!settings.columns && IsRegularFile(input)) {
     // Lines are counted only when there is something to report.
-    watch.places.Note(conversion, [&](std::uint64_t offset) { return PlaceInFile(fp_I, offset); });
+    watch.places.Note(conversion, [&](std::uint64_t offset) { return PlaceInFile(input, offset); });
   }
   watch.progress.Finish();  // before any message
-  if (status == kWriteStatus) WriteError(Fname_O, watch.writeError);
-  if (status == kReadStatus) Complain("\n\nRead %s error !\n", Fname_I, std::strerror(watch.readError));
-  const std::string report = watch.places.Text(conversion, kCodeSets[Cnt_O].title);
-  if (!report.empty() && !Quiet) std::fprintf(stderr, "wenmap: %s\n", report.c_str());
-  if (!report.empty() && Strict && status == 0) status = kSubstitutedStatus;
+  if (status == kWriteStatus) WriteError(settings.outputName, watch.writeError);
+  if (status == kReadStatus) Complain("\n\nRead %s error !\n", settings.inputName, std::strerror(watch.readError));
+  const std::string report = watch.places.Text(conversion, kCodeSets[settings.outputSet].title);
+  if (!report.empty() && !settings.quiet) std::fprintf(stderr, "wenmap: %s\n", report.c_str());
+  if (!report.empty() && settings.strict && status == 0) status = kSubstitutedStatus;
   return status;
 }
 
-}  // namespace wenmap
+}  // namespace wenmap::cli

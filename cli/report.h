@@ -2,13 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/conversion.h"
 
-namespace wenmap {
+namespace wenmap::cli {
 
 // A place in the input: line and byte in that line, both from 1.
 struct Position {
@@ -43,6 +44,35 @@ struct Substitutions {
 // nothing was substituted. `outputSet` names the output code set.
 std::string ReportText(const Substitutions& invalid, const Substitutions& unmapped, std::string_view outputSet);
 
+// The two kinds of codes that cannot be converted.
+enum class Failure { Invalid, Unmapped };
+
+// One line of --verbose, as compilers give places: "wenmap: IN:LINE:BYTE: XX YY: invalid code",
+// or "...: no counterpart in OUTPUT-SET".
+std::string FailureLine(std::string_view inputName, Position place, std::string_view bytes, Failure failure,
+                        std::string_view outputSet);
+
+// The lines of --verbose on `stream`, one for each code that could not be converted, up to
+// kListed of them; Finish then says how many more there were.
+class FailureList {
+ public:
+  static constexpr std::uint64_t kListed = 1000;
+  FailureList(std::string inputName, std::string outputSet, std::FILE* stream)
+      : inputName_(std::move(inputName)), outputSet_(std::move(outputSet)), stream_(stream) {}
+  // Whether the next code gets a line: its place is needed only then.
+  bool Listing() const { return listed_ < kListed; }
+  void Add(Failure failure, Position place, std::string_view bytes);
+  // Counts a code that gets no line.
+  void AddUnlisted() { ++unlisted_; }
+  // "wenmap: IN: 17 more codes not listed", when there are.
+  void Finish() const;
+
+ private:
+  std::string inputName_, outputSet_;
+  std::FILE* stream_;
+  std::uint64_t listed_ = 0, unlisted_ = 0;
+};
+
 // The places of the first invalid code and of the first character without a counterpart in a
 // run, noted right after the conversion call that met them.
 class SubstitutionPlaces {
@@ -60,4 +90,4 @@ class SubstitutionPlaces {
   std::optional<Position> invalid_, unmapped_;
 };
 
-}  // namespace wenmap
+}  // namespace wenmap::cli

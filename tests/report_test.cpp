@@ -7,7 +7,7 @@
 #include "cli/report.h"
 #include "tests/test_support.h"
 
-namespace wenmap {
+namespace wenmap::cli {
 namespace {
 
 TEST(ReportText, CountsPlacesAndBytesOfEachKind) {
@@ -119,4 +119,4 @@ TEST(Report, StrictAndQuiet) {
 }
 
 }  // namespace
-}  // namespace wenmap
+}  // namespace wenmap::cli
