@@ -43,7 +43,7 @@ wenmap_t *wenmap_open_flags(const char *from, const char *to, int flags);
 /* Converts the *inleft bytes at *in into the *outleft bytes of room at *out, advancing both
  * pointers and decreasing both counts. A code cut at the end of the input, and input the
  * conversion must see more of, are held by the descriptor until more comes; a nonzero `last`
- * ends the stream: everything is converted and the output closed in its initial shift state.
+ * ends the stream: everything held is converted, as the executable converts a file that ends.
  * `in` or *in may be NULL for no input. Output that did not fit is held and given first by the
  * next call. Returns a WENMAP_* status; after a stop, *in stands just after the bytes converted. */
 int wenmap_convert(wenmap_t *cd, const char **in, size_t *inleft, char **out, size_t *outleft, int last);

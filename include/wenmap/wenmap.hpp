@@ -115,16 +115,17 @@ class Converter {
   Converter& operator=(Converter&&) noexcept;
   ~Converter();
 
-  // Converts `in`, the next bytes of the stream, into `out`. With `last` the stream ends here:
-  // everything held is converted and the output closed in its initial shift state. read is
-  // in.size() unless the status is output_full (the rest must be given again) or a stop.
+  // Converts `in`, the next bytes of the stream, into `out`. With `last` the stream ends here and
+  // everything held is converted, as the executable converts a file that ends. read is in.size()
+  // unless the status is output_full (the rest must be given again) or a stop.
   Result convert(std::span<const unsigned char> in, std::span<unsigned char> out, bool last = false);
   // The same over chars, with every output byte appended to `out` (so never output_full).
   Result convert(std::string_view in, std::string& out, bool last = false);
 
   // Converts `in` as a text of its own, as the column reformatter converts a line or a column:
-  // the input shift state is taken from the stream, and the output is closed in its initial shift
-  // state at the end (and at every zero byte). Output that does not fit is kept as with convert.
+  // every byte is converted, each run between zero bytes is a text, closed with SI where the
+  // output needs it, and the shift state goes on from text to text. Output that does not fit is
+  // kept as with convert.
   // Input held by convert() stays held and is not part of the text.
   Result convert_text(std::span<const unsigned char> in, std::span<unsigned char> out);
   Result convert_text(std::string_view in, std::string& out);
