@@ -9,15 +9,6 @@ bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) 
 
 }  // namespace
 
-void ConvertText(Conversion& conversion, std::string_view text, std::string& out) {
-  const std::size_t start = out.size();
-  out.resize(start + Conversion::Room(text.size()));
-  auto* const begin = reinterpret_cast<std::uint8_t*>(out.data()) + start;
-  const auto* in = reinterpret_cast<const std::uint8_t*>(text.data());
-  const std::uint8_t* end = conversion.ConvertText(in, in + text.size(), begin);
-  out.resize(start + static_cast<std::size_t>(end - begin));
-}
-
 // Fills or cuts a converted column to its output width; a column too wide is reported first.
 void ColumnReformatter::Fit(std::string& column, std::uint64_t lineNumber, std::size_t c) const {
   const auto width = static_cast<std::size_t>(layout_[c].output);
@@ -39,21 +30,24 @@ void ColumnReformatter::Fit(std::string& column, std::uint64_t lineNumber, std::
   column.resize(width, ' ');
 }
 
-void ColumnReformatter::Reformat(Conversion& conversion, std::string_view line, std::uint64_t lineNumber,
-                                 std::string& out) {
+ColumnReformatter::Done ColumnReformatter::Reformat(Converter& converter, std::string_view line,
+                                                    std::uint64_t lineNumber, std::string& out) {
   out.clear();
   std::size_t start = 0;  // of column c: the sum of the input widths before it
+  std::size_t converted = 0;
   for (std::size_t c = 0; c < layout_.size(); ++c) {
     const auto width = static_cast<std::size_t>(layout_[c].input);
-    field_.clear();
-    if (start < line.size()) field_.assign(line.substr(start, width));
+    const std::string_view field = start < line.size() ? line.substr(start, width) : std::string_view();
     start += width;
+    converted += field.size();
     column_.clear();
-    ConvertText(conversion, field_, column_);
+    const Status status = converter.convert_text(field, column_).status;
+    if (status == Status::stopped_invalid || status == Status::stopped_unmapped) return {converted, true};
     Fit(column_, lineNumber, c);
     out += column_;
   }
   if (out.empty() || out.back() != '\n') out.push_back('\n');
+  return {converted, false};
 }
 
 }  // namespace wenmap::cli

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "cli/wenmap.h"
-#include "engine/conversion.h"
+#include "wenmap/wenmap.hpp"
 
 namespace wenmap::cli {
 
@@ -18,9 +18,14 @@ class ColumnReformatter {
   ColumnReformatter(const ColumnLayout& layout, bool utf8Output, std::FILE* notices)
       : layout_(layout), utf8Output_(utf8Output), notices_(notices) {}
 
+  struct Done {
+    std::size_t converted;  // bytes of the line that the columns hold, which are converted
+    bool stopped;           // the conversion stopped in a column (Policy::stop); `out` is not whole
+  };
+
   // Cuts line `lineNumber` (from 1) into the input columns, converts each as a text of its own
   // and fits it to its output width; the output line, ended with a newline, goes into `out`.
-  void Reformat(Conversion& conversion, std::string_view line, std::uint64_t lineNumber, std::string& out);
+  Done Reformat(Converter& converter, std::string_view line, std::uint64_t lineNumber, std::string& out);
 
  private:
   void Fit(std::string& column, std::uint64_t lineNumber, std::size_t c) const;
@@ -28,10 +33,7 @@ class ColumnReformatter {
   const ColumnLayout& layout_;
   bool utf8Output_;
   std::FILE* notices_;
-  std::string field_, column_;  // reused, so that a line costs no allocation
+  std::string column_;  // reused, so that a line costs no allocation
 };
-
-// Converts a text that may hold zero bytes (see Conversion::ConvertText) and appends it to `out`.
-void ConvertText(Conversion& conversion, std::string_view text, std::string& out);
 
 }  // namespace wenmap::cli

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/registry.h"
+#include <algorithm>
 
 namespace wenmap::cli {
 
@@ -63,8 +63,8 @@ std::string BannerText() {
 namespace {
 
 // The usage text of the first versions, kept byte for byte with its spelling (<OouOp>, colum,
-// lenth) on purpose: scripts may compare it. Only the menu of code sets is built, from the
-// registry: the sets of the first versions with their entries below, then each later set.
+// lenth) on purpose: scripts may compare it. Only the menu of code sets is built, from the list
+// of code sets: the sets of the first versions with their entries below, then each later set.
 constexpr const char* kUsageHead = "\n Usage: %s <InOp> InFile <OouOp> OutFile <X>\n";
 struct MenuEntry {
   char letter;
@@ -91,8 +91,8 @@ const char* FirstMenuEntry(char letter) {
 }
 
 // A later set's entry: its name with its letter in brackets, "(U)TF-8".
-std::string LaterMenuEntry(const CodeSet& set) {
-  std::string name = set.name;
+std::string LaterMenuEntry(const CodeSetInfo& set) {
+  const std::string name(set.name);
   const std::size_t at = name.find(set.letter);
   return at == std::string::npos ? std::string{'(', set.letter, ')', ' '} + name
                                  : name.substr(0, at) + '(' + set.letter + ')' + name.substr(at + 1);
@@ -100,7 +100,7 @@ std::string LaterMenuEntry(const CodeSet& set) {
 
 std::string Menu() {
   std::string letters, first, later;
-  for (const CodeSet& set : kCodeSets) {
+  for (const CodeSetInfo& set : code_sets()) {
     if (const char* entry = FirstMenuEntry(set.letter)) {
       letters += letters.empty() ? "" : "/";
       letters += set.letter;
@@ -113,18 +113,10 @@ std::string Menu() {
 }
 
 // "B  BIG5", "E  EUC-TW, EUC".
-std::string LetterAndNames(const CodeSet& set) {
-  std::string text = std::string{set.letter} + "  " + set.name;
-  if (set.alias != nullptr) text += std::string(", ") + set.alias;
+std::string LetterAndNames(const CodeSetInfo& set) {
+  std::string text = std::string{set.letter} + "  " + std::string(set.name);
+  if (!set.alias.empty()) text += ", " + std::string(set.alias);
   return text;
-}
-
-std::string SubstituteBytes(const CodeSet& set) {
-  std::string bytes;
-  for (std::size_t n = 0; n < set.substitute.Byte.size() && set.substitute.Byte[n] != 0; ++n) {
-    bytes.push_back(static_cast<char>(set.substitute.Byte[n]));
-  }
-  return bytes;
 }
 
 }  // namespace
@@ -137,7 +129,7 @@ std::string UsageText(std::string_view program) {
 
 std::string HelpText(std::string_view program) {
   std::string sets;
-  for (const CodeSet& set : kCodeSets) sets += "  " + LetterAndNames(set) + "\n";
+  for (const CodeSetInfo& set : code_sets()) sets += "  " + LetterAndNames(set) + "\n";
   return "Usage: " + std::string(program) +
          " [OPTION]... IN-CODE IN-FILE OUT-CODE OUT-FILE [REFORMAT]\n"
          "Converts a text file between the double-byte codes of Traditional Chinese text\n"
@@ -176,10 +168,10 @@ std::string HelpText(std::string_view program) {
 
 std::string CodeSetList() {
   std::string list;
-  for (const CodeSet& set : kCodeSets) {
+  for (const CodeSetInfo& set : code_sets()) {
     std::string names = LetterAndNames(set);
     names.resize(std::max<std::size_t>(names.size(), 20), ' ');
-    list += names + "  " + set.about + "; substitute " + Hex(SubstituteBytes(set)) + "\n";
+    list += names + "  " + std::string(set.about) + "; substitute " + Hex(Text(set.substitute)) + "\n";
   }
   return list;
 }

@@ -20,6 +20,11 @@ bool IsStandardOutput(const std::string& name);
 
 char UpperAscii(char c);
 
+// The bytes of a code as a string.
+inline std::string_view Text(const CodeBytes& code) {
+  return {reinterpret_cast<const char*>(code.data.data()), code.size};
+}
+
 // Bytes as two upper-case hexadecimal digits each, separated by blanks: "A1 40".
 std::string Hex(std::string_view bytes);
 

@@ -63,16 +63,16 @@ std::string ReportText(const Substitutions& invalid, const Substitutions& unmapp
   return text;
 }
 
-std::string FailureLine(std::string_view inputName, Position place, std::string_view bytes, Failure failure,
+std::string FailureLine(std::string_view inputName, Position place, std::string_view bytes, Kind kind,
                         std::string_view outputSet) {
-  const std::string what = failure == Failure::Invalid ? "invalid code" : "no counterpart in " + std::string(outputSet);
+  const std::string what = kind == Kind::invalid ? "invalid code" : "no counterpart in " + std::string(outputSet);
   return "wenmap: " + std::string(inputName) + ":" + std::to_string(place.line) + ":" + std::to_string(place.byte) +
          ": " + Hex(bytes) + ": " + what;
 }
 
-void FailureList::Add(Failure failure, Position place, std::string_view bytes) {
+void FailureList::Add(Kind kind, Position place, std::string_view bytes) {
   ++listed_;
-  std::fprintf(stream_, "%s\n", FailureLine(inputName_, place, bytes, failure, outputSet_).c_str());
+  std::fprintf(stream_, "%s\n", FailureLine(inputName_, place, bytes, kind, outputSet_).c_str());
 }
 
 void FailureList::Finish() const {
@@ -82,16 +82,11 @@ void FailureList::Finish() const {
   }
 }
 
-std::string SubstitutionPlaces::Text(const Conversion& conversion, std::string_view outputSet) const {
-  const auto kind = [](const SubstitutionCount& count, const std::optional<Position>& place) {
-    std::string bytes;
-    const CodeWord code = count.firstCode;
-    for (std::size_t n = 0; n < code.Byte.size() && (n == 0 || code.Byte[n] != 0); ++n) {
-      bytes.push_back(static_cast<char>(code.Byte[n]));
-    }
-    return Substitutions{count.count, place.value_or(Position{}), bytes};
+std::string SubstitutionPlaces::Text(const Converter& converter) const {
+  const auto kind = [](const Tally& tally, const std::optional<Position>& place) {
+    return Substitutions{tally.count, place.value_or(Position{}), std::string(cli::Text(tally.first))};
   };
-  return ReportText(kind(conversion.invalid(), invalid_), kind(conversion.unmapped(), unmapped_), outputSet);
+  return ReportText(kind(converter.invalid(), invalid_), kind(converter.unmapped(), unmapped_), converter.to().title);
 }
 
 }  // namespace wenmap::cli

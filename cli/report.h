@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/conversion.h"
+#include "wenmap/wenmap.hpp"
 
 namespace wenmap::cli {
 
@@ -44,12 +44,9 @@ struct Substitutions {
 // nothing was substituted. `outputSet` names the output code set.
 std::string ReportText(const Substitutions& invalid, const Substitutions& unmapped, std::string_view outputSet);
 
-// The two kinds of codes that cannot be converted.
-enum class Failure { Invalid, Unmapped };
-
 // One line of --verbose, as compilers give places: "wenmap: IN:LINE:BYTE: XX YY: invalid code",
 // or "...: no counterpart in OUTPUT-SET".
-std::string FailureLine(std::string_view inputName, Position place, std::string_view bytes, Failure failure,
+std::string FailureLine(std::string_view inputName, Position place, std::string_view bytes, Kind kind,
                         std::string_view outputSet);
 
 // The lines of --verbose on `stream`, one for each code that could not be converted, up to
@@ -61,7 +58,7 @@ class FailureList {
       : inputName_(std::move(inputName)), outputSet_(std::move(outputSet)), stream_(stream) {}
   // Whether the next code gets a line: its place is needed only then.
   bool Listing() const { return listed_ < kListed; }
-  void Add(Failure failure, Position place, std::string_view bytes);
+  void Add(Kind kind, Position place, std::string_view bytes);
   // Counts a code that gets no line.
   void AddUnlisted() { ++unlisted_; }
   // "wenmap: IN: 17 more codes not listed", when there are.
@@ -77,14 +74,14 @@ class FailureList {
 // run, noted right after the conversion call that met them.
 class SubstitutionPlaces {
  public:
-  // After a call of `conversion`; `place` gives the place of an input offset of that call.
+  // After a call of `converter`; `place` gives the place of an input offset of that call.
   template <typename Place>
-  void Note(const Conversion& conversion, Place place) {
-    if (!invalid_ && conversion.invalid().count > 0) invalid_ = place(conversion.invalid().firstOffset);
-    if (!unmapped_ && conversion.unmapped().count > 0) unmapped_ = place(conversion.unmapped().firstOffset);
+  void Note(const Converter& converter, Place place) {
+    if (!invalid_ && converter.invalid().count > 0) invalid_ = place(converter.invalid().first_offset);
+    if (!unmapped_ && converter.unmapped().count > 0) unmapped_ = place(converter.unmapped().first_offset);
   }
   // The report of the run, as ReportText gives it.
-  std::string Text(const Conversion& conversion, std::string_view outputSet) const;
+  std::string Text(const Converter& converter) const;
 
  private:
   std::optional<Position> invalid_, unmapped_;

@@ -13,7 +13,6 @@
 #include <string_view>
 
 #include "cli/console.h"
-#include "engine/registry.h"
 
 namespace wenmap::cli {
 
@@ -271,10 +270,31 @@ std::optional<Refusal> ReadReformatOption(const std::vector<std::string>& operan
   return formatFile ? ReadFormatFile(operands[5], layout) : ReadInlineLists(x, operands[5], operands[6], layout);
 }
 
+bool SameNameAnyCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return UpperAscii(x) == UpperAscii(y);
+         });
+}
+
+// The code set an operand names: its letter, alone or followed by E or A, or its name or alias,
+// in any case.
+const CodeSetInfo* FindCodeSet(std::string_view operand) {
+  const bool letterForm = operand.size() == 1 || (operand.size() == 2 && (UpperAscii(operand[1]) == 'E' ||
+                                                                          UpperAscii(operand[1]) == 'A'));
+  for (const CodeSetInfo& set : code_sets()) {
+    if (letterForm && UpperAscii(operand[0]) == set.letter) return &set;
+    if (SameNameAnyCase(operand, set.name) || (!set.alias.empty() && SameNameAnyCase(operand, set.alias))) return &set;
+  }
+  return nullptr;
+}
+
 // The code set an operand names; the refusal when it names none.
-std::optional<Refusal> TakeCodeSet(const std::string& operand, int& set) {
-  set = CodeSetOfName(operand);
-  if (set >= 0) return std::nullopt;
+std::optional<Refusal> TakeCodeSet(const std::string& operand, CodeSetInfo& set) {
+  const CodeSetInfo* found = FindCodeSet(operand);
+  if (found != nullptr) {
+    set = *found;
+    return std::nullopt;
+  }
   return UsageRefusal(operand.empty() ? "''" : Shown(operand), "unknown code set (wenmap --list shows them)");
 }
 
@@ -303,9 +323,9 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args) {
   settings.quiet = sorted.Has(Flag::Quiet);
   settings.strict = sorted.Has(Flag::Strict);
   settings.verbose = sorted.Has(Flag::Verbose);
-  settings.onFailure = sorted.Has(Flag::Stop)   ? OnFailure::Stop
-                       : sorted.Has(Flag::Skip) ? OnFailure::Skip
-                                                : OnFailure::Substitute;
+  settings.policy = sorted.Has(Flag::Stop)   ? Policy::stop
+                    : sorted.Has(Flag::Skip) ? Policy::skip
+                                             : Policy::substitute;
   settings.toStandardOutput = sorted.operands.size() >= 4 && IsStandardOutput(sorted.operands[3]);
   if (!sorted.unknown.empty()) {
     line.refusal = UsageRefusal(Shown(sorted.unknown), "unknown option");

@@ -5,11 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace wenmap::cli {
+#include "wenmap/wenmap.hpp"
 
-// What becomes of a code that cannot be converted: the output's substitute, nothing, or the end of
-// the run.
-enum class OnFailure { Substitute, Skip, Stop };
+namespace wenmap::cli {
 
 // One column of the reformat option: its input and its output width, in bytes.
 struct ColumnWidths {
@@ -23,13 +21,13 @@ inline constexpr int kMaxWidth = 1023;
 
 // Everything a conversion run needs to know, fixed once the command line is read.
 struct Settings {
-  int inputSet = 0, outputSet = 0;    // code-set numbers
+  CodeSetInfo inputSet{}, outputSet{};
   std::string inputName, outputName;  // as typed; "-" is standard input or output
   bool toStandardOutput = false;      // the output is standard output ("-", or the file open as it)
   bool quiet = false;                 // no banner, report, progress line or column notices
   bool strict = false;                // a substituted code makes the status 3
   bool verbose = false;               // a line for each code that could not be converted
-  OnFailure onFailure = OnFailure::Substitute;
+  Policy policy = Policy::substitute;  // for a code that cannot be converted
   std::optional<ColumnLayout> columns;  // the reformat option
 };
 

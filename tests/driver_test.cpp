@@ -13,7 +13,6 @@
 
 #include "cli/console.h"
 #include "cli/wenmap.h"
-#include "engine/registry.h"
 #include "tests/test_support.h"
 
 namespace wenmap::cli {
@@ -35,7 +34,7 @@ TEST(UsageText, TheLegacyTextWithAMenuEntryForEverySet) {
                                 "\n        <InOp | OutOp> :  [B/I/N/E/T/L/H/P][E/A]"
                                 "\n\t\tCurrent support -\n\t\t\t(B)IG5\n"))
       << usage;
-  for (const CodeSet& set : kCodeSets) {
+  for (const CodeSetInfo& set : code_sets()) {
     const std::string entry = std::string{'(', set.letter, ')'};
     const std::size_t at = usage.find(entry);
     ASSERT_NE(at, std::string::npos) << set.letter;
@@ -157,14 +156,14 @@ TEST(CommandLine, HelpAndListNameEverything) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
   const std::vector<std::string> lines = test::SplitLines(CodeSetList());
-  ASSERT_EQ(lines.size(), kCodeSets.size());
-  for (std::size_t n = 0; n < kCodeSets.size(); ++n) {
-    const CodeSet& set = kCodeSets[n];
-    EXPECT_NE(help.find("  " + std::string{set.letter} + "  " + set.name), std::string::npos) << set.name;
-    EXPECT_TRUE(lines[n].starts_with(std::string{set.letter} + "  " + set.name)) << lines[n];
+  ASSERT_EQ(lines.size(), code_sets().size());
+  for (std::size_t n = 0; n < code_sets().size(); ++n) {
+    const CodeSetInfo& set = code_sets()[n];
+    const std::string name = std::string{set.letter} + "  " + std::string(set.name);
+    EXPECT_NE(help.find("  " + name), std::string::npos) << name;
+    EXPECT_TRUE(lines[n].starts_with(name)) << lines[n];
     EXPECT_NE(lines[n].find(set.about), std::string::npos) << lines[n];
-    const std::string substitute = test::Text(set.substitute);
-    EXPECT_TRUE(lines[n].ends_with("; substitute " + Hex(substitute))) << lines[n];
+    EXPECT_TRUE(lines[n].ends_with("; substitute " + Hex(Text(set.substitute)))) << lines[n];
   }
 }
 
@@ -243,15 +242,15 @@ TEST(CommandLine, OptionsAnywhereBeforeTheEndOfOptions) {
 TEST(CommandLine, ReadIntoSettingsWithoutPrinting) {
   const struct {
     std::vector<std::string> args;
-    int in, out;
+    char in, out;
     bool quiet, strict, verbose;
-    OnFailure onFailure;
+    Policy policy;
   } cases[] = {
-      {{"B", "in", "P", "out"}, kBig5, kNscProtocol, false, false, false, OnFailure::Substitute},
-      {{"-qv", "utf-8", "in", "tel", "out", "--strict"}, kUtf8, kTelegraph, true, true, true, OnFailure::Substitute},
-      {{"E", "in", "-c", "H", "out"}, kEuc, kIbmHost, false, false, false, OnFailure::Skip},
-      {{"--skip", "E", "in", "H", "out"}, kEuc, kIbmHost, false, false, false, OnFailure::Skip},
-      {{"T", "in", "I", "out", "--stop", "--verbose"}, kTca, kIbm5550, false, false, true, OnFailure::Stop},
+      {{"B", "in", "P", "out"}, 'B', 'P', false, false, false, Policy::substitute},
+      {{"-qv", "utf-8", "in", "tel", "out", "--strict"}, 'U', 'L', true, true, true, Policy::substitute},
+      {{"E", "in", "-c", "H", "out"}, 'E', 'H', false, false, false, Policy::skip},
+      {{"--skip", "E", "in", "H", "out"}, 'E', 'H', false, false, false, Policy::skip},
+      {{"T", "in", "I", "out", "--stop", "--verbose"}, 'T', 'I', false, false, true, Policy::stop},
   };
   for (const auto& c : cases) {
     testing::internal::CaptureStdout();
@@ -262,15 +261,15 @@ TEST(CommandLine, ReadIntoSettingsWithoutPrinting) {
     ASSERT_FALSE(line.refusal) << line.refusal->reason;
     const Settings& s = line.settings;
     EXPECT_EQ(line.request, Request::Convert);
-    EXPECT_EQ(s.inputSet, c.in) << c.args[0];
-    EXPECT_EQ(s.outputSet, c.out) << c.args[0];
+    EXPECT_EQ(s.inputSet.letter, c.in) << c.args[0];
+    EXPECT_EQ(s.outputSet.letter, c.out) << c.args[0];
     EXPECT_EQ(s.inputName, "in");
     EXPECT_EQ(s.outputName, "out");
     EXPECT_FALSE(s.toStandardOutput);
     EXPECT_EQ(s.quiet, c.quiet) << c.args[0];
     EXPECT_EQ(s.strict, c.strict) << c.args[0];
     EXPECT_EQ(s.verbose, c.verbose) << c.args[0];
-    EXPECT_EQ(s.onFailure, c.onFailure) << c.args[0];
+    EXPECT_EQ(s.policy, c.policy) << c.args[0];
     EXPECT_FALSE(s.columns);
   }
 }

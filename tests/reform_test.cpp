@@ -10,7 +10,6 @@
 #include "cli/columns.h"
 #include "cli/file_loop.h"
 #include "cli/wenmap.h"
-#include "engine/registry.h"
 #include "tests/test_support.h"
 
 namespace wenmap::cli {
@@ -96,8 +95,8 @@ std::string Reformat(const std::string& line, const Widths& in, const Widths& ou
   const ColumnLayout layout = Layout(in, out);
   ColumnReformatter reformatter(layout, false, stdout);
   std::string result = "unchanged";
-  Conversion conversion(kBig5, kBig5);
-  reformatter.Reformat(conversion, line, lineNumber, result);
+  Converter converter("BIG5", "BIG5");
+  EXPECT_FALSE(reformatter.Reformat(converter, line, lineNumber, result).stopped);
   return result;
 }
 
@@ -152,6 +151,7 @@ TEST(ColumnReformatter, EachConversionNumbersItsLinesFromOne) {
   const TempDir dir;
   WriteFile(dir / "in", "abc\nx\nabcd\n");
   Settings settings;
+  settings.inputSet = settings.outputSet = code_sets()[0];
   settings.inputName = (dir / "in").string();
   settings.outputName = (dir / "out").string();
   settings.columns = Layout({3}, {2});
