@@ -19,7 +19,6 @@
 
 #include "cli/columns.h"
 #include "cli/wenmap.h"
-#include "engine/registry.h"
 #include "fuzz/fuzz_support.h"
 
 namespace wenmap::fuzz {
@@ -60,6 +59,13 @@ bool Named(const std::vector<std::string>& args, const std::string& name) {
   return false;
 }
 
+bool IsCodeSet(const CodeSetInfo& set) {
+  for (const CodeSetInfo& known : code_sets()) {
+    if (known.name == set.name) return true;
+  }
+  return false;
+}
+
 void CheckLayout(const cli::ColumnLayout& layout) {
   Require(layout.size() <= cli::kMaxColumns, "the column count is 0 ... 99");
   for (const cli::ColumnWidths& column : layout) {
@@ -72,9 +78,9 @@ void CheckLayout(const cli::ColumnLayout& layout) {
 // One line through the reformatter with the widths the command line set.
 void CheckReformattedLine(const cli::Settings& settings, std::string_view line) {
   std::string out;
-  Conversion conversion(settings.inputSet, settings.outputSet);
-  cli::ColumnReformatter reformatter(*settings.columns, settings.outputSet == kUtf8, nullptr);
-  reformatter.Reformat(conversion, line, 1, out);
+  Converter converter(settings.inputSet.name, settings.outputSet.name);
+  cli::ColumnReformatter reformatter(*settings.columns, settings.outputSet.letter == 'U', nullptr);
+  Require(!reformatter.Reformat(converter, line, 1, out).stopped, "the reformatter stops only when told to", line);
   std::size_t widths = 1;  // the newline it may append
   for (const cli::ColumnWidths& column : *settings.columns) widths += static_cast<std::size_t>(column.output);
   Require(out.size() <= widths, "a reformatted line is at most the output widths and a newline", line);
@@ -124,9 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "a refusal has status 9, 10 or -9");
     Require(!line.refusal->reason.empty(), "a refusal gives its reason");
   } else if (line.request == cli::Request::Convert) {
-    Require(settings.inputSet >= 0 && settings.inputSet < kCodeSetCount && settings.outputSet >= 0 &&
-                settings.outputSet < kCodeSetCount,
-            "code-set numbers are registered ones");
+    Require(IsCodeSet(settings.inputSet) && IsCodeSet(settings.outputSet), "the code sets are known ones");
     Require(Named(args, settings.inputName) && Named(args, settings.outputName), "the file names are copied whole");
     Require(settings.outputName != "-" || settings.toStandardOutput, "the output - is standard output");
     if (settings.columns) {
