@@ -1,9 +1,25 @@
-# Run by CPack on the staged package files: strips the program as Debian's own packages
-# are stripped, without symbols and without the compiler's .comment and .note sections.
-set(program "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}/${CPACK_WENMAP_BINDIR}/wenmap")
-execute_process(
-  COMMAND "${CPACK_WENMAP_STRIP}" --remove-section=.comment --remove-section=.note --strip-unneeded "${program}"
-  RESULT_VARIABLE result)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "cannot strip ${program}")
+# Run by CPack on the staged package files: strips the program and the libraries as Debian's own
+# packages are stripped, without symbols, and without the compiler's .comment and .note sections.
+# A static library keeps its symbols (and the link-time IR of its objects), losing only its
+# debugging information.
+set(strip "${CPACK_WENMAP_STRIP}" --remove-section=.comment --remove-section=.note)
+file(GLOB_RECURSE programs "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*/bin/wenmap")
+file(GLOB_RECURSE shared "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*.so.*")
+file(GLOB_RECURSE static "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*.a")
+if(NOT programs)
+  message(FATAL_ERROR "no program to strip under ${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
 endif()
+foreach(file IN LISTS programs shared)
+  if(NOT IS_SYMLINK "${file}")
+    execute_process(COMMAND ${strip} --strip-unneeded "${file}" RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+      message(FATAL_ERROR "cannot strip ${file}")
+    endif()
+  endif()
+endforeach()
+foreach(file IN LISTS static)
+  execute_process(COMMAND ${strip} --strip-debug --enable-deterministic-archives "${file}" RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cannot strip ${file}")
+  endif()
+endforeach()
