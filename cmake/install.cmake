@@ -63,11 +63,11 @@ string(CONCAT CPACK_COMPONENT_WENMAP_DESCRIPTION
     "The program converts one line at a time and can re-lay out every line\n"
     "into fixed-width columns.")
 string(CONCAT CPACK_COMPONENT_LIBWENMAP1_DESCRIPTION
-    "library converting between Chinese double-byte character codes\n" ${WENMAP_DEB_ABOUT} "\n"
+    "Chinese double-byte character code conversion library\n" ${WENMAP_DEB_ABOUT} "\n"
     "This package holds the shared library, for programs that convert text\n"
     "through its C and C++ interfaces.")
 string(CONCAT CPACK_COMPONENT_LIBWENMAP-DEV_DESCRIPTION
-    "library converting between Chinese double-byte character codes - development files\n"
+    "Chinese double-byte character code conversion library - development files\n"
     ${WENMAP_DEB_ABOUT} "\n"
     "This package holds the headers of the C and C++ interfaces, the static\n"
     "library, the CMake package and the pkg-config file.")
@@ -83,8 +83,12 @@ set(CPACK_DEBIAN_LIBWENMAP1_PACKAGE_NAME libwenmap1)
 set(CPACK_DEBIAN_LIBWENMAP1_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_LIBWENMAP1_PACKAGE_MULTIARCH same)
 # The shlibs file names the library's package for the programs built with it, and a trigger runs
-# ldconfig when it is installed.
+# ldconfig when it is installed, instead of the scripts CPack writes for it (which
+# cmake/ldconfig_trigger.cmake takes out).
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_LIBWENMAP1_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_BINARY_DIR}/debian/triggers)
+configure_file(cmake/debian/libwenmap1.triggers ${CMAKE_CURRENT_BINARY_DIR}/debian/triggers COPYONLY)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/ldconfig_trigger.cmake)
 set(CPACK_DEBIAN_LIBWENMAP-DEV_PACKAGE_NAME libwenmap-dev)
 set(CPACK_DEBIAN_LIBWENMAP-DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_LIBWENMAP-DEV_PACKAGE_MULTIARCH same)

@@ -1,11 +1,15 @@
 # Run by CPack on the staged package files: strips the program and the libraries as Debian's own
 # packages are stripped, without symbols, and without the compiler's .comment and .note sections.
-# A static library keeps its symbols (and the link-time IR of its objects), losing only its
-# debugging information.
+# A static library keeps its symbols, losing its debugging information and the link-time IR of
+# its objects, whose machine code any compiler's programs link.
 set(strip "${CPACK_WENMAP_STRIP}" --remove-section=.comment --remove-section=.note)
-file(GLOB_RECURSE programs "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*/bin/wenmap")
-file(GLOB_RECURSE shared "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*.so.*")
-file(GLOB_RECURSE static "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*.a")
+file(GLOB_RECURSE files "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*")
+set(programs ${files})
+list(FILTER programs INCLUDE REGEX "/bin/wenmap$")
+set(shared ${files})
+list(FILTER shared INCLUDE REGEX "/lib[^/]*\\.so\\.[0-9.]+$")
+set(static ${files})
+list(FILTER static INCLUDE REGEX "/lib[^/]*\\.a$")
 if(NOT programs)
   message(FATAL_ERROR "no program to strip under ${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
 endif()
@@ -18,7 +22,8 @@ foreach(file IN LISTS programs shared)
   endif()
 endforeach()
 foreach(file IN LISTS static)
-  execute_process(COMMAND ${strip} --strip-debug --enable-deterministic-archives "${file}" RESULT_VARIABLE result)
+  execute_process(COMMAND ${strip} --strip-debug --enable-deterministic-archives --remove-section=.gnu.lto_*
+                          --remove-section=.gnu.debuglto_* "${file}" RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "cannot strip ${file}")
   endif()
