@@ -1,7 +1,6 @@
 // The C++ interface over a Conversion: input the conversion leaves is held and handed in again in
 // front of the next bytes, and output that does not fit the caller's room waits in the object.
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "engine/conversion.h"
@@ -66,7 +65,8 @@ struct Converter::State {
   // Gives waiting output into `out` from `written` on; true when none is left waiting.
   bool GivePending(std::span<unsigned char> out, std::size_t& written) {
     const std::size_t n = std::min(pending.size() - pendingFrom, out.size() - written);
-    std::memcpy(out.data() + written, pending.data() + pendingFrom, n);
+    const auto from = pending.begin() + static_cast<std::ptrdiff_t>(pendingFrom);
+    std::copy_n(from, n, out.begin() + static_cast<std::ptrdiff_t>(written));
     written += n;
     pendingFrom += n;
     if (pendingFrom < pending.size()) return false;
