@@ -27,6 +27,23 @@ TEST(ReportText, CountsPlacesAndBytesOfEachKind) {
   for (const auto& c : cases) EXPECT_EQ(ReportText(c.invalid, c.unmapped, "telegraph code"), c.text);
 }
 
+// The lines of -v name the places as compilers do, so that editors and grep find them.
+TEST(FailureLine, PlaceBytesAndKind) {
+  const struct {
+    std::string name;
+    Position place;
+    std::string bytes;
+    Kind kind;
+    std::string line;
+  } cases[] = {
+      {"in.big5", {3, 17}, "\xFF\xFE", Kind::invalid, "wenmap: in.big5:3:17: FF FE: invalid code"},
+      {"-", {1, 1}, "\x80", Kind::invalid, "wenmap: -:1:1: 80: invalid code"},
+      {"a b", {12345678901, 2}, "\x8E\xA2\xA1\xA1", Kind::unmapped,
+       "wenmap: a b:12345678901:2: 8E A2 A1 A1: no counterpart in telegraph code"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FailureLine(c.name, c.place, c.bytes, c.kind, "telegraph code"), c.line);
+}
+
 // The input "ab\ncd\n\nefg" handed over in pieces of every size; every offset located in the
 // piece that holds it, and the offsets before it in the open line.
 TEST(LineLocator, EveryOffsetInPiecesOfEverySize) {
