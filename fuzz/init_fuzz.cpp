@@ -6,7 +6,6 @@
 // widths it set.
 // It runs in a scratch directory of its own: give it corpus and input paths that are absolute.
 #include <fcntl.h>
-#include <sanitizer/common_interface_defs.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -39,15 +38,12 @@ void EnterScratchDirectory() {
   });
 }
 
-// Standard output and error go to /dev/null; the sanitizers report to the real error stream.
+// Reading the command line prints nothing; should it print, the fuzzer's standard output is
+// kept clean of it.
 void SilenceOutput() {
   if (std::getenv("WENMAP_FUZZ_VERBOSE") != nullptr) return;
   const int null = open("/dev/null", O_WRONLY);
-  const int realStderr = dup(STDERR_FILENO);
-  if (null < 0 || realStderr < 0 || dup2(null, STDOUT_FILENO) < 0 || dup2(null, STDERR_FILENO) < 0) {
-    Fail("redirection");
-  }
-  __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(realStderr)));
+  if (null < 0 || dup2(null, STDOUT_FILENO) < 0) Fail("redirection");
 }
 
 bool IsNF(const std::string& x) { return x.size() == 2 && (x[0] == 'N' || x[0] == 'n') && (x[1] == 'F' || x[1] == 'f'); }
