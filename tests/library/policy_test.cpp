@@ -18,22 +18,24 @@ using wenmap::Options;
 using wenmap::Policy;
 using wenmap::Status;
 
-// How the input is handed over: as a stream in pieces, or line by line as texts of their own.
-enum class Mode { stream, texts };
+// How the input is handed over: as a stream in pieces, in one call that ends the stream, or line
+// by line as texts of their own.
+enum class Mode { stream, single, texts };
 
-struct Run {
+struct Converted {
   std::string out;
   Status status = Status::input_empty;
-  std::size_t read = 0;  // input bytes taken, over all calls
+  // Input bytes taken, over all calls; with held input, a stop can lie in bytes taken before.
+  std::size_t read = 0;
   wenmap::Tally invalid, unmapped;
   std::vector<wenmap::Substitution> records;
 };
 
-Run Convert(const std::string& from, const std::string& to, const std::string& input, Options options, Mode mode,
+Converted Convert(const std::string& from, const std::string& to, const std::string& input, Options options, Mode mode,
             unsigned seed) {
   wenmap::Converter converter(from, to, options);
   std::mt19937 random(seed);
-  Run run;
+  Converted run;
   const auto note = [&](const wenmap::Result& result) {
     run.status = result.status;
     run.read += result.read;
@@ -48,12 +50,15 @@ Run Convert(const std::string& from, const std::string& to, const std::string& i
       const std::size_t newline = input.find('\n', at);
       n = newline == std::string::npos ? input.size() - at : newline + 1 - at;
     }
+    if (mode == Mode::single) n = input.size();
     const std::string_view piece = std::string_view(input).substr(at, n);
-    if (!note(mode == Mode::texts ? converter.convert_text(piece, run.out) : converter.convert(piece, run.out)))
+    if (!note(mode == Mode::texts ? converter.convert_text(piece, run.out)
+                                  : converter.convert(piece, run.out, mode == Mode::single))) {
       return run;
+    }
     at += n;
   }
-  if (mode == Mode::stream) note(converter.convert("", run.out, true));
+  if (mode != Mode::texts) note(converter.convert("", run.out, true));
   return run;
 }
 
@@ -96,29 +101,31 @@ const Case kCases[] = {
 
 TEST(LibraryPolicy, TableOfCasesOnStreamsAndTexts) {
   for (const Case& c : kCases) {
-    for (const Mode mode : {Mode::stream, Mode::texts}) {
+    for (const Mode mode : {Mode::stream, Mode::single, Mode::texts}) {
       SCOPED_TRACE(std::string(c.from) + " to " + c.to + ": " + test::Hex(c.before) + " " + test::Hex(c.bad) + " " +
-                   test::Hex(c.after) + (mode == Mode::texts ? " as a text" : ""));
+                   test::Hex(c.after) + " mode " + std::to_string(static_cast<int>(mode)));
       const std::string input = c.before + c.bad + c.after;
-      const Run substituted = Convert(c.from, c.to, input, {Policy::substitute, true}, mode, 1);
+      const Converted substituted = Convert(c.from, c.to, input, {Policy::substitute, true}, mode, 1);
       ASSERT_EQ(substituted.records.size(), 1u);
       const wenmap::Substitution& record = substituted.records[0];
       EXPECT_EQ(record.kind, c.kind);
       EXPECT_EQ(record.offset, c.before.size() + c.shiftBytes);
       EXPECT_EQ(test::Hex(BytesOf(record.code)), test::Hex(c.bad.substr(c.shiftBytes)));
 
-      const Run skipped = Convert(c.from, c.to, input, {Policy::skip, true}, mode, 2);
-      const Run without = Convert(c.from, c.to, c.before + c.after, {}, mode, 3);
+      const Converted skipped = Convert(c.from, c.to, input, {Policy::skip, true}, mode, 2);
+      const Converted without = Convert(c.from, c.to, c.before + c.after, {}, mode, 3);
       EXPECT_EQ(test::Hex(skipped.out), test::Hex(without.out));
       EXPECT_EQ(skipped.records.size(), 1u);
       EXPECT_EQ(skipped.invalid, substituted.invalid);
       EXPECT_EQ(skipped.unmapped, substituted.unmapped);
 
-      const Run stopped = Convert(c.from, c.to, input, {Policy::stop, false}, mode, 4);
-      const Run head = Convert(c.from, c.to, c.before, {}, Mode::texts, 5);
+      const Converted stopped = Convert(c.from, c.to, input, {Policy::stop, false}, mode, 4);
+      const Converted head = Convert(c.from, c.to, c.before, {}, Mode::texts, 5);
       EXPECT_EQ(stopped.status, c.kind == Kind::invalid ? Status::stopped_invalid : Status::stopped_unmapped);
-      EXPECT_EQ(stopped.read, c.before.size());
-      if (mode == Mode::stream) {
+      if (mode != Mode::stream) {
+        EXPECT_EQ(stopped.read, c.before.size());
+      }
+      if (mode != Mode::texts) {
         // The stream stops with the output where it stood, not closed as a text.
         EXPECT_TRUE(head.out.starts_with(stopped.out)) << test::Hex(stopped.out);
         EXPECT_TRUE(substituted.out.starts_with(stopped.out)) << test::Hex(stopped.out);
@@ -139,10 +146,10 @@ TEST(LibraryPolicy, EveryPairOnRandomInput) {
       const unsigned seed = static_cast<unsigned>(from.letter * 256 + to.letter);
       const std::string input = test::RandomText(seed, 3000);
       const std::string f(from.name), t(to.name);
-      for (const Mode mode : {Mode::stream, Mode::texts}) {
-        SCOPED_TRACE(f + " to " + t + (mode == Mode::texts ? " as texts" : ""));
-        const Run plain = Convert(f, t, input, {}, mode, seed);
-        const Run substituted = Convert(f, t, input, {Policy::substitute, true}, mode, seed + 1);
+      for (const Mode mode : {Mode::stream, Mode::single, Mode::texts}) {
+        SCOPED_TRACE(f + " to " + t + " mode " + std::to_string(static_cast<int>(mode)));
+        const Converted plain = Convert(f, t, input, {}, mode, seed);
+        const Converted substituted = Convert(f, t, input, {Policy::substitute, true}, mode, seed + 1);
         ASSERT_TRUE(substituted.out == plain.out) << "recording changes the output";
         ASSERT_EQ(substituted.invalid, plain.invalid);
         ASSERT_EQ(substituted.unmapped, plain.unmapped);
@@ -152,7 +159,9 @@ TEST(LibraryPolicy, EveryPairOnRandomInput) {
         bool seenInvalid = false, seenUnmapped = false;
         for (std::size_t n = 0; n < records.size(); ++n) {
           const wenmap::Substitution& r = records[n];
-          if (n > 0) ASSERT_GT(r.offset, records[n - 1].offset);
+          if (n > 0) {
+            ASSERT_GT(r.offset, records[n - 1].offset);
+          }
           ASSERT_EQ(test::Hex(input.substr(r.offset, r.code.size)), test::Hex(BytesOf(r.code))) << "at " << r.offset;
           bool& seen = r.kind == Kind::invalid ? seenInvalid : seenUnmapped;
           const wenmap::Tally& tally = r.kind == Kind::invalid ? plain.invalid : plain.unmapped;
@@ -163,17 +172,18 @@ TEST(LibraryPolicy, EveryPairOnRandomInput) {
           seen = true;
         }
 
-        const Run skipped = Convert(f, t, input, {Policy::skip, true}, mode, seed + 2);
+        const Converted skipped = Convert(f, t, input, {Policy::skip, true}, mode, seed + 2);
         ASSERT_EQ(skipped.invalid, plain.invalid);
         ASSERT_EQ(skipped.unmapped, plain.unmapped);
         ASSERT_TRUE(skipped.records == records);
-        if (to.letter == 'U') {
-          const std::string replacement = BytesOf(to.substitute);
-          ASSERT_EQ(Occurrences(plain.out, replacement), records.size()) << "the substitute is ambiguous here";
+        // Into UTF-8, where U+FFFD is no other character's bytes, when every substituted code got
+        // the substitute (a symbol without a counterpart gets the output set's symbol for none).
+        const std::string replacement = BytesOf(to.substitute);
+        if (to.letter == 'U' && Occurrences(plain.out, replacement) == records.size()) {
           ASSERT_EQ(test::Hex(skipped.out), test::Hex(Remove(plain.out, replacement)));
         }
 
-        const Run stopped = Convert(f, t, input, {Policy::stop, false}, mode, seed + 3);
+        const Converted stopped = Convert(f, t, input, {Policy::stop, false}, mode, seed + 3);
         if (records.empty()) {
           ASSERT_EQ(stopped.status, Status::input_empty);
           ASSERT_TRUE(stopped.out == plain.out);
@@ -186,10 +196,17 @@ TEST(LibraryPolicy, EveryPairOnRandomInput) {
         ASSERT_EQ(tally.count, 1u);
         ASSERT_EQ(tally.first_offset, first.offset);
         ASSERT_EQ(other.count, 0u);
-        ASSERT_LE(stopped.read, first.offset);
-        // Only shifts and escape sequences stand between where the stop leaves the input and the code.
-        if (from.letter != 'H' && from.letter != 'P') ASSERT_EQ(stopped.read, first.offset);
-        if (mode == Mode::stream) ASSERT_TRUE(plain.out.starts_with(stopped.out));
+        // Only shifts and escape sequences stand between where the stop leaves the input and the
+        // code; in pieces, the stop may lie in bytes held from an earlier call.
+        if (mode != Mode::stream) {
+          ASSERT_LE(stopped.read, first.offset);
+          if (from.letter != 'H' && from.letter != 'P') {
+            ASSERT_EQ(stopped.read, first.offset);
+          }
+        }
+        if (mode != Mode::texts) {
+          ASSERT_TRUE(plain.out.starts_with(stopped.out));
+        }
       }
     }
   }
@@ -205,7 +222,7 @@ TEST(LibraryPolicy, CFlagsAreTheOptions) {
                {WENMAP_RECORD, {Policy::substitute, true}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.flags);
-    const Run expected = Convert("B", "U", input, c.options, Mode::stream, 0);
+    const Converted expected = Convert("B", "U", input, c.options, Mode::stream, 0);
     wenmap_t* cd = wenmap_open_flags("B", "U", c.flags);
     ASSERT_NE(cd, nullptr);
     std::string out(wenmap_max_output(cd, input.size()), '\0');
