@@ -2,14 +2,18 @@
 # Builds and runs every test: the unit and program tests once in a normal build and once under
 # AddressSanitizer and UndefinedBehaviorSanitizer; the fuzz targets for a minute each and every pair
 # over 100 MB of random bytes under the sanitizers; the checks that the generated tables are what
-# their generators make; and the package check. Installs with apt-get what the machine lacks.
+# their generators make; and the package check. First it checks that no tracked file holds a
+# merge-conflict marker, then the set-up scripts and the install (tests/setup_test.sh). Installs with apt-get what the machine lacks; JOBS sets the number of
+# parallel build and test jobs (the number of processors by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash tests/check_conflict_markers.sh
 source tools/require_packages.sh
 # The peer tests run glibc iconv and the JDK.
 require_packages cmake g++ make libgtest-dev libc-bin python3 openjdk-17-jdk-headless
 
-jobs=$(nproc)
+jobs=$(parallel_jobs)
+bash tests/setup_test.sh
 for variant in normal sanitize; do
   dir=build/test-$variant
   sanitize=OFF
