@@ -13,7 +13,8 @@ source tools/require_packages.sh
 require_packages cmake g++ make libgtest-dev libc-bin python3 openjdk-17-jdk-headless
 
 jobs=$(parallel_jobs)
-bash tests/setup_test.sh
+# GNU nproc answers OMP_NUM_THREADS: the scripts below that size their jobs by nproc follow JOBS.
+export OMP_NUM_THREADS=$jobs
 for variant in normal sanitize; do
   dir=build/test-$variant
   sanitize=OFF
@@ -23,6 +24,7 @@ for variant in normal sanitize; do
   ctest --test-dir "$dir" -j "$jobs" --output-on-failure
 done
 
+bash tests/setup_test.sh
 bash fuzz/run.sh 60
 bash fuzz/stress.sh build/test-sanitize 100 "$((jobs < 8 ? jobs : 8))"
 

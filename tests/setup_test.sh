@@ -2,7 +2,7 @@
 # Runs the set-up scripts as a user would, on a copy of the tracked sources: the package helper
 # with tools taken away from PATH, with and without apt-get (a stub that records what it is asked
 # to install); JOBS; the sample script and `cmake --install` straight after it; the check for
-# merge-conflict markers, alone and as the first step of the test command.
+# merge-conflict markers, alone and as the first step of the test command; JOBS in the test command.
 #   usage: tests/setup_test.sh   (JOBS sets the number of parallel build jobs)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -169,6 +169,24 @@ for row in "${marker_cases[@]}"; do
   ((status == 0)) || grep -q "^$file:[0-9]*:" "$tmp/err" || fail "conflict markers in $file: the line is not named: $(cat "$tmp/err")"
   ! grep -q untracked "$tmp/err" || fail "conflict markers: an untracked file is named"
 done
+
+# The test command takes its jobs from JOBS, for its own builds and for the scripts it runs that
+# size theirs by nproc: a cmake that records its runs and stops at the first build shows them.
+mkdir "$tmp/cmake-stop"
+printf '#!/bin/sh\necho "$* nproc=$(nproc)" >>"%s/run_all.log"\n[ "$1" = --build ] && exit 1\nexec %s "$@"\n' \
+  "$tmp" "$(command -v cmake)" >"$tmp/cmake-stop/cmake"
+chmod +x "$tmp/cmake-stop/cmake"
+got=0
+PATH=$tmp/cmake-stop:$stubs:$no_apt JOBS=3 bash "$src/tests/run_all.sh" >/dev/null 2>"$tmp/err" || got=$?
+((got != 0)) || fail "run_all.sh with a cmake that stops: status 0"
+grep -qxF -- "--build build/test-normal -j 3 nproc=3" "$tmp/run_all.log" ||
+  fail "run_all.sh does not build with JOBS=3 jobs: $(cat "$tmp/run_all.log" "$tmp/err")"
+rm -rf "$src/build/test-normal"
+got=0
+PATH=$stubs:$no_apt JOBS=four bash "$src/tests/run_all.sh" >/dev/null 2>"$tmp/err" || got=$?
+((got == 1)) || fail "run_all.sh with JOBS=four: status $got, not 1"
+grep -qxF "run_all.sh: JOBS: not a positive number: 'four'" "$tmp/err" || fail "run_all.sh with JOBS=four: $(cat "$tmp/err")"
+[ ! -e "$src/build/test-normal" ] || fail "run_all.sh with JOBS=four went on"
 
 # The test command stops at the first step when a tracked file holds a marker.
 printf 'x\n>>>>>>> topic\n' >"$src/leftover.txt"
