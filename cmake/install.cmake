@@ -1,15 +1,18 @@
 # Install rules and the Debian package: the program, its manual page and its documentation.
 include(GNUInstallDirs)
 
-# The manual page is compressed when the tree is configured, so that `cmake --install` needs no
-# more of the build than the program: a build of the target wenmap alone installs everything.
-# -n leaves out name and time stamp so that the package is the same on every build. The page
-# names its documentation directory relative to the prefix, which `cmake --install --prefix`
-# may change after the build.
+# The manual page names the directory of the documentation relative to the install prefix,
+# which `cmake --install --prefix` may change after the build. It is installed compressed; -n
+# leaves out name and time stamp so that the package is the same on every build.
 configure_file(doc/wenmap.1.in ${CMAKE_CURRENT_BINARY_DIR}/wenmap.1 @ONLY)
 find_program(WENMAP_GZIP gzip REQUIRED)
 set(WENMAP_MANPAGE ${CMAKE_CURRENT_BINARY_DIR}/wenmap.1.gz)
-execute_process(COMMAND ${WENMAP_GZIP} -9nkf ${CMAKE_CURRENT_BINARY_DIR}/wenmap.1 COMMAND_ERROR_IS_FATAL ANY)
+add_custom_command(
+  OUTPUT ${WENMAP_MANPAGE}
+  COMMAND ${WENMAP_GZIP} -9nkf ${CMAKE_CURRENT_BINARY_DIR}/wenmap.1
+  DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/wenmap.1
+  VERBATIM)
+add_custom_target(wenmap_manpage ALL DEPENDS ${WENMAP_MANPAGE})
 
 install(TARGETS wenmap RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${WENMAP_MANPAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -8,7 +8,7 @@ source tools/require_packages.sh
 require_packages cmake g++ make libc-bin
 jobs=$(parallel_jobs)
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DWENMAP_TESTS=OFF >/dev/null
-cmake --build build/release -j "$jobs" --target wenmap >/dev/null
+cmake --build build/release -j "$jobs" >/dev/null  # all that `cmake --install` installs
 wenmap=build/release/wenmap
 "$wenmap" --version
 echo

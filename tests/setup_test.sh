@@ -120,21 +120,22 @@ PATH=$tmp/cmake-only:$no_apt JOBS=$jobs bash "$src/examples/run_sample.sh" >"$tm
 ((got == 0)) || fail "run_sample.sh without apt-get: status $got: $(cat "$tmp/err")"
 grep -qxF "Converted back to Big5: identical to the input." "$tmp/out" || fail "run_sample.sh: no round trip in: $(cat "$tmp/out")"
 grep -qxF "The program: build/release/wenmap" "$tmp/out" || fail "run_sample.sh does not say where the program is"
-grep -qxF -- "--build build/release -j $jobs --target wenmap" "$tmp/cmake.log" ||
+grep -qxF -- "--build build/release -j $jobs" "$tmp/cmake.log" ||
   fail "run_sample.sh does not build with JOBS=$jobs jobs: $(cat "$tmp/cmake.log")"
 
-# `cmake --install` after the sample command, into two prefixes: the same files in each (the
-# program, the manual page, the README and the sample data), a manual page that names no prefix,
-# and a program that converts.
-expected_files=$(printf '%s\n' bin/wenmap share/man/man1/wenmap.1.gz share/doc/wenmap/README.md
+# `cmake --install` after the sample command, into two prefixes: each gets the program, the
+# manual page, the README and the sample data (tests/check_package.sh checks the whole list), a
+# manual page that names no prefix, and a program that converts.
+program_files=$(printf '%s\n' bin/wenmap share/man/man1/wenmap.1.gz share/doc/wenmap/README.md
   (cd "$src" && git ls-files examples | grep -v '\.sh$' | sed 's|^|share/doc/wenmap/|'))
 for prefix in "$tmp/prefix one" "$tmp/prefix-two/usr"; do
   if ! cmake --install "$src/build/release" --prefix "$prefix" >/dev/null 2>"$tmp/err"; then
     fail "cmake --install after the sample into $prefix: $(cat "$tmp/err")"
     continue
   fi
-  diff <(sort <<<"$expected_files") <(cd "$prefix" && find . -type f -printf '%P\n' | sort) >&2 ||
-    fail "the install into $prefix does not hold exactly the expected files"
+  while read -r file; do
+    [ -f "$prefix/$file" ] || fail "the install into $prefix lacks $file"
+  done <<<"$program_files"
   zcat "$prefix/share/man/man1/wenmap.1.gz" >"$tmp/wenmap.1"
   grep -qxF '.IR PREFIX /share/doc/wenmap/' "$tmp/wenmap.1" || fail "the manual's FILES do not name PREFIX/share/doc/wenmap/"
   ! grep -qE '@|/share/doc/wenmap' <(grep -vxF '.IR PREFIX /share/doc/wenmap/' "$tmp/wenmap.1") ||

@@ -29,7 +29,7 @@ compiles_cxx20() {
 # Whether what the package provides is there; with what it is called in messages.
 package_present() {
   case $1 in
-    cmake | make | file | lintian | valgrind) command -v "$1" >/dev/null ;;
+    cmake | make | file | lintian | valgrind | pkg-config) command -v "$1" >/dev/null ;;
     g++) compiles_cxx20 ;;
     clang) command -v clang++ >/dev/null ;;
     libc-bin) command -v iconv >/dev/null ;;
