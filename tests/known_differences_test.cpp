@@ -119,15 +119,15 @@ Order LastOrder(const CodeSet& set) {
 }
 
 // The line the set's writer makes of one code, closed as a line of its output is.
-std::string WrittenLine(const CodeSet& set, CodeWord code, OutputShift shift = {}) {
+std::string WrittenLine(const CodeSet& set, CodeWord code, OutputShift shift = OutputShift::SI) {
   std::string line = test::WriteAll(set.write, {code}, shift);
-  if (set.closesWithSI && shift.SIf1 == FlagOff) line += static_cast<char>(kSI);
+  if (set.closesWithSI && shift == OutputShift::SO) line += static_cast<char>(kSI);
   return line;
 }
 
 std::string WrittenLine(const CodeSet& set, Order order) {
-  OutputShift shift;
-  const CodeWord code = set.code(order, shift);
+  OutputShift shift = OutputShift::SI;
+  const CodeWord code = set.fromOrder(order, shift);
   return code.zero() ? "" : WrittenLine(set, code, shift);
 }
 
@@ -137,7 +137,7 @@ Order OrderOfLine(const CodeSet& set, const std::string& line) {
   InputCursor cursor{bytes.data(), bytes.data() + bytes.size()};
   InputShift shift;
   const CodeWord code = set.read(cursor, shift);
-  return code.zero() ? kInvalid : set.order(code, shift);
+  return code.zero() ? kInvalid : set.toOrder(code, shift);
 }
 
 // A line for every symbol and character the set can write that reads back as the same order.
