@@ -41,20 +41,28 @@ int CodeLength(CodeWord code) {
 }  // namespace
 
 void RunState::Note(SubstitutionCount& kind, const std::uint8_t* next, CodeWord code) {
-  if (kind.count++ != 0) return;
+  const bool first = kind.count++ == 0;
+  if (!first && !recording) return;
   const std::uint64_t end = spanOffset + static_cast<std::uint64_t>(next - spanBegin);
   const int length = CodeLength(code);
-  kind.firstOffset = end >= static_cast<std::uint64_t>(length) ? end - static_cast<std::uint64_t>(length) : 0;
+  const std::uint64_t offset = end >= static_cast<std::uint64_t>(length) ? end - static_cast<std::uint64_t>(length) : 0;
   // The bytes it took: a code cut short without its mark.
-  kind.firstCode = CodeWord{};
-  for (int i = 0; i < length; ++i) kind.firstCode.Byte[i] = code.Byte[i];
+  CodeWord taken;
+  for (int i = 0; i < length; ++i) taken.Byte[i] = code.Byte[i];
+  if (first) {
+    kind.firstOffset = offset;
+    kind.firstCode = taken;
+  }
+  if (recording) records.push_back({offset, taken, &kind == &unmapped});
 }
 
-Conversion::Conversion(int in, int out, Path path) : in_(in), out_(out) {
+Conversion::Conversion(int in, int out, Path path, SubstitutePolicy policy, bool record) : in_(in), out_(out) {
   if (in < 0 || in >= kCodeSetCount || out < 0 || out >= kCodeSetCount) {
     throw std::invalid_argument("no such code set");
   }
-  if (path == Path::Compiled) {
+  state_.policy = policy;
+  state_.recording = record;
+  if (path == Path::Compiled && policy == SubstitutePolicy::Write) {
     compiled_ = kPairRoutines[in * kCodeSetCount + out].compile();
     orders_ = kPairRoutines[in * kCodeSetCount + out].compileOutputs();
   }
@@ -62,6 +70,7 @@ Conversion::Conversion(int in, int out, Path path) : in_(in), out_(out) {
 
 Conversion::Result Conversion::Convert(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out,
                                        bool last) {
+  if (stopped()) return {begin, out};
   state_.spanBegin = begin;
   const std::uint8_t* from = begin;
   if (!SkipByteOrderMark(from, end, last)) return {begin, out};
@@ -73,6 +82,7 @@ Conversion::Result Conversion::Convert(const std::uint8_t* begin, const std::uin
   } else {
     result = ConvertLines(from, end, out, last);
   }
+  if (stopped()) result.read = state_.stop;
   state_.spanOffset += static_cast<std::uint64_t>(result.read - begin);
   return result;
 }
@@ -97,7 +107,7 @@ bool Conversion::SkipByteOrderMark(const std::uint8_t*& begin, const std::uint8_
 Conversion::Result Conversion::ConvertLines(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out,
                                             bool last) {
   const std::uint8_t* p = begin;
-  while (p < end) {
+  while (p < end && !stopped()) {
     const auto* newline = static_cast<const std::uint8_t*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
     if (newline == nullptr && !last) break;
     const std::uint8_t* lineEnd = newline != nullptr ? newline + 1 : end;
@@ -122,11 +132,12 @@ Conversion::Result Conversion::ConvertWholeLines(const std::uint8_t* begin, cons
 }
 
 std::uint8_t* Conversion::ConvertText(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out) {
+  if (stopped()) return out;
   state_.spanBegin = begin;
   const std::uint8_t* from = begin;
   SkipByteOrderMark(from, end, true);
   out = ConvertPieces(from, end, out);
-  state_.spanOffset += static_cast<std::uint64_t>(end - begin);
+  state_.spanOffset += static_cast<std::uint64_t>((stopped() ? state_.stop : end) - begin);
   return out;
 }
 
@@ -136,7 +147,7 @@ std::uint8_t* Conversion::ConvertPieces(const std::uint8_t* begin, const std::ui
     const auto* zero =
         p < end ? static_cast<const std::uint8_t*>(std::memchr(p, 0, static_cast<std::size_t>(end - p))) : nullptr;
     out = text(state_, p, zero != nullptr ? zero : end, out, orders_);
-    if (zero == nullptr) return out;
+    if (zero == nullptr || stopped()) return out;
     *out++ = 0;
     p = zero + 1;
   }
