@@ -48,11 +48,11 @@ TEST_F(LaterByte, EndsTheCodeInEveryReader) {
       {kEuc, "\x8E\xA2\x41\xA1\xA1", {Bytes(0x8E, 0xA2), Bytes('A'), Bytes(0xA1, 0xA1)}},
       {kEuc, "\x8E\xA2\x1B\xA1\xA1", {Bytes(0x8E, 0xA2), Bytes(0x1B), Bytes(0xA1, 0xA1)}},
       // SO/SI: in SO a byte of the layout (0x40 ... 0x7F, or from 0x80 up) opens a pair; a control
-      // byte or a space is a single byte.
+      // byte is a single byte, any other byte an invalid code of its own.
       {kIbmHost, "\x0e\x4c\x41\r\n", {Bytes(0x4C, 0x41), Bytes(0x0D), Bytes(0x0A)}},
       {kIbmHost, "\x0e\x4c\x41\x4c\x0f" "A", {Bytes(0x4C, 0x41), CutShort(0x4C), Bytes(0x41)}},
-      {kIbmHost, "\x0e\x4c\x20\x4c\x41", {CutShort(0x4C), Bytes(' '), Bytes(0x4C, 0x41)}},
-      {kIbmHost, "\x0e\x40\x40\x30\x40", {Bytes(0x40, 0x40), Bytes('0'), CutShort(0x40)}},
+      {kIbmHost, "\x0e\x4c\x20\x4c\x41", {CutShort(0x4C), CutShort(' '), Bytes(0x4C, 0x41)}},
+      {kIbmHost, "\x0e\x40\x40\x30\x40", {Bytes(0x40, 0x40), CutShort('0'), CutShort(0x40)}},
       {kIbmHost, "\x0e\n\x4c\x41", {Bytes(0x0A), Bytes(0x4C, 0x41)}},
       {kIbmHost, "\x0e\x1b\x4c\x41", {Bytes(0x1B), Bytes(0x4C, 0x41)}},
       // Escape framing: in a two-byte set a pair of bytes 0x21 ... 0x7E, with SI, SO and ESC obeyed

@@ -32,8 +32,8 @@ TEST_F(Siso, Reader) {
       {"\x0e\x45\x41\x45\x42\x0f\n", {Bytes(0x45, 0x41), Bytes(0x45, 0x42), Bytes(0x0A)}, false},
       {"\x0e\x4c\x41\n", {Bytes(0x4C, 0x41), Bytes(0x0A)}, true},
       {"\x0e\x4c\n", {CutShort(0x4C), Bytes(0x0A)}, true},
-      {"\x0e \x4c\x41\n", {Bytes(0x20), Bytes(0x4C, 0x41), Bytes(0x0A)}, true},  // a space is no byte of a pair
-      {"\x0e\x4c\x3f\n", {CutShort(0x4C), Bytes(0x3F), Bytes(0x0A)}, true},
+      {"\x0e \x4c\x41\n", {CutShort(0x20), Bytes(0x4C, 0x41), Bytes(0x0A)}, true},  // nor a space a byte of a pair
+      {"\x0e\x4c\x3f\n", {CutShort(0x4C), CutShort(0x3F), Bytes(0x0A)}, true},
       {"\x0e\x0f", {}, false},
       {"\x0f\x0e", {}, true},
       {"\x0e\x1b\x0e\x0e\x0f", {Bytes(0x1B)}, false},  // a control byte in SO is a single byte
