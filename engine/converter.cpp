@@ -52,6 +52,9 @@ std::span<const unsigned char> NoBytes() {
 // that the output waiting in the object stays small.
 constexpr std::size_t kStepWithoutRoom = 4096;
 
+// Input the string form of convert takes at a time.
+constexpr std::size_t kStringPiece = 1 << 16;
+
 SubstitutePolicy PolicyOf(Policy policy) {
   switch (policy) {
     case Policy::skip:
@@ -159,6 +162,7 @@ struct Converter::State {
   std::size_t waitUntil = 0;          // the held size at which they are given to the conversion again
   std::vector<std::uint8_t> pending;  // output that did not fit, from pendingFrom on
   std::size_t pendingFrom = 0;
+  std::vector<unsigned char> buffer;  // the string form's output, a piece at a time
 };
 
 Converter::Converter(std::string_view from, std::string_view to, Options options)
@@ -186,9 +190,8 @@ Result Converter::convert(std::span<const unsigned char> in, std::span<unsigned 
 
 namespace {
 
-// The string forms append output in rounds while it waits: the room of a round is what the new
-// input can give and what waits, not the room for all held input, which a long held line would
-// make large for every call.
+// A text's output is appended in rounds while it waits: the room of a round is what the text can
+// give and what waits.
 template <typename Convert>
 Result AppendAll(std::string_view in, std::string& out, std::size_t waiting, Convert convert) {
   const std::span<const unsigned char> bytes(reinterpret_cast<const unsigned char*>(in.data()), in.size());
@@ -197,7 +200,7 @@ Result AppendAll(std::string_view in, std::string& out, std::size_t waiting, Con
   Result result{};
   do {
     const std::size_t start = out.size();
-    out.resize(start + waiting + Conversion::Room(bytes.size() - read + kStepWithoutRoom));
+    out.resize(start + waiting + Conversion::Room(bytes.size() - read));
     result = convert(bytes.subspan(read), std::span(reinterpret_cast<unsigned char*>(out.data()) + start,
                                                     out.size() - start));
     out.resize(start + result.written);
@@ -211,8 +214,24 @@ Result AppendAll(std::string_view in, std::string& out, std::size_t waiting, Con
 
 }  // namespace
 
+// A stream may be cut anywhere: it goes in pieces through the converter's own output buffer,
+// whose bytes are appended, so that the string never gets (and fills) room it does not need.
 Result Converter::convert(std::string_view in, std::string& out, bool last) {
-  return AppendAll(in, out, state_->Waiting(), [&](auto bytes, auto room) { return convert(bytes, room, last); });
+  std::vector<unsigned char>& buffer = state_->buffer;
+  buffer.resize(Conversion::Room(kStringPiece + kStepWithoutRoom));
+  const std::span<const unsigned char> bytes(reinterpret_cast<const unsigned char*>(in.data()), in.size());
+  std::size_t read = 0, written = 0;
+  Result result{};
+  do {
+    const std::size_t n = std::min(kStringPiece, bytes.size() - read);
+    result = convert(bytes.subspan(read, n), buffer, last && read + n == bytes.size());
+    out.append(reinterpret_cast<const char*>(buffer.data()), result.written);
+    read += result.read;
+    written += result.written;
+  } while (result.status == Status::output_full || (result.status == Status::input_empty && read < bytes.size()));
+  result.read = read;
+  result.written = written;
+  return result;
 }
 
 Result Converter::convert_text(std::span<const unsigned char> in, std::span<unsigned char> out) {
