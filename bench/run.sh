@@ -27,7 +27,7 @@ done
 
 dir=build/bench-release
 jobs=$(nproc)
-((jobs > 8)) && jobs=8
+((jobs > 4)) && jobs=4
 # Link-time optimisation lets each per-pair instance of the engine inline the code sets' routines.
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON -DWENMAP_TESTS=OFF \
   -DWENMAP_BENCH=ON >/dev/null
