@@ -225,7 +225,7 @@ int ConvertFile(std::FILE* fp_I, std::FILE* fp_O) {
   watch.progress.Finish();  // before any message
   if (status == kWriteStatus) WriteError(Fname_O, watch.writeError);
   if (status == kReadStatus) Complain("\n\nRead %s error !\n", Fname_I, std::strerror(watch.readError));
-  const std::string report = watch.places.Text(conversion, kCodeSets[Cnt_O].name);
+  const std::string report = watch.places.Text(conversion, kCodeSets[Cnt_O].title);
   if (!report.empty() && !Quiet) std::fprintf(stderr, "wenmap: %s\n", report.c_str());
   if (!report.empty() && Strict && status == 0) status = kSubstitutedStatus;
   return status;

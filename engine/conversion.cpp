@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -80,7 +81,7 @@ bool Conversion::SkipByteOrderMark(const std::uint8_t*& begin, const std::uint8_
   if (!state_.atStart) return true;
   if (kCodeSets[in_].family == Family::Unicode) {
     const auto given = std::min<std::size_t>(static_cast<std::size_t>(end - begin), 3);
-    if (std::memcmp(begin, kByteOrderMark.Byte.data(), given) == 0) {
+    if (std::memcmp(begin, utf8::kByteOrderMark.Byte.data(), given) == 0) {
       if (given < 3 && !last) return false;
       if (given == 3) begin += 3;
     }
@@ -111,11 +112,9 @@ Conversion::Result Conversion::ConvertWholeLines(const std::uint8_t* begin, cons
                                                  std::uint8_t* out, bool last) {
   const std::uint8_t* lineEnd = end;
   if (!last) {
-    const auto* newline = begin < end ? static_cast<const std::uint8_t*>(
-                                            memrchr(begin, '\n', static_cast<std::size_t>(end - begin)))
-                                      : nullptr;
-    if (newline == nullptr) return {begin, out};
-    lineEnd = newline + 1;
+    const auto lastNewline = std::find(std::make_reverse_iterator(end), std::make_reverse_iterator(begin), '\n');
+    if (lastNewline.base() == begin) return {begin, out};  // none
+    lineEnd = lastNewline.base();  // just past it
   }
   return {lineEnd, ConvertPieces(begin, lineEnd, out)};
 }

@@ -4,8 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/codeword.h"
-#include "framings/gp_esc.h"
+#include "core/codeword.h"
+#include "framings/plain.h"
+#include "framings/shift_state.h"
 
 namespace wenmap {
 
@@ -21,7 +22,7 @@ struct SubstitutionCount {
 // What one run carries from text to text: the shift state of both sides and the counters.
 struct RunState {
   InputShift in;
-  OutputShift out;
+  OutputShift out = OutputShift::SI;
   SubstitutionCount invalid;   // codes that are not valid in the input set
   SubstitutionCount unmapped;  // characters without a counterpart in the output set
   // Where the span being converted starts, and its offset in the run's input.

@@ -26,7 +26,7 @@ struct Pair {
       outcome = Outcome::Invalid;
       return kFirstSymbol;
     }
-    if (order >= -1000 && order <= -744) return order;  // single byte
+    if (IsSingleByteOrder(order)) return order;
     if constexpr (kFromUnicode) {
       order = UnicodeToNsc(order);
       if (order == kNoNscCounterpart) {
@@ -50,14 +50,14 @@ struct Pair {
   // where it has no code (so never a zero byte).
   static CodeWord ConvertOrder(Order order, RunState& st, Outcome& outcome) {
     outcome = Outcome::Kept;
-    const CodeWord result = out.code(MapOrder(order, outcome), st.out);
+    const CodeWord result = out.fromOrder(MapOrder(order, outcome), st.out);
     if (!result.zero()) return result;
     if (outcome == Outcome::Kept) outcome = Outcome::Unmapped;
     return out.substitute;
   }
 
   static CodeWord ConvertCode(CodeWord code, RunState& st, Outcome& outcome) {
-    return ConvertOrder(in.order(code, st.in), st, outcome);
+    return ConvertOrder(in.toOrder(code, st.in), st, outcome);
   }
 
   static void Note(RunState& st, Outcome outcome, const std::uint8_t* next, CodeWord code) {
@@ -83,7 +83,7 @@ struct Pair {
                                                  std::uint8_t*& o, const OutputTable& table, bool& shiftedOut) {
     const CodeWord code = in.read(cursor, shift);
     if (code.zero()) return false;
-    const std::uint32_t index = table.byCode ? code.code() : static_cast<std::uint32_t>(in.order(code, shift) - kFirstSymbol);
+    const std::uint32_t index = table.byCode ? code.code() : static_cast<std::uint32_t>(in.toOrder(code, shift) - kFirstSymbol);
     if (index < table.codes.size() && table.codes[index].inLength != 0) {
       const CompiledCode& compiled = table.codes[index];
       PutCompiled(compiled, o, shiftedOut, table.shifts);
@@ -92,9 +92,9 @@ struct Pair {
     }
     st.out = ShiftState(shiftedOut);
     Outcome outcome;
-    const Order order = table.byCode ? in.order(code, shift) : static_cast<Order>(index) + kFirstSymbol;
+    const Order order = table.byCode ? in.toOrder(code, shift) : static_cast<Order>(index) + kFirstSymbol;
     out.write(ConvertOrder(order, st, outcome), o, st.out);
-    shiftedOut = st.out.SOf1 != FlagOff;
+    shiftedOut = st.out == OutputShift::SO;
     Note(st, outcome, cursor.next, code);
     return true;
   }
@@ -133,7 +133,7 @@ struct Pair {
   // a code that the reader ends early or that the table leaves to the general path.
   static void ConvertSisoRun(RunState& st, InputShift& shift, InputCursor& cursor, std::uint8_t*& o,
                              const OutputTable& table, bool& shiftedOut) {
-    bool inSO = shift.SOf != FlagOff;
+    bool inSO = shift.locking == GSet::G1;
     bool shifted = false;
     for (;;) {
       if (!inSO) CopyAsciiInSI(cursor, o, table, shiftedOut);
@@ -145,7 +145,7 @@ struct Pair {
         ++cursor.next;
         continue;
       }
-      const int length = SisoCodeLength(inSO, cursor.next, cursor.end - cursor.next);
+      const int length = siso::CodeLength(inSO, cursor.next, cursor.end - cursor.next);
       if (length == 0) break;
       const CodeWord code = Bytes(first, length == 2 ? cursor.next[1] : 0);
       const CompiledCode& compiled = table.codes[code.code()];
@@ -155,8 +155,7 @@ struct Pair {
       if (compiled.outcome != Outcome::Kept) [[unlikely]] Note(st, compiled.outcome, cursor.next, code);
     }
     if (shifted) {
-      shift.SOf = inSO ? FlagOn : FlagOff;
-      shift.SIf = inSO ? FlagOff : FlagOn;
+      shift.locking = inSO ? GSet::G1 : GSet::G0;
     }
   }
 
@@ -167,21 +166,21 @@ struct Pair {
                                              std::uint8_t* o, const OutputTable* table) {
     InputCursor cursor{begin, end};
     if (table == nullptr) {
-      while ((!cursor.AtEnd() || st.in.Ctrl_cnt != 0) && ConvertNext(st, cursor, o)) {
+      while ((!cursor.AtEnd() || st.in.heldCount != 0) && ConvertNext(st, cursor, o)) {
       }
     } else {
-      bool shiftedOut = st.out.SOf1 != FlagOff;
+      bool shiftedOut = st.out == OutputShift::SO;
       InputShift shift = st.in;
       do {
         if constexpr (in.runs == CodeSet::Runs::Escape) ConvertEscapeRun(st, shift, cursor, o, *table, shiftedOut);
         if constexpr (in.runs == CodeSet::Runs::SoSi) ConvertSisoRun(st, shift, cursor, o, *table, shiftedOut);
-      } while ((!cursor.AtEnd() || shift.Ctrl_cnt != 0) && ConvertNext(st, shift, cursor, o, *table, shiftedOut));
+      } while ((!cursor.AtEnd() || shift.heldCount != 0) && ConvertNext(st, shift, cursor, o, *table, shiftedOut));
       st.in = shift;
       st.out = ShiftState(shiftedOut);
     }
-    if (out.closesWithSI && st.in.SIf == FlagOff) {
+    if (out.closesWithSI && !st.in.InSI()) {
       out.write(Bytes(kSI), o, st.out);
-      st.out = OutputShift{};
+      st.out = OutputShift::SI;
     }
     return o;
   }

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "codesets/big5.h"
 #include "codesets/euc.h"
@@ -13,10 +14,10 @@
 #include "codesets/tca.h"
 #include "codesets/tel.h"
 #include "codesets/utf8.h"
-#include "engine/codeword.h"
-#include "framings/gp_byte.h"
-#include "framings/gp_esc.h"
-#include "framings/gp_siso.h"
+#include "core/codeword.h"
+#include "framings/plain.h"
+#include "framings/iso2022.h"
+#include "framings/siso.h"
 #include "framings/utf8.h"
 #include "mappings/ibm_nsc.h"
 #include "mappings/symbol.h"
@@ -38,21 +39,24 @@ using SymbolOrderStep = Order (*)(int key);  // the common key to the set's orde
 using OrderTransform = Order (*)(Order order);
 
 struct CodeSet {
-  char letter;       // on the command line
-  const char* name;  // in messages: "characters without a counterpart in telegraph code"
+  char letter;        // on the command line, either case, optionally followed by E or A
+  const char* name;   // its name on the command line and in the library, any case: "TELEGRAPH"
+  const char* alias;  // another accepted name ("TEL"), or nullptr
+  const char* title;  // in messages: "characters without a counterpart in telegraph code"
+  const char* about;  // what its files hold, one line for the list of code sets
   Family family;
   Reader read;
   Writer write;
-  CodeToOrder order;
-  OrderToCode code;
+  CodeToOrder toOrder;
+  OrderToCode fromOrder;
   SymbolKeyStep symbolKey;
   SymbolOrderStep symbolOrder;
-  CodeWord substitute;  // the output for a code that has no counterpart: the first symbol
-  bool closesWithSI;    // output that ends a text standing out of SI with an SI
-  bool statefulReader;  // its reader keeps shift state from byte to byte
-  bool statefulOrder;   // its code-to-order routine reads that shift state
+  CodeWord substitute;          // the output for a code that has no counterpart
+  bool closesWithSI = false;    // output that ends a text standing out of SI with an SI
+  bool statefulReader = false;  // its reader keeps shift state from byte to byte
+  bool statefulOrder = false;   // its code-to-order routine reads that shift state
   // Runs of codes that the compiled path reads without the reader: those of the escape framing's
-  // steady states (SteadyCodeAt), or those between SO and SI (SisoCodeLength).
+  // steady states (SteadyCodeAt), or those between SO and SI (siso::CodeLength).
   enum class Runs : std::uint8_t { None, Escape, SoSi } runs = Runs::None;
 };
 
@@ -91,35 +95,65 @@ enum CodeSetNo : std::int16_t {
   kUtf8,
 };
 
-inline constexpr std::array<CodeSet, 9> kCodeSets = [] {
+inline constexpr int kCodeSetCount = 9;
+
+inline constexpr std::array<CodeSet, kCodeSetCount> kCodeSets = [] {
   using namespace registry_detail;
-  constexpr Reader get2 = PlainReader<Get2Byte>;
-  constexpr Writer put2 = PlainWriter<Put2Byte>;
-  return std::array<CodeSet, 9>{{
-      {'B', "BIG5", Family::Ibm, get2, put2, PlainOrder<BIG5ordr>, PlainCode<BIG5code>, CommonOfBig5, Big5Symbol,
-       Bytes(0xA1, 0x40), false, false, false},
-      {'I', "IBM 5550", Family::Ibm, get2, put2, PlainOrder<IBMorder>, PlainCode<IBMcode>, Ibm5550SymbolKey, Ibm5550Symbol,
-       Bytes(0x81, 0x40), false, false, false},
-      {'N', "NSC internal code", Family::Nsc, get2, put2, PlainOrder<NSCorder>, PlainCode<NSCcode>, CommonOfNsc, NscSymbol, Bytes(0xA1, 0xA1),
-       false, false, false},
-      {'E', "EUC", Family::Nsc, PlainReader<Get4Byte>, PlainWriter<Put4Byte>, PlainOrder<EUCorder>, PlainCode<EUCcode>, CommonOfNsc,
-       NscSymbol, Bytes(0xA1, 0xA1), false, false, false},
-      {'T', "TCA", Family::Nsc, get2, put2, PlainOrder<TCAorder>, PlainCode<TCAcode>, CommonOfNsc, NscSymbol, Bytes(0x81, 0x30),
-       false, false, false},
-      {'L', "telegraph code", Family::Telegraph, get2, put2, PlainOrder<TELorder>, PlainCode<TELcode>, TelegraphSymbolKey,
-       TelegraphSymbolOrder, Bytes(0xF5, 0xD1), false, false, false},
-      {'H', "IBM host", Family::Ibm, GetSISO, PutSISO, PlainOrder<IBMHordr>, PlainCode<IBMHcode>, IbmHostSymbolKey, IbmHostSymbol,
-       Bytes(0x40, 0x40), true, true, false, CodeSet::Runs::SoSi},
-      {'P', "NSC with protocol", Family::Nsc, GetESC, PlainWriter<PutESC>, NSCPordr, NSCPcode, CommonOfNsc, NscSymbol,
-       Bytes(kSO, 0x21, 0x21), true, true, true, CodeSet::Runs::Escape},
+  constexpr Reader get2 = PlainReader<plain::Read>;
+  constexpr Writer put2 = PlainWriter<plain::Write>;
+  return std::array<CodeSet, kCodeSetCount>{{
+      {.letter = 'B', .name = "BIG5", .alias = nullptr, .title = "BIG5",
+       .about = "Big5, the code of Traditional Chinese text in Taiwan and Hong Kong", .family = Family::Ibm,
+       .read = get2, .write = put2, .toOrder = PlainOrder<big5::ToOrder>, .fromOrder = PlainCode<big5::FromOrder>,
+       .symbolKey = big5::SymbolKey, .symbolOrder = big5::SymbolOrder, .substitute = Bytes(0xA1, 0x40)},
+      {.letter = 'I', .name = "IBM5550", .alias = "IBM-5550", .title = "IBM 5550",
+       .about = "the double-byte code of the IBM 5550 personal computers", .family = Family::Ibm, .read = get2,
+       .write = put2, .toOrder = PlainOrder<ibm5550::ToOrder>, .fromOrder = PlainCode<ibm5550::FromOrder>, .symbolKey = ibm5550::SymbolKey,
+       .symbolOrder = ibm5550::SymbolOrder, .substitute = Bytes(0x81, 0x40)},
+      {.letter = 'N', .name = "NSC", .alias = nullptr, .title = "NSC internal code",
+       .about = "CNS 11643 planes 1 and 2 in two bytes, plane 2 with a low second byte", .family = Family::Nsc,
+       .read = get2, .write = put2, .toOrder = PlainOrder<nsc::ToOrder>, .fromOrder = PlainCode<nsc::FromOrder>,
+       .symbolKey = nsc::SymbolKey, .symbolOrder = nsc::SymbolOrder, .substitute = Bytes(0xA1, 0xA1)},
+      {.letter = 'E', .name = "EUC-TW", .alias = "EUC", .title = "EUC",
+       .about = "EUC-TW: CNS 11643 plane 1 in two bytes, plane 2 as 0x8E 0xA2 row cell", .family = Family::Nsc,
+       .read = PlainReader<euc::Read>, .write = PlainWriter<euc::Write>, .toOrder = PlainOrder<euc::ToOrder>,
+       .fromOrder = PlainCode<euc::FromOrder>, .symbolKey = nsc::SymbolKey, .symbolOrder = nsc::SymbolOrder,
+       .substitute = Bytes(0xA1, 0xA1)},
+      {.letter = 'T', .name = "TCA", .alias = nullptr, .title = "TCA",
+       .about = "the two-byte code of TCA, CNS 11643 characters in rows of 188 cells", .family = Family::Nsc,
+       .read = get2, .write = put2, .toOrder = PlainOrder<tca::ToOrder>, .fromOrder = PlainCode<tca::FromOrder>,
+       .symbolKey = nsc::SymbolKey, .symbolOrder = nsc::SymbolOrder, .substitute = Bytes(0x81, 0x30)},
+      {.letter = 'L', .name = "TELEGRAPH", .alias = "TEL", .title = "telegraph code",
+       .about = "Chinese telegraph code: four-digit numbers carried as two-byte codes",
+       .family = Family::Telegraph, .read = get2, .write = put2, .toOrder = PlainOrder<telegraph::ToOrder>,
+       .fromOrder = PlainCode<telegraph::FromOrder>, .symbolKey = telegraph::SymbolKey, .symbolOrder = telegraph::SymbolOrder,
+       .substitute = Bytes(0xF5, 0xD1)},
+      {.letter = 'H', .name = "IBMHOST", .alias = "IBM-HOST", .title = "IBM host",
+       .about = "IBM host double-byte code: runs opened by SO (0x0E) and closed by SI (0x0F)",
+       .family = Family::Ibm, .read = siso::Read, .write = siso::Write, .toOrder = PlainOrder<ibmhost::ToOrder>,
+       .fromOrder = PlainCode<ibmhost::FromOrder>, .symbolKey = ibmhost::SymbolKey, .symbolOrder = ibmhost::SymbolOrder,
+       .substitute = Bytes(0x40, 0x40), .closesWithSI = true, .statefulReader = true,
+       .runs = CodeSet::Runs::SoSi},
+      {.letter = 'P', .name = "NSCP", .alias = nullptr, .title = "NSC with protocol",
+       .about = "NSC with protocol: CNS 11643 in a seven-bit ISO/IEC 2022 stream", .family = Family::Nsc,
+       .read = iso2022::Read, .write = PlainWriter<iso2022::Write>, .toOrder = nscp::ToOrder, .fromOrder = nscp::FromOrder,
+       .symbolKey = nsc::SymbolKey, .symbolOrder = nsc::SymbolOrder, .substitute = Bytes(kSO, 0x21, 0x21),
+       .closesWithSI = true, .statefulReader = true, .statefulOrder = true, .runs = CodeSet::Runs::Escape},
       // Its input reaches the other families through the NSC numbering (UnicodeToNsc), and with it
       // the NSC symbol step.
-      {'U', "UTF-8", Family::Unicode, PlainReader<GetUTF8>, PlainWriter<PutUTF8>, PlainOrder<UTF8order>, PlainCode<UTF8code>,
-       CommonOfNsc, UnicodeSymbolOrder, kReplacementCharacter, false, false, false},
+      {.letter = 'U', .name = "UTF-8", .alias = "UTF8", .title = "UTF-8", .about = "Unicode in UTF-8",
+       .family = Family::Unicode, .read = PlainReader<utf8::Read>, .write = PlainWriter<utf8::Write>,
+       .toOrder = PlainOrder<utf8::ToOrder>, .fromOrder = PlainCode<utf8::FromOrder>, .symbolKey = nsc::SymbolKey,
+       .symbolOrder = utf8::SymbolOrder, .substitute = kReplacementCharacter},
   }};
 }();
 
-inline constexpr int kCodeSetCount = static_cast<int>(kCodeSets.size());
+static_assert(kUtf8 + 1 == kCodeSetCount, "every code set has a CodeSetNo");
+static_assert(kCodeSets[kBig5].letter == 'B' && kCodeSets[kIbm5550].letter == 'I' &&
+              kCodeSets[kNscInternal].letter == 'N' && kCodeSets[kEuc].letter == 'E' &&
+              kCodeSets[kTca].letter == 'T' && kCodeSets[kTelegraph].letter == 'L' &&
+              kCodeSets[kIbmHost].letter == 'H' && kCodeSets[kNscProtocol].letter == 'P' &&
+              kCodeSets[kUtf8].letter == 'U');
 
 // The letters of the code sets in registry order.
 inline constexpr std::array<char, kCodeSets.size() + 1> kCodeLetters = [] {
@@ -136,7 +170,34 @@ constexpr int CodeSetOfLetter(char letter) {
   return -1;
 }
 
-Order IDent(Order order);
+namespace registry_detail {
+
+constexpr char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c; }
+
+constexpr bool SameNameAnyCase(std::string_view a, const char* b) {
+  if (b == nullptr || a.size() != std::string_view(b).size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (UpperAscii(a[i]) != b[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace registry_detail
+
+// Code-set number of a name as the command line and the library take it: a set's letter, alone
+// or followed by E or A, or its name or alias, in any case; -1 for anything else.
+constexpr int CodeSetOfName(std::string_view name) {
+  using registry_detail::UpperAscii;
+  const bool letterForm = name.size() == 1 || (name.size() == 2 && (UpperAscii(name[1]) == 'E' || UpperAscii(name[1]) == 'A'));
+  for (int n = 0; n < kCodeSetCount; ++n) {
+    const CodeSet& set = kCodeSets[n];
+    if (letterForm && UpperAscii(name[0]) == set.letter) return n;
+    if (registry_detail::SameNameAnyCase(name, set.name) || registry_detail::SameNameAnyCase(name, set.alias)) return n;
+  }
+  return -1;
+}
+
+Order Identity(Order order);
 // Telegraph numbers are reached through TCA's numbering, scalar values through the NSC numbering.
 Order IbmToTelegraph(Order order);
 Order TelegraphToIbm(Order order);
@@ -146,21 +207,21 @@ Order TelegraphToUnicode(Order order);
 // The transform of orders from family `in` into family `out`. Unicode input is first put into the
 // NSC numbering by UnicodeToNsc (see Pair), so it takes the NSC family's transforms.
 constexpr OrderTransform TransformOf(Family in, Family out) {
-  if (in == out) return IDent;
+  if (in == out) return Identity;
   if (out == Family::Unicode) {
     return in == Family::Ibm ? IbmToUnicode : in == Family::Nsc ? NscToUnicode : TelegraphToUnicode;
   }
   switch (in) {
     case Family::Ibm:
-      return out == Family::Nsc ? IBM2NSC : IbmToTelegraph;
+      return out == Family::Nsc ? IbmToNsc : IbmToTelegraph;
     case Family::Nsc:
-      return out == Family::Ibm ? NSC2IBM : TCA2TEL;
+      return out == Family::Ibm ? NscToIbm : TcaToTelegraph;
     case Family::Telegraph:
-      return out == Family::Ibm ? TelegraphToIbm : TEL2TCA;
+      return out == Family::Ibm ? TelegraphToIbm : TelegraphToTca;
     case Family::Unicode:
       return TransformOf(Family::Nsc, out);
   }
-  return IDent;
+  return Identity;
 }
 
 constexpr bool IsSymbolOrder(Order order) { return order >= kFirstSymbol && order < kFirstSymbol + kCommonSymbols; }
@@ -182,7 +243,7 @@ inline MappedSymbol MapSymbol(const CodeSet& in, const CodeSet& out, Order order
   return {key, out.symbolOrder(key)};
 }
 
-// The symbol mapping by code-set numbers.
-Order SymblTab(int InCodeNo, int OutCodeNo, Order order);
+// The output set's order of the symbol `order` of input set `in`, by code-set numbers.
+Order CarrySymbol(int in, int out, Order order);
 
 }  // namespace wenmap
