@@ -2,11 +2,12 @@
 // the output needs in front of them.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <new>
+#include <type_traits>
 
 #include "engine/conversion.h"
 #include "engine/registry.h"
@@ -27,28 +28,51 @@ struct CompiledCode {
   Outcome outcome = Outcome::Kept;
 };
 
+// Which entries of a table have been worked out, a bit each.
+template <std::size_t N>
+class WorkedOut {
+ public:
+  bool operator[](std::size_t index) const { return (words_[index / 64] >> (index % 64) & 1) != 0; }
+  void Mark(std::size_t index) { words_[index / 64] |= std::uint64_t{1} << (index % 64); }
+
+ private:
+  std::array<std::uint64_t, (N + 63) / 64> words_;
+};
+
+// A table with every byte zero. The system maps its pages as they are first touched, so a table
+// whose entries are worked out as the conversion first needs them costs nothing for the others.
+template <typename T>
+TablePtr<T> MakeZeroedTable() {
+  static_assert(std::is_trivially_copyable_v<T> && std::is_aggregate_v<T>);
+  void* bytes = std::calloc(1, sizeof(T));
+  if (bytes == nullptr) throw std::bad_alloc();
+  return TablePtr<T>(static_cast<T*>(bytes));
+}
+
 // For a pair whose reader keeps shift state: the output of every one- or two-byte code
 // (indexed by its bytes, first lowest), or where the code-to-order routine reads the shift state
 // too, of every order the code sets use (indexed by order - kFirstSymbol, from the first symbol to
-// the last telegraph number).
+// the last telegraph number). An entry is worked out the first time a conversion needs it; until
+// then it is zero, and its inLength 0 sends the run loops to the code-by-code path, which works it out.
 struct OutputTable {
   static constexpr Order kLastOrder = kLastSecondNumber;
+  static constexpr std::size_t kOrders = static_cast<std::size_t>(kLastOrder - kFirstSymbol + 1);
   bool byCode;
-  std::vector<CompiledCode> codes;
-  bool shifts;  // some code needs the output in SI or in SO
+  std::size_t size;  // entries in use
+  std::array<CompiledCode, 1 << 16> codes;
+  WorkedOut<1 << 16> worked;
+  bool shifts;  // some code may need the output in SI or in SO
   // For the escape-sequence reader, the output of its steady codes (see SteadyCodeAt) by kind:
   // of a single byte indexed by the byte, of a pair by (first byte & 0x7F) | (second & 0x7F) << 7.
-  std::array<std::vector<CompiledCode>, 3> steady;
+  std::array<std::array<CompiledCode, 1 << 14>, 3> steady;
+  std::array<WorkedOut<1 << 14>, 3> steadyWorked;
   // Every byte 0x01 ... 0x7F but SO, SI and ESC that the reader takes as a code of its own in SI
   // converts to itself, so that runs of them are copied while the output stands in SI.
-  bool asciiCopies = false;
+  bool asciiCopies;
+  // Work out codes[index] or steady[kind][index] and mark it worked out.
+  void (*workOut)(OutputTable& table, std::uint32_t index);
+  void (*workOutSteady)(OutputTable& table, SteadyKind kind, std::uint32_t index);
 };
-
-// Whether some code of `codes` needs the output in SI or in SO.
-template <typename Codes>
-bool NeedsShifts(const Codes& codes) {
-  return std::any_of(codes.begin(), codes.end(), [](const CompiledCode& code) { return code.shift != NeedsShift::None; });
-}
 
 // Whether the compiled code writes `byte` unchanged from an output that stands in SI.
 constexpr bool CopiesItself(const CompiledCode& code, int byte) {

@@ -47,13 +47,12 @@ struct Position {
 // needs shifts or not. The cursor, the output and the shift state stay in locals, which the
 // stores to the output cannot alias.
 template <bool SkipAscii, bool Shifts>
-Conversion::Result Run(const CompiledPair& pair, RunState& st, const std::uint8_t* begin, const std::uint8_t* end,
+Conversion::Result Run(CompiledPair& pair, RunState& st, const std::uint8_t* begin, const std::uint8_t* end,
                        std::uint8_t* out, bool last) {
   const std::uint8_t* p = begin;
   bool shiftedOut = st.out == OutputShift::SO;
   // The table's fields in locals too, since the stores to the output could alias the table.
   const CompiledCode* const codes = pair.codes.data();
-  const bool* const general = pair.general.data();
   const int leadFrom = pair.leadFrom, secondFrom = pair.secondFrom;
   // Converts the code at p, whose second byte is `second` (0 at the end of the input); false when
   // it may continue in bytes not yet given.
@@ -62,13 +61,21 @@ Conversion::Result Run(const CompiledPair& pair, RunState& st, const std::uint8_
       p = CopyAscii<false>(p, end, out);
       return true;
     }
-    if (general[p[0]]) [[unlikely]] {
+    const std::uint32_t index = p[0] | second << 8;
+    const CompiledCode& code = codes[index];
+    if (code.inLength == 0) [[unlikely]] {
+      if (!pair.worked[index]) {
+        pair.workOut(pair, index, false);
+        return true;
+      }
       if (end - p >= kLongestPlainCode && (p[0] | p[1] << 8) == pair.wideLead && p[2] >= 0x80 && p[3] >= 0x80) {
-        const CompiledCode& code = pair.wide[(p[2] & 0x7F) | (p[3] & 0x7F) << 7];
-        if (code.inLength != 0) {
-          PutCompiled(code, out, shiftedOut, Shifts);
+        const std::uint32_t wideIndex = (p[2] & 0x7FU) | (p[3] & 0x7FU) << 7;
+        if (!pair.wideWorked[wideIndex]) pair.workOut(pair, wideIndex, true);
+        const CompiledCode& wide = pair.wide[wideIndex];
+        if (wide.inLength != 0) {
+          PutCompiled(wide, out, shiftedOut, Shifts);
           p += kLongestPlainCode;
-          if (code.outcome != Outcome::Kept) [[unlikely]] Note(st, code.outcome, p, kLongestPlainCode);
+          if (wide.outcome != Outcome::Kept) [[unlikely]] Note(st, wide.outcome, p, kLongestPlainCode);
           return true;
         }
       }
@@ -78,11 +85,9 @@ Conversion::Result Run(const CompiledPair& pair, RunState& st, const std::uint8_
       shiftedOut = at.shiftedOut;
       return !at.stopped;
     }
-    const int inLength = 1 + (p[0] >= leadFrom && static_cast<int>(second) >= secondFrom);
-    const CompiledCode& code = codes[p[0] | second << 8];
     PutCompiled(code, out, shiftedOut, Shifts);
-    p += inLength;
-    if (code.outcome != Outcome::Kept) [[unlikely]] Note(st, code.outcome, p, inLength);
+    p += code.inLength;
+    if (code.outcome != Outcome::Kept) [[unlikely]] Note(st, code.outcome, p, code.inLength);
     return true;
   };
   // Converts the two codes at p when neither needs the general path, else the first; their bytes
@@ -96,19 +101,19 @@ Conversion::Result Run(const CompiledPair& pair, RunState& st, const std::uint8_
       return;
     }
     const unsigned b0 = word & 0xFF, b1 = word >> 8 & 0xFF, b2 = word >> 16 & 0xFF, b3 = word >> 24;
-    if (general[b0]) [[unlikely]] {
+    const CompiledCode& first = codes[b0 | b1 << 8];
+    if (first.inLength == 0) [[unlikely]] {
       step(b1, true);
       return;
     }
     const bool firstTwo = static_cast<int>(b0) >= leadFrom && static_cast<int>(b1) >= secondFrom;
     const unsigned c0 = firstTwo ? b2 : b1, c1 = firstTwo ? b3 : b2;
-    const CompiledCode& first = codes[b0 | b1 << 8];
     PutCompiled(first, out, shiftedOut, Shifts);
     p += 1 + firstTwo;
     if (first.outcome != Outcome::Kept) [[unlikely]] Note(st, first.outcome, p, 1 + firstTwo);
-    if (general[c0]) [[unlikely]] return;
-    const bool secondTwo = static_cast<int>(c0) >= leadFrom && static_cast<int>(c1) >= secondFrom;
     const CompiledCode& second = codes[c0 | c1 << 8];
+    if (second.inLength == 0) [[unlikely]] return;
+    const bool secondTwo = static_cast<int>(c0) >= leadFrom && static_cast<int>(c1) >= secondFrom;
     PutCompiled(second, out, shiftedOut, Shifts);
     p += 1 + secondTwo;
     if (second.outcome != Outcome::Kept) [[unlikely]] Note(st, second.outcome, p, 1 + secondTwo);
@@ -162,20 +167,24 @@ Conversion::Result Run(const CompiledPair& pair, RunState& st, const std::uint8_
 // The loop for Unicode input: sequences of up to three bytes by the table of their scalar values,
 // the rest by the general path.
 template <bool SkipAscii, bool Shifts>
-Conversion::Result RunByScalar(const CompiledPair& pair, RunState& st, const std::uint8_t* begin,
+Conversion::Result RunByScalar(CompiledPair& pair, RunState& st, const std::uint8_t* begin,
                                const std::uint8_t* end, std::uint8_t* out, bool last) {
   const std::uint8_t* p = begin;
   bool shiftedOut = st.out == OutputShift::SO;
   const CompiledCode* const codes = pair.codes.data();
-  const bool complete = pair.complete;
   while (p < end) {
     if (SkipAscii && (!Shifts || !shiftedOut) && *p < 0x80) {
       p = CopyAscii<false>(p, end, out);
       continue;
     }
     int inLength;
-    const CompiledCode& code = codes[ShortSequence(p, end, inLength)];
-    if (inLength == 0 || (!complete && code.inLength == 0)) [[unlikely]] {
+    const std::uint32_t scalar = ShortSequence(p, end, inLength);
+    const CompiledCode& code = codes[scalar];
+    if (inLength == 0 || code.inLength == 0) [[unlikely]] {
+      if (inLength != 0 && !pair.worked[scalar]) {
+        pair.workOut(pair, scalar, false);
+        continue;
+      }
       const Position at = ConvertGeneral(pair, st, {p, out, shiftedOut, false}, end, last);
       p = at.p;
       out = at.out;
@@ -193,9 +202,9 @@ Conversion::Result RunByScalar(const CompiledPair& pair, RunState& st, const std
 
 }  // namespace
 
-Conversion::Result ConvertCompiled(const CompiledPair& pair, RunState& st, const std::uint8_t* begin,
+Conversion::Result ConvertCompiled(CompiledPair& pair, RunState& st, const std::uint8_t* begin,
                                    const std::uint8_t* end, std::uint8_t* out, bool last) {
-  using RunRoutine = Conversion::Result (*)(const CompiledPair&, RunState&, const std::uint8_t*, const std::uint8_t*,
+  using RunRoutine = Conversion::Result (*)(CompiledPair&, RunState&, const std::uint8_t*, const std::uint8_t*,
                                             std::uint8_t*, bool);
   static constexpr RunRoutine kRuns[2][2][2] = {
       {{Run<false, false>, Run<false, true>}, {Run<true, false>, Run<true, true>}},

@@ -3,6 +3,7 @@
 #include "engine/conversion.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <stdexcept>
@@ -17,16 +18,16 @@ namespace {
 
 struct PairRoutines {
   std::uint8_t* (*text)(RunState& st, const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out,
-                        const OutputTable* table);
-  const CompiledPair* (*compile)();
-  const OutputTable* (*compileOutputs)();
+                        OutputTable* table);
+  TablePtr<CompiledPair> (*makeCompiled)();
+  TablePtr<OutputTable> (*makeOutputs)();
 };
 
 template <std::size_t... Pair>
 constexpr std::array<PairRoutines, sizeof...(Pair)> MakePairRoutines(std::index_sequence<Pair...>) {
   return {{{wenmap::Pair<Pair / kCodeSetCount, Pair % kCodeSetCount>::Text,
-            CompilePair<Pair / kCodeSetCount, Pair % kCodeSetCount>,
-            CompileOutputs<Pair / kCodeSetCount, Pair % kCodeSetCount>}...}};
+            MakeCompiledPair<Pair / kCodeSetCount, Pair % kCodeSetCount>,
+            MakeOutputTable<Pair / kCodeSetCount, Pair % kCodeSetCount>}...}};
 }
 
 // Indexed by input set * kCodeSetCount + output set.
@@ -39,6 +40,8 @@ int CodeLength(CodeWord code) {
 }
 
 }  // namespace
+
+void FreeTable::operator()(void* table) const { std::free(table); }
 
 void RunState::Note(SubstitutionCount& kind, const std::uint8_t* next, CodeWord code) {
   if (kind.count++ != 0) return;
@@ -53,8 +56,8 @@ Conversion::Conversion(int in, int out, Path path) : in_(in), out_(out) {
     throw std::invalid_argument("no such code set");
   }
   if (path == Path::Compiled) {
-    compiled_ = kPairRoutines[in * kCodeSetCount + out].compile();
-    orders_ = kPairRoutines[in * kCodeSetCount + out].compileOutputs();
+    compiled_ = kPairRoutines[in * kCodeSetCount + out].makeCompiled();
+    orders_ = kPairRoutines[in * kCodeSetCount + out].makeOutputs();
   }
 }
 
@@ -133,7 +136,7 @@ std::uint8_t* Conversion::ConvertPieces(const std::uint8_t* begin, const std::ui
   for (const std::uint8_t* p = begin;;) {
     const auto* zero =
         p < end ? static_cast<const std::uint8_t*>(std::memchr(p, 0, static_cast<std::size_t>(end - p))) : nullptr;
-    out = text(state_, p, zero != nullptr ? zero : end, out, orders_);
+    out = text(state_, p, zero != nullptr ? zero : end, out, orders_.get());
     if (zero == nullptr) return out;
     *out++ = 0;
     p = zero + 1;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "core/codeword.h"
 #include "framings/plain.h"
@@ -37,11 +38,19 @@ struct RunState {
 struct CompiledPair;
 struct OutputTable;
 
+// Frees a table made with calloc (see MakeZeroedTable).
+struct FreeTable {
+  void operator()(void* table) const;
+};
+template <typename T>
+using TablePtr = std::unique_ptr<T, FreeTable>;
+
 class Conversion {
  public:
   // The compiled path takes the output of one- and two-byte codes (or, after a reader with shift
-  // state, of codes or orders) from tables worked out once for the pair; the general path maps and
-  // writes every character through the code sets' routines. Both give the same bytes.
+  // state, of codes or orders) from the conversion's tables, each entry worked out the first time
+  // it is needed; the general path maps and writes every character through the code sets'
+  // routines. Both give the same bytes.
   enum class Path { Compiled, General };
 
   Conversion(int in, int out, Path path = Path::Compiled);
@@ -71,7 +80,7 @@ class Conversion {
   const RunState& state() const { return state_; }
   const SubstitutionCount& invalid() const { return state_.invalid; }
   const SubstitutionCount& unmapped() const { return state_.unmapped; }
-  // Whether the conversion takes its outputs from a table worked out once for the pair.
+  // Whether the conversion takes its outputs from tables.
   bool compiled() const { return compiled_ != nullptr || orders_ != nullptr; }
 
  private:
@@ -83,10 +92,10 @@ class Conversion {
   int in_;
   int out_;
   RunState state_;
-  // The pair's shared tables, null on the general path: by input code for readers without shift
-  // state, by order for the others.
-  const CompiledPair* compiled_ = nullptr;
-  const OutputTable* orders_ = nullptr;
+  // The tables, null on the general path: by input code for readers without shift state, by
+  // order or code for the others.
+  TablePtr<CompiledPair> compiled_;
+  TablePtr<OutputTable> orders_;
 };
 
 }  // namespace wenmap

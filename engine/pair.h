@@ -80,11 +80,12 @@ struct Pair {
   // the input shift state and the output's are the loop's locals, which the output stores cannot
   // alias.
   [[gnu::always_inline]] static bool ConvertNext(RunState& st, InputShift& shift, InputCursor& cursor,
-                                                 std::uint8_t*& o, const OutputTable& table, bool& shiftedOut) {
+                                                 std::uint8_t*& o, OutputTable& table, bool& shiftedOut) {
     const CodeWord code = in.read(cursor, shift);
     if (code.zero()) return false;
     const std::uint32_t index = table.byCode ? code.code() : static_cast<std::uint32_t>(in.toOrder(code, shift) - kFirstSymbol);
-    if (index < table.codes.size() && table.codes[index].inLength != 0) {
+    if (index < table.size && table.codes[index].inLength == 0 && !table.worked[index]) table.workOut(table, index);
+    if (index < table.size && table.codes[index].inLength != 0) {
       const CompiledCode& compiled = table.codes[index];
       PutCompiled(compiled, o, shiftedOut, table.shifts);
       if (compiled.outcome != Outcome::Kept) [[unlikely]] Note(st, compiled.outcome, cursor.next, code);
@@ -109,7 +110,7 @@ struct Pair {
   // Converts the steady codes from the cursor on, while the reader stands in a steady state,
   // until bytes that are not one or a code that the table leaves to the general path.
   static void ConvertEscapeRun(RunState& st, InputShift& shift, InputCursor& cursor, std::uint8_t*& o,
-                            const OutputTable& table, bool& shiftedOut) {
+                            OutputTable& table, bool& shiftedOut) {
     Steady state = SteadyStateOf(shift);
     if (state == Steady::None) return;
     const Steady entered = state;
@@ -119,8 +120,13 @@ struct Pair {
       if (code.length == 0) break;
       const std::uint8_t* const bytes = cursor.next + code.length;
       const CodeWord read = code.kind == kSteadySingle ? Bytes(bytes[-1]) : Bytes(bytes[-2], bytes[-1]);
-      const CompiledCode& compiled = table.steady[code.kind][read.Byte[0] | (read.Byte[1] & 0x7F) << 7];
-      if (compiled.inLength == 0) break;
+      const std::uint32_t index = read.Byte[0] | (read.Byte[1] & 0x7F) << 7;
+      const CompiledCode& compiled = table.steady[code.kind][index];
+      if (compiled.inLength == 0) {
+        if (table.steadyWorked[code.kind][index]) break;
+        table.workOutSteady(table, code.kind, index);
+        continue;
+      }
       PutCompiled(compiled, o, shiftedOut, table.shifts);
       cursor.next = bytes;
       state = code.after;
@@ -163,7 +169,7 @@ struct Pair {
   // unrecognised escape sequence are given back before the text ends. Output that stands out of
   // SI at the end of the text gets an SI, after which its next double-byte code opens with SO again.
   [[gnu::flatten]] static std::uint8_t* Text(RunState& st, const std::uint8_t* begin, const std::uint8_t* end,
-                                             std::uint8_t* o, const OutputTable* table) {
+                                             std::uint8_t* o, OutputTable* table) {
     InputCursor cursor{begin, end};
     if (table == nullptr) {
       while ((!cursor.AtEnd() || st.in.heldCount != 0) && ConvertNext(st, cursor, o)) {
