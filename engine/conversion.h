@@ -87,7 +87,7 @@ class Conversion {
   bool SkipByteOrderMark(const std::uint8_t*& begin, const std::uint8_t* end, bool last);
   Result ConvertLines(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out, bool last);
   Result ConvertWholeLines(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out, bool last);
-  std::uint8_t* ConvertPieces(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out);
+  Result ConvertPieces(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out, bool open);
 
   int in_;
   int out_;
@@ -96,6 +96,7 @@ class Conversion {
   // order or code for the others.
   TablePtr<CompiledPair> compiled_;
   TablePtr<OutputTable> orders_;
+  bool textOpen_ = false;  // the last text converted goes on after the span it was in
 };
 
 }  // namespace wenmap

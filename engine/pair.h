@@ -168,11 +168,14 @@ struct Pair {
   // One text without zero bytes, with the outputs of `table` when given. Held bytes of an
   // unrecognised escape sequence are given back before the text ends. Output that stands out of
   // SI at the end of the text gets an SI, after which its next double-byte code opens with SO again.
-  [[gnu::flatten]] static std::uint8_t* Text(RunState& st, const std::uint8_t* begin, const std::uint8_t* end,
-                                             std::uint8_t* o, OutputTable* table) {
+  // Given `stop`, the text goes on after `end`: no code is started at or after `stop`, which the
+  // caller chose so that no code before it reaches `end`, and the text is left open.
+  [[gnu::flatten]] static Conversion::Result Text(RunState& st, const std::uint8_t* begin, const std::uint8_t* end,
+                                                  std::uint8_t* o, OutputTable* table, const std::uint8_t* stop) {
     InputCursor cursor{begin, end};
+    const std::uint8_t* const limit = stop != nullptr ? stop : end;
     if (table == nullptr) {
-      while ((!cursor.AtEnd() || st.in.heldCount != 0) && ConvertNext(st, cursor, o)) {
+      while ((cursor.next < limit || st.in.heldCount != 0) && ConvertNext(st, cursor, o)) {
       }
     } else {
       bool shiftedOut = st.out == OutputShift::SO;
@@ -180,15 +183,15 @@ struct Pair {
       do {
         if constexpr (in.runs == CodeSet::Runs::Escape) ConvertEscapeRun(st, shift, cursor, o, *table, shiftedOut);
         if constexpr (in.runs == CodeSet::Runs::SoSi) ConvertSisoRun(st, shift, cursor, o, *table, shiftedOut);
-      } while ((!cursor.AtEnd() || shift.heldCount != 0) && ConvertNext(st, shift, cursor, o, *table, shiftedOut));
+      } while ((cursor.next < limit || shift.heldCount != 0) && ConvertNext(st, shift, cursor, o, *table, shiftedOut));
       st.in = shift;
       st.out = ShiftState(shiftedOut);
     }
-    if (out.closesWithSI && !st.in.InSI()) {
+    if (stop == nullptr && out.closesWithSI && !st.in.InSI()) {
       out.write(Bytes(kSI), o, st.out);
       st.out = OutputShift::SI;
     }
-    return o;
+    return {cursor.next, o};
   }
 };
 
