@@ -53,47 +53,54 @@ Conversion::Result Run(CompiledPair& pair, RunState& st, const std::uint8_t* beg
   bool shiftedOut = st.out == OutputShift::SO;
   // The table's fields in locals too, since the stores to the output could alias the table.
   const CompiledCode* const codes = pair.codes.data();
+  const bool* const general = pair.general.data();
   const int leadFrom = pair.leadFrom, secondFrom = pair.secondFrom;
+  // Converts the code at p, which the table leaves to the general path, unless it is a four-byte
+  // code of the wide table; false when it may continue in bytes not yet given.
+  const auto convertGeneral = [&](bool atLast) __attribute__((always_inline)) {
+    if (end - p >= kLongestPlainCode && (p[0] | p[1] << 8) == pair.wideLead && p[2] >= 0x80 && p[3] >= 0x80) {
+      const std::uint32_t wideIndex = (p[2] & 0x7FU) | (p[3] & 0x7FU) << 7;
+      const CompiledCode& wide = pair.wide[wideIndex];
+      if (wide.outcome == Outcome::Pending) pair.workOut(pair, wideIndex, true);
+      if (wide.outcome != Outcome::General) {
+        PutCompiled(wide, out, shiftedOut, Shifts);
+        p += kLongestPlainCode;
+        if (wide.outcome != Outcome::Kept) [[unlikely]] Note(st, wide.outcome, p, kLongestPlainCode);
+        return true;
+      }
+    }
+    const Position at = ConvertGeneral(pair, st, {p, out, shiftedOut, false}, end, atLast);
+    p = at.p;
+    out = at.out;
+    shiftedOut = at.shiftedOut;
+    return !at.stopped;
+  };
   // Converts the code at p, whose second byte is `second` (0 at the end of the input); false when
   // it may continue in bytes not yet given.
-  const auto step = [&](unsigned second, bool atLast) {
+  const auto step = [&](unsigned second, bool atLast) __attribute__((always_inline)) {
     if (SkipAscii && (!Shifts || !shiftedOut) && *p < 0x80) {
       p = CopyAscii<false>(p, end, out);
       return true;
     }
+    if (general[p[0]]) [[unlikely]] return convertGeneral(atLast);
     const std::uint32_t index = p[0] | second << 8;
     const CompiledCode& code = codes[index];
-    if (code.inLength == 0) [[unlikely]] {
-      if (!pair.worked[index]) {
-        pair.workOut(pair, index, false);
-        return true;
-      }
-      if (end - p >= kLongestPlainCode && (p[0] | p[1] << 8) == pair.wideLead && p[2] >= 0x80 && p[3] >= 0x80) {
-        const std::uint32_t wideIndex = (p[2] & 0x7FU) | (p[3] & 0x7FU) << 7;
-        if (!pair.wideWorked[wideIndex]) pair.workOut(pair, wideIndex, true);
-        const CompiledCode& wide = pair.wide[wideIndex];
-        if (wide.inLength != 0) {
-          PutCompiled(wide, out, shiftedOut, Shifts);
-          p += kLongestPlainCode;
-          if (wide.outcome != Outcome::Kept) [[unlikely]] Note(st, wide.outcome, p, kLongestPlainCode);
-          return true;
-        }
-      }
-      const Position at = ConvertGeneral(pair, st, {p, out, shiftedOut, false}, end, atLast);
-      p = at.p;
-      out = at.out;
-      shiftedOut = at.shiftedOut;
-      return !at.stopped;
+    if (code.outcome == Outcome::Pending) [[unlikely]] {
+      pair.workOut(pair, index, false);
+      return true;
     }
+    if (code.outcome == Outcome::General) [[unlikely]] return convertGeneral(atLast);
     PutCompiled(code, out, shiftedOut, Shifts);
     p += code.inLength;
     if (code.outcome != Outcome::Kept) [[unlikely]] Note(st, code.outcome, p, code.inLength);
     return true;
   };
-  // Converts the two codes at p when neither needs the general path, else the first; their bytes
-  // are read at once, and where the second starts follows from the first's bytes, so that the
-  // loop waits on one load for two codes.
-  const auto stepTwo = [&]() {
+  // Converts the two codes at p when the table holds both, else the first; their bytes are read
+  // at once, and where the second starts follows from the first's bytes, so that the loop waits
+  // on one load for two codes. An entry the table does not hold yet (Pending) or at all (General)
+  // writes nothing, so that the test of the outcome that a substitution needs anyway finds it,
+  // and the step is taken back.
+  const auto stepTwo = [&]() __attribute__((always_inline)) {
     std::uint32_t word;
     std::memcpy(&word, p, 4);
     if (SkipAscii && (!Shifts || !shiftedOut) && (word & 0x80808080U) == 0) {
@@ -101,22 +108,35 @@ Conversion::Result Run(CompiledPair& pair, RunState& st, const std::uint8_t* beg
       return;
     }
     const unsigned b0 = word & 0xFF, b1 = word >> 8 & 0xFF, b2 = word >> 16 & 0xFF, b3 = word >> 24;
-    const CompiledCode& first = codes[b0 | b1 << 8];
-    if (first.inLength == 0) [[unlikely]] {
+    if (general[b0]) [[unlikely]] {
       step(b1, true);
       return;
     }
     const bool firstTwo = static_cast<int>(b0) >= leadFrom && static_cast<int>(b1) >= secondFrom;
     const unsigned c0 = firstTwo ? b2 : b1, c1 = firstTwo ? b3 : b2;
+    const CompiledCode& first = codes[b0 | b1 << 8];
     PutCompiled(first, out, shiftedOut, Shifts);
     p += 1 + firstTwo;
-    if (first.outcome != Outcome::Kept) [[unlikely]] Note(st, first.outcome, p, 1 + firstTwo);
-    const CompiledCode& second = codes[c0 | c1 << 8];
-    if (second.inLength == 0) [[unlikely]] return;
+    if (first.outcome != Outcome::Kept) [[unlikely]] {
+      if (!Substituted(first.outcome)) {
+        p -= 1 + firstTwo;
+        step(b1, true);
+        return;
+      }
+      Note(st, first.outcome, p, 1 + firstTwo);
+    }
+    if (general[c0]) [[unlikely]] return;
     const bool secondTwo = static_cast<int>(c0) >= leadFrom && static_cast<int>(c1) >= secondFrom;
+    const CompiledCode& second = codes[c0 | c1 << 8];
     PutCompiled(second, out, shiftedOut, Shifts);
     p += 1 + secondTwo;
-    if (second.outcome != Outcome::Kept) [[unlikely]] Note(st, second.outcome, p, 1 + secondTwo);
+    if (second.outcome != Outcome::Kept) [[unlikely]] {
+      if (!Substituted(second.outcome)) {
+        p -= 1 + secondTwo;
+        return;
+      }
+      Note(st, second.outcome, p, 1 + secondTwo);
+    }
   };
   // While four bytes remain, every code and the lookahead of the general path fit in the span;
   // while eight remain, so do two codes.
@@ -181,7 +201,7 @@ Conversion::Result RunByScalar(CompiledPair& pair, RunState& st, const std::uint
     const std::uint32_t scalar = ShortSequence(p, end, inLength);
     const CompiledCode& code = codes[scalar];
     if (inLength == 0 || code.inLength == 0) [[unlikely]] {
-      if (inLength != 0 && !pair.worked[scalar]) {
+      if (inLength != 0 && code.outcome == Outcome::Pending) {
         pair.workOut(pair, scalar, false);
         continue;
       }

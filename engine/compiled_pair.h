@@ -17,10 +17,11 @@ namespace wenmap {
 struct CompiledPair {
   // Indexed by the first input byte | the second << 8; a second byte 0 is the end of the text.
   // For Unicode input (byScalar) indexed by the scalar value of a sequence of up to three bytes.
-  // Zero until worked out; an entry with inLength 0 sends the loop to workOut or the general path.
+  // Zero (Pending) until the loop first meets the code and works its entry out.
   std::array<CompiledCode, 1 << 16> codes;
-  WorkedOut<1 << 16> worked;
   bool byScalar;
+  // First bytes of the codes the general path reads, which take more than two bytes.
+  std::array<bool, 256> general;
   // A code of the table takes two bytes when its first byte is at least leadFrom and the byte after
   // it at least secondFrom, so that the loop finds the next code without waiting for the table.
   // An entry whose code the reader frames otherwise is left to the general path.
@@ -28,7 +29,7 @@ struct CompiledPair {
   int secondFrom;
   // The pair's general path for one code, for the codes the table leaves to it.
   bool (*convertNext)(RunState& st, InputCursor& cursor, std::uint8_t*& out);
-  // Works out codes[index], or with `wide` wide[index], and marks it worked out.
+  // Works out codes[index], or with `wide` wide[index].
   void (*workOut)(CompiledPair& pair, std::uint32_t index, bool wide);
   // Every byte 0x01 ... 0x7F converts to itself, so runs of them are copied while the output
   // stands in SI.
@@ -40,7 +41,6 @@ struct CompiledPair {
   // (third byte & 0x7F) | (fourth byte & 0x7F) << 7; wideLead 0 when the set writes none so.
   std::uint16_t wideLead;
   std::array<CompiledCode, 1 << 14> wide;
-  WorkedOut<1 << 14> wideWorked;
 };
 
 // The longest code a reader without shift state takes.
@@ -111,17 +111,16 @@ CompiledCode CompileScalar(std::uint32_t index) {
 template <int In, int Out>
 void WorkOut(CompiledPair& pair, std::uint32_t index, bool wide) {
   if (wide) {
-    pair.wide[index] = CompileWide<In, Out>(pair, index);
-    pair.wideWorked.Mark(index);
-    return;
+    pair.wide[index] = Settled(CompileWide<In, Out>(pair, index));
+  } else {
+    pair.codes[index] = Settled(pair.byScalar ? CompileScalar<In, Out>(index) : CompileByBytes<In, Out>(pair, index));
   }
-  pair.codes[index] = pair.byScalar ? CompileScalar<In, Out>(index) : CompileByBytes<In, Out>(pair, index);
-  pair.worked.Mark(index);
 }
 
-// The bounds of two-byte codes, from what the reader takes.
+// The bounds of two-byte codes and the first bytes of longer ones, from what the reader takes.
 template <int In>
-void FindTwoByteBounds(CompiledPair& pair) {
+void FindCodeLengths(CompiledPair& pair) {
+  for (int first = 0; first < 256; ++first) pair.general[first] = ReadLength<In>(first, 0xA1) > 2;
   pair.leadFrom = 256;
   pair.secondFrom = 256;
   for (int first = 1; first < 256 && pair.leadFrom == 256; ++first) {
@@ -162,7 +161,7 @@ TablePtr<CompiledPair> MakeCompiledPair() {
     pair->workOut = compiled_detail::WorkOut<In, Out>;
     pair->shifts = kCodeSets[Out].closesWithSI;
     if (!pair->byScalar) {
-      compiled_detail::FindTwoByteBounds<In>(*pair);
+      compiled_detail::FindCodeLengths<In>(*pair);
       OutputShift unused = OutputShift::SI;
       const CodeWord lead = Pair<In, Out>::in.fromOrder(kFirstLessFrequent, unused);
       if (lead.Byte[2] != 0 && lead.Byte[3] != 0) pair->wideLead = static_cast<std::uint16_t>(lead.Byte[0] | lead.Byte[1] << 8);
@@ -186,8 +185,7 @@ void WorkOutOutput(OutputTable& table, std::uint32_t index) {
     entry = CompileOutput<Out>([&](RunState& st, Outcome& outcome) { return P::ConvertOrder(order, st, outcome); });
   }
   if (entry.shift != NeedsShift::None && !table.shifts) entry = CompiledCode{};
-  table.codes[index] = entry;
-  table.worked.Mark(index);
+  table.codes[index] = Settled(entry);
 }
 
 // A steady code's output, taken from the table by its order.
@@ -202,12 +200,11 @@ void WorkOutSteady(OutputTable& table, SteadyKind kind, std::uint32_t index) {
     const CodeWord code = single ? Bytes(static_cast<std::uint8_t>(index)) : Bytes(first, second);
     const auto order = static_cast<std::uint32_t>(Pair<In, Out>::in.toOrder(code, shift) - kFirstSymbol);
     if (order < table.size) {
-      if (!table.worked[order]) WorkOutOutput<In, Out>(table, order);
+      if (table.codes[order].outcome == Outcome::Pending) WorkOutOutput<In, Out>(table, order);
       entry = table.codes[order];
     }
   }
-  table.steady[kind][index] = entry;
-  table.steadyWorked[kind].Mark(index);
+  table.steady[kind][index] = Settled(entry);
 }
 
 }  // namespace compiled_detail

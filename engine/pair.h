@@ -84,7 +84,7 @@ struct Pair {
     const CodeWord code = in.read(cursor, shift);
     if (code.zero()) return false;
     const std::uint32_t index = table.byCode ? code.code() : static_cast<std::uint32_t>(in.toOrder(code, shift) - kFirstSymbol);
-    if (index < table.size && table.codes[index].inLength == 0 && !table.worked[index]) table.workOut(table, index);
+    if (index < table.size && table.codes[index].outcome == Outcome::Pending) table.workOut(table, index);
     if (index < table.size && table.codes[index].inLength != 0) {
       const CompiledCode& compiled = table.codes[index];
       PutCompiled(compiled, o, shiftedOut, table.shifts);
@@ -123,7 +123,7 @@ struct Pair {
       const std::uint32_t index = read.Byte[0] | (read.Byte[1] & 0x7F) << 7;
       const CompiledCode& compiled = table.steady[code.kind][index];
       if (compiled.inLength == 0) {
-        if (table.steadyWorked[code.kind][index]) break;
+        if (compiled.outcome != Outcome::Pending) break;
         table.workOutSteady(table, code.kind, index);
         continue;
       }
