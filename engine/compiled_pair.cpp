@@ -36,11 +36,22 @@ struct Position {
   return {cursor.next, at.out, st.out == OutputShift::SO, false};
 }
 
-// Counts the substituted code of `inLength` bytes (one to four) that ends at `next`.
-[[gnu::noinline]] void Note(RunState& st, Outcome outcome, const std::uint8_t* next, int inLength) {
+// Records the first substituted code of its kind, of `inLength` bytes (one to four) ending at `next`.
+[[gnu::noinline]] void NoteFirst(RunState& st, SubstitutionCount& kind, const std::uint8_t* next, int inLength) {
   CodeWord input;
   std::memcpy(input.Byte.data(), next - inLength, static_cast<std::size_t>(inLength));
-  st.Note(outcome == Outcome::Invalid ? st.invalid : st.unmapped, next, input);
+  st.Note(kind, next, input);
+}
+
+// Counts the substituted code that ends at `next`: the count in the loop, the place of the first
+// out of it.
+[[gnu::always_inline]] inline void Note(RunState& st, Outcome outcome, const std::uint8_t* next, int inLength) {
+  SubstitutionCount& kind = outcome == Outcome::Invalid ? st.invalid : st.unmapped;
+  if (kind.count != 0) {
+    ++kind.count;
+  } else {
+    NoteFirst(st, kind, next, inLength);
+  }
 }
 
 // The conversion loop, instantiated for pairs whose ASCII copies itself or not, and whose output
