@@ -57,7 +57,7 @@ struct Position {
 // The conversion loop, instantiated for pairs whose ASCII copies itself or not, and whose output
 // needs shifts or not. The cursor, the output and the shift state stay in locals, which the
 // stores to the output cannot alias.
-template <bool SkipAscii, bool Shifts, bool Wide>
+template <bool SkipAscii, bool Shifts>
 Conversion::Result Run(CompiledPair& pair, RunState& st, const std::uint8_t* begin, const std::uint8_t* end,
                        std::uint8_t* out, bool last) {
   const std::uint8_t* p = begin;
@@ -106,44 +106,6 @@ Conversion::Result Run(CompiledPair& pair, RunState& st, const std::uint8_t* beg
     if (code.outcome != Outcome::Kept) [[unlikely]] Note(st, code.outcome, p, code.inLength);
     return true;
   };
-  // The entry of the code whose bytes are `word` (first lowest), from the wide table for a code of
-  // the wide lead, and its length: chosen without a branch.
-  const CompiledCode* const wideCodes = pair.wide.data();
-  const std::uint32_t wideWord = pair.wideLead != 0 ? 0x80800000U | pair.wideLead : ~0U;
-  const auto codeOf = [&](std::uint32_t word, int& length) __attribute__((always_inline)) -> const CompiledCode& {
-    const unsigned x0 = word & 0xFF, x1 = word >> 8 & 0xFF;
-    const bool wide = (word & 0x8080FFFFU) == wideWord;
-    length = wide ? kLongestPlainCode : 1 + (static_cast<int>(x0) >= leadFrom && static_cast<int>(x1) >= secondFrom);
-    return wide ? wideCodes[(word >> 16 & 0x7F) | (word >> 24 & 0x7F) << 7] : codes[x0 | x1 << 8];
-  };
-  // Two codes as stepTwo converts them, for input whose wide codes are frequent: the second code's
-  // bytes are read where the first's length says, so that a wide code takes no branch of its own.
-  const auto stepTwoWide = [&](std::uint32_t word) __attribute__((always_inline)) {
-    int firstLength, secondLength;
-    const CompiledCode& first = codeOf(word, firstLength);
-    std::uint32_t next;
-    std::memcpy(&next, p + firstLength, 4);
-    const CompiledCode& second = codeOf(next, secondLength);
-    PutCompiled(first, out, shiftedOut, Shifts);
-    p += firstLength;
-    if (first.outcome != Outcome::Kept) [[unlikely]] {
-      if (!Substituted(first.outcome)) {
-        p -= firstLength;
-        step(word >> 8 & 0xFF, true);
-        return;
-      }
-      Note(st, first.outcome, p, firstLength);
-    }
-    PutCompiled(second, out, shiftedOut, Shifts);
-    p += secondLength;
-    if (second.outcome != Outcome::Kept) [[unlikely]] {
-      if (!Substituted(second.outcome)) {
-        p -= secondLength;
-        return;
-      }
-      Note(st, second.outcome, p, secondLength);
-    }
-  };
   // Converts the two codes at p when the table holds both, else the first; their bytes are read
   // at once, and where the second starts follows from the first's bytes, so that the loop waits
   // on one load for two codes. An entry the table does not hold yet (Pending) or at all (General)
@@ -157,10 +119,6 @@ Conversion::Result Run(CompiledPair& pair, RunState& st, const std::uint8_t* beg
       return;
     }
     const unsigned b0 = word & 0xFF, b1 = word >> 8 & 0xFF, b2 = word >> 16 & 0xFF, b3 = word >> 24;
-    if constexpr (Wide) {
-      stepTwoWide(word);
-      return;
-    }
     if (general[b0]) [[unlikely]] {
       step(b1, true);
       return;
@@ -279,13 +237,10 @@ Conversion::Result ConvertCompiled(CompiledPair& pair, RunState& st, const std::
                                    const std::uint8_t* end, std::uint8_t* out, bool last) {
   using RunRoutine = Conversion::Result (*)(CompiledPair&, RunState&, const std::uint8_t*, const std::uint8_t*,
                                             std::uint8_t*, bool);
-  // By kind of loop (pairs of bytes, with wide codes, scalar values), ASCII copied, shifts.
-  static constexpr RunRoutine kRuns[3][2][2] = {
-      {{Run<false, false, false>, Run<false, true, false>}, {Run<true, false, false>, Run<true, true, false>}},
-      {{Run<false, false, true>, Run<false, true, true>}, {Run<true, false, true>, Run<true, true, true>}},
+  static constexpr RunRoutine kRuns[2][2][2] = {
+      {{Run<false, false>, Run<false, true>}, {Run<true, false>, Run<true, true>}},
       {{RunByScalar<false, false>, RunByScalar<false, true>}, {RunByScalar<true, false>, RunByScalar<true, true>}}};
-  const int loop = pair.byScalar ? 2 : pair.wideLead != 0 ? 1 : 0;
-  return kRuns[loop][pair.asciiCopies][pair.shifts](pair, st, begin, end, out, last);
+  return kRuns[pair.byScalar][pair.asciiCopies][pair.shifts](pair, st, begin, end, out, last);
 }
 
 }  // namespace wenmap
