@@ -36,21 +36,21 @@ struct Position {
   return {cursor.next, at.out, st.out == OutputShift::SO, false};
 }
 
-// Records the first substituted code of its kind, of `inLength` bytes (one to four) ending at `next`.
-[[gnu::noinline]] void NoteFirst(RunState& st, SubstitutionCount& kind, const std::uint8_t* next, int inLength) {
+// Counts the substituted code of `inLength` bytes (one to four) that ends at `next` as RunState does.
+[[gnu::noinline]] void NoteOutOfLine(RunState& st, SubstitutionCount& kind, const std::uint8_t* next, int inLength) {
   CodeWord input;
   std::memcpy(input.Byte.data(), next - inLength, static_cast<std::size_t>(inLength));
   st.Note(kind, next, input);
 }
 
-// Counts the substituted code that ends at `next`: the count in the loop, the place of the first
-// out of it.
+// Counts the substituted code that ends at `next`: in the loop where only the count changes, out
+// of it for the first of its kind and for a run that records every one.
 [[gnu::always_inline]] inline void Note(RunState& st, Outcome outcome, const std::uint8_t* next, int inLength) {
   SubstitutionCount& kind = outcome == Outcome::Invalid ? st.invalid : st.unmapped;
-  if (kind.count != 0) {
+  if (kind.count != 0 && !st.recording) {
     ++kind.count;
   } else {
-    NoteFirst(st, kind, next, inLength);
+    NoteOutOfLine(st, kind, next, inLength);
   }
 }
 
