@@ -356,10 +356,13 @@ def startup_inputs(bench):
     return ours, theirs
 
 
-def task_clock_ms(bench, argv, stdout):
-    """The mean task-clock of `argv` over the start-up runs, by perf stat, in milliseconds."""
+STARTUP_ROUNDS = 5  # the start-up runs are split into rounds that alternate the two commands
+
+
+def task_clock_ms(bench, argv, stdout, runs):
+    """The mean task-clock of `argv` over `runs` runs, by perf stat, in milliseconds."""
     stat = bench.path("perf.stat")
-    perf = ["perf", "stat", "-x", ",", "-e", "task-clock", "-r", str(bench.args.startup_runs), "-o", stat, "--"]
+    perf = ["perf", "stat", "-x", ",", "-e", "task-clock", "-r", str(runs), "-o", stat, "--"]
     _, _, status = run_bare(perf + argv, stdout, bench.err)
     if status != 0:
         sys.exit(f"failed with status {status}: {' '.join(perf + argv)}")
@@ -372,17 +375,22 @@ def task_clock_ms(bench, argv, stdout):
 
 
 def startup(bench):
-    """Task-clock of a ten-byte file for every pair and for iconv's nearest pair, measured one
-    after the other: {pair: (wenmap ms, iconv ms, iconv's pair)}."""
+    """Task-clock of a ten-byte file for every pair and for iconv's nearest pair, in rounds that
+    alternate the two (the order reversed every other round), so that both run under the same
+    load: {pair: (wenmap ms, iconv ms, iconv's pair)}, each the mean of all runs."""
     print(f"Start-up: a ten-byte file, {bench.args.startup_runs} runs a pair ...", file=sys.stderr)
     ours, theirs = startup_inputs(bench)
+    runs = max(1, bench.args.startup_runs // STARTUP_ROUNDS)
     figures = {}
     for src in ALL_LETTERS:
         for dst in ALL_LETTERS:
             near_src, near_dst = NEAREST_ICONV[src], NEAREST_ICONV[dst]
-            wenmap = task_clock_ms(bench, *bench.wenmap(src, ours[src], dst))
-            iconv = task_clock_ms(bench, *bench.iconv(near_src, theirs[near_src], near_dst))
-            figures[f"{src}→{dst}"] = (wenmap, iconv, f"{near_src}→{near_dst}")
+            commands = [bench.wenmap(src, ours[src], dst), bench.iconv(near_src, theirs[near_src], near_dst)]
+            totals = [0.0, 0.0]
+            for round_no in range(STARTUP_ROUNDS):
+                for i in (0, 1) if round_no % 2 == 0 else (1, 0):
+                    totals[i] += task_clock_ms(bench, *commands[i], runs)
+            figures[f"{src}→{dst}"] = (totals[0] / STARTUP_ROUNDS, totals[1] / STARTUP_ROUNDS, f"{near_src}→{near_dst}")
     return figures
 
 
@@ -553,7 +561,7 @@ def print_one_line_table(rows, megabytes):
 
 
 def print_startup(figures, runs):
-    print(f"\nStart-up: task-clock in ms of a ten-byte file (mean of {runs} runs by perf stat), wenmap / iconv's "
+    print(f"\nStart-up: task-clock in ms of a ten-byte file (mean of {runs} runs by perf stat in {STARTUP_ROUNDS} rounds alternating with iconv), wenmap / iconv's "
           "nearest pair (B, I, T, L as BIG5; N, E as EUC-TW; H as IBM937; P as ISO-2022-CN; U as UTF-8); "
           "rows are the input, columns the output:\n")
     print("| in \\ out | " + " | ".join(ALL_LETTERS) + " |")
