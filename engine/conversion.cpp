@@ -167,10 +167,10 @@ Conversion::Result Conversion::ConvertPieces(const std::uint8_t* begin, const st
     const auto* zero =
         p < end ? static_cast<const std::uint8_t*>(std::memchr(p, 0, static_cast<std::size_t>(end - p))) : nullptr;
     if (zero == nullptr && open) {
-      const std::uint8_t* cut = CutPoint(p, end);
-      if (cut == nullptr) return {p, out};
+      // The text has begun, even where nothing of it is converted yet or none of it is given.
       textOpen_ = true;
-      return text(state_, p, end, out, orders_.get(), cut);
+      const std::uint8_t* cut = CutPoint(p, end);
+      return cut != nullptr ? text(state_, p, end, out, orders_.get(), cut) : Result{p, out};
     }
     out = text(state_, p, zero != nullptr ? zero : end, out, orders_.get(), nullptr).written;
     textOpen_ = false;

@@ -124,7 +124,7 @@ class Conversion {
   // order or code for the others.
   TablePtr<CompiledPair> compiled_;
   TablePtr<OutputTable> orders_;
-  bool textOpen_ = false;  // the last text converted goes on after the span it was in
+  bool textOpen_ = false;  // the last text begun goes on after the span it was in
 };
 
 }  // namespace wenmap

@@ -212,6 +212,26 @@ TEST(Conversion, LongLinesOfShiftFramedTextStream) {
 }
 
 // Two runs of different pairs, block by block in turn, give what each gives alone.
+// A line given without its line end and converted as far as it can be cut is closed when the
+// input ends, also when all of it was converted before, or when it ends with a zero byte.
+TEST(Conversion, ALineThatGoesOnToTheEndOfTheInputIsClosed) {
+  const std::string soLine = "\x0E" + std::string(40, '\x4C');
+  const struct {
+    int in, out;
+    std::string line;
+  } kCases[] = {{kIbmHost, kIbmHost, std::string("\x0E\x4C\x41\0", 4)},
+                {kNscProtocol, kNscProtocol, std::string("\x0E\x44\x21\0", 4)},
+                {kIbmHost, kIbmHost, soLine},
+                {kIbmHost, kNscProtocol, soLine}};
+  for (const auto& c : kCases) {
+    Feed fed(c.in, c.out, Conversion::Path::Compiled);
+    fed.Give(c.line, false);
+    fed.Give("", true);
+    EXPECT_EQ(test::Hex(fed.output), test::Hex(Whole(c.in, c.out, Conversion::Path::General, c.line)))
+        << kLetters[c.in] << " to " << kLetters[c.out] << ": " << test::Hex(c.line);
+  }
+}
+
 TEST(Conversion, TwoRunsInterleavedGiveWhatEachGivesAlone) {
   const std::pair<int, int> pairs[][2] = {
       {{kNscProtocol, kBig5}, {kIbmHost, kNscProtocol}},
