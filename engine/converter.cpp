@@ -68,6 +68,11 @@ SubstitutePolicy PolicyOf(Policy policy) {
 
 std::span<const CodeSetInfo> code_sets() { return kCodeSetInfos; }
 
+const CodeSetInfo* find_code_set(std::string_view name) {
+  const int number = CodeSetOfName(name);
+  return number < 0 ? nullptr : &kCodeSetInfos[number];
+}
+
 UnknownCodeSet::UnknownCodeSet(std::string_view name)
     : std::invalid_argument("unknown code set: " + std::string(name)), name_(name) {}
 

@@ -26,6 +26,8 @@ TEST(LibraryNames, LettersNamesAndAliasesInAnyCase) {
   for (const Case& c : cases) {
     EXPECT_EQ(Converter(c.name, "U").from().letter, c.letter) << c.name;
     EXPECT_EQ(Converter("U", c.name).to().letter, c.letter) << c.name;
+    ASSERT_NE(wenmap::find_code_set(c.name), nullptr) << c.name;
+    EXPECT_EQ(wenmap::find_code_set(c.name)->letter, c.letter) << c.name;
   }
 }
 
@@ -39,6 +41,7 @@ TEST(LibraryNames, UnknownNamesThrowOneType) {
     }
     EXPECT_THROW(Converter("U", name), std::invalid_argument) << name;
     EXPECT_THROW(wenmap::convert("a", "B", name), wenmap::UnknownCodeSet) << name;
+    EXPECT_EQ(wenmap::find_code_set(name), nullptr) << name;
   }
 }
 
