@@ -90,8 +90,9 @@ class Conversion {
   };
 
   // Converts the next input bytes of the run, [begin, end), into `out` (Room(end - begin) bytes).
-  // Unless `last`, it stops before a line or a code that the following bytes could change; the
-  // caller hands the rest in again in front of the next bytes. With `last` it converts all.
+  // Unless `last`, it stops before a code that the following bytes could change (a line that
+  // input with shift state goes on with past `end` is converted up to a place where it can be cut);
+  // the caller hands the rest in again in front of the next bytes. With `last` it converts all.
   Result Convert(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out, bool last);
 
   // Converts [begin, end) as a text of its own, as a line is converted: each run between zero
