@@ -65,7 +65,8 @@ Conversion::Result Run(CompiledPair& pair, RunState& st, const std::uint8_t* beg
   // The table's fields in locals too, since the stores to the output could alias the table.
   const CompiledCode* const codes = pair.codes.data();
   const bool* const general = pair.general.data();
-  const int leadFrom = pair.leadFrom, secondFrom = pair.secondFrom;
+  const int leadFrom = pair.leadFrom;
+  const bool* const takesSecond = pair.takesSecond.data();
   // Converts the code at p, which the table leaves to the general path, unless it is a four-byte
   // code of the wide table; false when it may continue in bytes not yet given.
   const auto convertGeneral = [&](bool atLast) __attribute__((always_inline)) {
@@ -123,7 +124,7 @@ Conversion::Result Run(CompiledPair& pair, RunState& st, const std::uint8_t* beg
       step(b1, true);
       return;
     }
-    const bool firstTwo = static_cast<int>(b0) >= leadFrom && static_cast<int>(b1) >= secondFrom;
+    const bool firstTwo = static_cast<int>(b0) >= leadFrom && takesSecond[b1];
     const unsigned c0 = firstTwo ? b2 : b1, c1 = firstTwo ? b3 : b2;
     const CompiledCode& first = codes[b0 | b1 << 8];
     PutCompiled(first, out, shiftedOut, Shifts);
@@ -137,7 +138,7 @@ Conversion::Result Run(CompiledPair& pair, RunState& st, const std::uint8_t* beg
       Note(st, first.outcome, p, 1 + firstTwo);
     }
     if (general[c0]) [[unlikely]] return;
-    const bool secondTwo = static_cast<int>(c0) >= leadFrom && static_cast<int>(c1) >= secondFrom;
+    const bool secondTwo = static_cast<int>(c0) >= leadFrom && takesSecond[c1];
     const CompiledCode& second = codes[c0 | c1 << 8];
     PutCompiled(second, out, shiftedOut, Shifts);
     p += 1 + secondTwo;

@@ -23,10 +23,10 @@ struct CompiledPair {
   // First bytes of the codes the general path reads, which take more than two bytes.
   std::array<bool, 256> general;
   // A code of the table takes two bytes when its first byte is at least leadFrom and the byte after
-  // it at least secondFrom, so that the loop finds the next code without waiting for the table.
-  // An entry whose code the reader frames otherwise is left to the general path.
+  // it one that takesSecond marks, so that the loop finds the next code without waiting for the
+  // table. An entry whose code the reader frames otherwise is left to the general path.
   int leadFrom;
-  int secondFrom;
+  std::array<bool, 256> takesSecond;
   // The pair's general path for one code, for the codes the table leaves to it.
   bool (*convertNext)(RunState& st, InputCursor& cursor, std::uint8_t*& out);
   // Works out codes[index], or with `wide` wide[index].
@@ -83,7 +83,7 @@ CompiledCode CompileByBytes(const CompiledPair& pair, std::uint32_t index) {
   if (first == 0) return {0, 1, 1, NeedsShift::None, Outcome::Kept};  // a zero byte is copied, between texts
   const std::uint8_t text[kLongestPlainCode] = {static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(second),
                                                 0xA1, 0xA1};
-  const int expected = 1 + (first >= pair.leadFrom && second >= pair.secondFrom);
+  const int expected = 1 + (first >= pair.leadFrom && pair.takesSecond[second]);
   return Compile<In, Out>(text, second == 0 ? 1 : kLongestPlainCode, expected);
 }
 
@@ -117,17 +117,16 @@ void WorkOut(CompiledPair& pair, std::uint32_t index, bool wide) {
   }
 }
 
-// The bounds of two-byte codes and the first bytes of longer ones, from what the reader takes.
+// Which codes take two bytes, and the first bytes of longer ones, from what the reader takes.
 template <int In>
 void FindCodeLengths(CompiledPair& pair) {
   for (int first = 0; first < 256; ++first) pair.general[first] = ReadLength<In>(first, 0xA1) > 2;
   pair.leadFrom = 256;
-  pair.secondFrom = 256;
   for (int first = 1; first < 256 && pair.leadFrom == 256; ++first) {
     if (ReadLength<In>(first, 0xA1) == 2) pair.leadFrom = first;
   }
-  for (int second = 1; pair.leadFrom < 256 && second < 256 && pair.secondFrom == 256; ++second) {
-    if (ReadLength<In>(pair.leadFrom, second) == 2) pair.secondFrom = second;
+  for (int second = 0; second < 256; ++second) {
+    pair.takesSecond[second] = pair.leadFrom < 256 && ReadLength<In>(pair.leadFrom, second) == 2;
   }
 }
 
