@@ -711,6 +711,15 @@ def report(bench):
                     print(f"Warning ({row.pair} of {os.path.basename(row.src)}): {timing.failure}")
 
 
+def check_code_sets(wenmap):
+    """Stops unless the benchmark knows every code set that `wenmap --list` lists."""
+    listing = subprocess.run([wenmap, "--list"], capture_output=True, text=True, check=True).stdout
+    listed = "".join(line.split()[0] for line in listing.splitlines() if line.strip())
+    if listed != ALL_LETTERS or set(NEAREST_ICONV) != set(listed) or LETTERS != listed[1:]:
+        sys.exit(f"bench.py: wenmap --list gives the code sets {listed}, the benchmark knows {ALL_LETTERS}: "
+                 "give a new set its place in ALL_LETTERS, LETTERS and NEAREST_ICONV")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--wenmap", required=True)
@@ -730,6 +739,7 @@ def main():
     parser.add_argument("--dir", help="where to make the files (default /dev/shm, else the temp dir)")
     parser.add_argument("--keep", action="store_true", help="keep the generated files")
     args = parser.parse_args()
+    check_code_sets(args.wenmap)
 
     base = args.dir or ("/dev/shm" if os.access("/dev/shm", os.W_OK) else None)
     work = tempfile.mkdtemp(prefix="wenmap-bench-", dir=base)
