@@ -1,0 +1,315 @@
+// Decoding and encoding through UTF-8. "replace" and "ignore" are the converter's substitute and
+// skip; "strict" converts with the substitutes and raises at the first substituted code, after
+// which the stream starts anew; any other handler is asked at each code where the converter stops.
+#include "codec.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "utf8_text.h"
+
+namespace wenmap_python {
+
+namespace {
+
+constexpr std::string_view kUtf8 = "UTF-8";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// Text is encoded in pieces of this many code points, whose UTF-8 stays in the cache.
+constexpr Py_ssize_t kEncodePiece = 64 * 1024;
+// A code that ends a line begins at most this many bytes before its line end.
+constexpr std::size_t kCodeBeforeLineEnd = 3;
+
+ErrorMode ModeOf(std::string_view errors) {
+  if (errors == "strict") return ErrorMode::Strict;
+  if (errors == "replace") return ErrorMode::Replace;
+  if (errors == "ignore") return ErrorMode::Ignore;
+  return ErrorMode::Handler;
+}
+
+wenmap::Options OptionsOf(ErrorMode mode) {
+  switch (mode) {
+    case ErrorMode::Strict:
+    case ErrorMode::Replace:
+      return {};
+    case ErrorMode::Ignore:
+      return {.policy = wenmap::Policy::skip};
+    case ErrorMode::Handler:
+      break;
+  }
+  return {.policy = wenmap::Policy::stop, .record = true};
+}
+
+bool Stopped(const wenmap::Result& result) {
+  return result.status == wenmap::Status::stopped_invalid || result.status == wenmap::Status::stopped_unmapped;
+}
+
+// The first code substituted since the stream began, if any.
+std::optional<wenmap::Substitution> FirstSubstituted(const wenmap::Converter& converter) {
+  const wenmap::Tally invalid = converter.invalid();
+  const wenmap::Tally unmapped = converter.unmapped();
+  if (invalid.count != 0 && (unmapped.count == 0 || invalid.first_offset <= unmapped.first_offset)) {
+    return wenmap::Substitution{invalid.first_offset, invalid.first, wenmap::Kind::invalid};
+  }
+  if (unmapped.count != 0) return wenmap::Substitution{unmapped.first_offset, unmapped.first, wenmap::Kind::unmapped};
+  return std::nullopt;
+}
+
+std::string Reason(const wenmap::Substitution& bad, const wenmap::Converter& converter) {
+  if (bad.kind == wenmap::Kind::unmapped) return "no counterpart in " + std::string(converter.to().title);
+  if (converter.from().letter == 'U') return "surrogates not allowed";
+  return "invalid code in " + std::string(converter.from().title);
+}
+
+py::str StrOfUtf8(std::string_view utf8) {
+  // Handlers may answer surrogates (surrogateescape); the converter's UTF-8 never holds them.
+  PyObject* text = PyUnicode_DecodeUTF8(utf8.data(), static_cast<Py_ssize_t>(utf8.size()), "surrogatepass");
+  if (text == nullptr) throw py::error_already_set();
+  return py::reinterpret_steal<py::str>(text);
+}
+
+// The UTF-8 of a handler's replacement, which may hold surrogates, for the decoded text.
+std::string_view Utf8OfReplacement(const py::str& replacement, py::object& keep) {
+  keep = py::reinterpret_steal<py::object>(PyUnicode_AsEncodedString(replacement.ptr(), "utf-8", "surrogatepass"));
+  if (!keep) throw py::error_already_set();
+  return {PyBytes_AS_STRING(keep.ptr()), static_cast<std::size_t>(PyBytes_GET_SIZE(keep.ptr()))};
+}
+
+std::string Utf8Of(const py::str& text) {
+  std::string utf8;
+  AppendUtf8(text.ptr(), 0, PyUnicode_GET_LENGTH(text.ptr()), utf8);
+  return utf8;
+}
+
+// What the handler registered as `errors` answers for `error`: the replacement, and the position
+// to go on from, made absolute in an object of `length` units.
+std::pair<py::object, Py_ssize_t> AskHandler(const std::string& errors, const py::object& error, Py_ssize_t length) {
+  const py::object handler = py::module_::import("codecs").attr("lookup_error")(errors);
+  const py::object answer = handler(error);
+  if (!py::isinstance<py::tuple>(answer) || py::len(answer) != 2) {
+    throw py::type_error("the error handler must return a (replacement, position) tuple");
+  }
+  Py_ssize_t position = answer[py::int_(1)].cast<Py_ssize_t>();
+  if (position < 0) position += length;
+  if (position < 0 || position > length) throw py::index_error("position " + std::to_string(position) + " out of range");
+  return {answer[py::int_(0)], position};
+}
+
+[[noreturn]] void RaiseError(const py::object& error) {
+  PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(error.ptr())), error.ptr());
+  throw py::error_already_set();
+}
+
+}  // namespace
+
+Decoder::Decoder(std::string encoding, std::string_view code, std::string errors)
+    : encoding_(std::move(encoding)),
+      errors_(std::move(errors)),
+      mode_(ModeOf(errors_)),
+      converter_(code, kUtf8, OptionsOf(mode_)) {}
+
+py::str Decoder::Decode(const py::object& data, bool final) {
+  const BusyGuard busy(busy_);
+  const InputBytes in(data);
+  OutputBytes utf8;
+  if (mode_ == ErrorMode::Handler) {
+    DecodeByHandler(in.chars(), data, final, utf8);
+  } else {
+    Converting(in.size(), [&] { return utf8.Append(converter_, in.chars(), final); });
+  }
+  if (mode_ == ErrorMode::Strict) {
+    if (const auto bad = FirstSubstituted(converter_)) Raise(*bad, in.chars(), data);
+  }
+  if (mode_ == ErrorMode::Strict || mode_ == ErrorMode::Handler) KeepTail(in.chars());
+  offset_ += in.size();
+  return StrOfUtf8(utf8.chars());
+}
+
+void Decoder::DecodeByHandler(std::string_view data, const py::handle& original, bool final, OutputBytes& utf8) {
+  std::size_t at = 0;
+  for (;;) {
+    const wenmap::Result result = utf8.Append(converter_, data.substr(at), final);
+    if (!Stopped(result)) return;
+    const wenmap::Substitution bad = converter_.take_substitutions().back();
+    const py::object error = ErrorAt(bad, data, original);
+    const auto [replacement, position] =
+        AskHandler(errors_, error, static_cast<Py_ssize_t>(tail_.size() + data.size()));
+    py::object encoded;
+    utf8.Append(Utf8OfReplacement(replacement.cast<py::str>(), encoded));
+    // The converter stands in front of the code; it goes on where the handler says, in this
+    // call's bytes and past that point.
+    const std::size_t stop = at + result.read;
+    const std::size_t resume = static_cast<std::size_t>(position) - std::min<std::size_t>(tail_.size(), position);
+    if (resume <= stop) RaiseError(error);
+    skipped_ += resume - stop;
+    at = resume;
+  }
+}
+
+py::object Decoder::ErrorAt(const wenmap::Substitution& bad, std::string_view data, const py::handle& original) const {
+  // The error's object is the call's input, behind the bytes kept from earlier calls.
+  const py::bytes object = tail_.empty() && PyBytes_Check(original.ptr())
+                               ? py::reinterpret_borrow<py::bytes>(original)
+                               : py::bytes(tail_ + std::string(data));
+  const std::uint64_t objectOffset = offset_ - tail_.size();
+  const auto length = static_cast<Py_ssize_t>(PyBytes_GET_SIZE(object.ptr()));
+  const auto start = std::clamp<Py_ssize_t>(
+      static_cast<Py_ssize_t>(bad.offset + skipped_) - static_cast<Py_ssize_t>(objectOffset), 0, length);
+  const auto end = std::min<Py_ssize_t>(start + static_cast<Py_ssize_t>(bad.code.size), length);
+  return py::reinterpret_borrow<py::object>(PyExc_UnicodeDecodeError)(encoding_, object, start, end,
+                                                                        Reason(bad, converter_));
+}
+
+void Decoder::Raise(const wenmap::Substitution& bad, std::string_view data, const py::handle& original) {
+  const py::object error = ErrorAt(bad, data, original);
+  Restart();
+  RaiseError(error);
+}
+
+void Decoder::KeepTail(std::string_view data) {
+  tail_.append(data);
+  const auto lineEnd = tail_.rfind('\n');
+  if (lineEnd != std::string::npos && lineEnd > kCodeBeforeLineEnd) tail_.erase(0, lineEnd - kCodeBeforeLineEnd);
+}
+
+void Decoder::Reset() {
+  const BusyGuard busy(busy_);
+  Restart();
+}
+
+void Decoder::Restart() {
+  converter_.reset();
+  offset_ = 0;
+  skipped_ = 0;
+  tail_.clear();
+}
+
+Encoder::Encoder(std::string encoding, std::string_view code, std::string errors)
+    : encoding_(std::move(encoding)),
+      errors_(std::move(errors)),
+      mode_(ModeOf(errors_)),
+      converter_(kUtf8, code, OptionsOf(mode_)) {}
+
+py::bytes Encoder::Encode(const py::str& text, bool final) {
+  const BusyGuard busy(busy_);
+  if (PyUnicode_READY(text.ptr()) != 0) throw py::error_already_set();
+  OutputBytes out;
+  std::uint64_t fed = 0;
+  if (mode_ == ErrorMode::Handler) {
+    Start(out);
+    fed = EncodeByHandler(text, final, out);
+  } else {
+    fed = Converting(static_cast<std::size_t>(PyUnicode_GET_LENGTH(text.ptr())), [&] {
+      Start(out);
+      return Feed(text, final, out);
+    });
+  }
+  if (mode_ == ErrorMode::Strict) {
+    if (const auto bad = FirstSubstituted(converter_)) Raise(*bad, text);
+  }
+  if (mode_ == ErrorMode::Strict || mode_ == ErrorMode::Handler) KeepTail(text);
+  offset_ += fed;
+  return py::bytes(out.chars().data(), out.chars().size());
+}
+
+// The converter drops a byte-order mark at the start of a stream: one is given first, so that a
+// U+FEFF at the start of the text is a character like any other.
+void Encoder::Start(OutputBytes& out) {
+  if (started_) return;
+  out.Append(converter_, kByteOrderMark, false);
+  offset_ = kByteOrderMark.size();
+  started_ = true;
+}
+
+std::uint64_t Encoder::Feed(const py::str& text, bool final, OutputBytes& out) {
+  const Py_ssize_t length = PyUnicode_GET_LENGTH(text.ptr());
+  std::string utf8;
+  std::uint64_t fed = 0;
+  Py_ssize_t begin = 0;
+  do {
+    const Py_ssize_t end = std::min(length, begin + kEncodePiece);
+    utf8.clear();
+    AppendUtf8(text.ptr(), begin, end, utf8);
+    out.Append(converter_, utf8, final && end == length);
+    fed += utf8.size();
+    begin = end;
+  } while (begin < length);
+  return fed;
+}
+
+std::uint64_t Encoder::EncodeByHandler(const py::str& text, bool final, OutputBytes& out) {
+  const std::string utf8 = Utf8Of(text);
+  std::size_t at = 0;
+  for (;;) {
+    const wenmap::Result result = out.Append(converter_, std::string_view(utf8).substr(at), final);
+    if (!Stopped(result)) return utf8.size();
+    const wenmap::Substitution bad = converter_.take_substitutions().back();
+    const py::object error = ErrorAt(bad, text);
+    const py::str object = error.attr("object");
+    const auto [replacement, position] = AskHandler(errors_, error, PyUnicode_GET_LENGTH(object.ptr()));
+    const std::size_t stop = at + result.read;
+    const auto resume = static_cast<std::size_t>(Utf8LengthOf(object.ptr(), 0, position) - tailBytes_);
+    if (position <= error.attr("start").cast<Py_ssize_t>() || resume <= stop) RaiseError(error);
+    EncodeReplacement(replacement, error, out);
+    shift_ += static_cast<std::int64_t>(resume - stop);
+    at = resume;
+  }
+}
+
+// A replacement in bytes goes to the output as it is; one in text is encoded in the stream's
+// shift state, and must itself be encodable.
+void Encoder::EncodeReplacement(const py::object& replacement, const py::object& error, OutputBytes& out) {
+  if (PyBytes_Check(replacement.ptr())) {
+    out.Append(std::string_view(PyBytes_AS_STRING(replacement.ptr()), PyBytes_GET_SIZE(replacement.ptr())));
+    return;
+  }
+  const std::string utf8 = Utf8Of(replacement.cast<py::str>());
+  if (Stopped(out.Append(converter_, utf8, false))) RaiseError(error);
+  converter_.take_substitutions();
+  shift_ -= static_cast<std::int64_t>(utf8.size());
+}
+
+py::object Encoder::ErrorAt(const wenmap::Substitution& bad, const py::str& text) const {
+  const bool noTail = PyUnicode_GET_LENGTH(tail_.ptr()) == 0;
+  const py::str object = noTail ? text : py::str(tail_ + text);
+  const auto objectOffset = static_cast<std::int64_t>(offset_ - tailBytes_);
+  const std::int64_t at = static_cast<std::int64_t>(bad.offset) + shift_ - objectOffset;
+  const Py_ssize_t start = CodePointAt(object.ptr(), static_cast<std::uint64_t>(std::max<std::int64_t>(at, 0)));
+  const Py_ssize_t end = std::min(start + 1, PyUnicode_GET_LENGTH(object.ptr()));
+  return py::reinterpret_borrow<py::object>(PyExc_UnicodeEncodeError)(encoding_, object, start, end,
+                                                                        Reason(bad, converter_));
+}
+
+void Encoder::Raise(const wenmap::Substitution& bad, const py::str& text) {
+  const py::object error = ErrorAt(bad, text);
+  Restart();
+  RaiseError(error);
+}
+
+void Encoder::KeepTail(const py::str& text) {
+  const Py_ssize_t length = PyUnicode_GET_LENGTH(text.ptr());
+  const Py_ssize_t lineEnd = PyUnicode_FindChar(text.ptr(), '\n', 0, length, -1);
+  if (lineEnd == -2) throw py::error_already_set();
+  if (lineEnd < 0) {
+    tail_ = py::str(tail_ + text);
+    tailBytes_ += Utf8LengthOf(text.ptr(), 0, length);
+  } else {
+    tail_ = py::reinterpret_steal<py::str>(PyUnicode_Substring(text.ptr(), lineEnd + 1, length));
+    tailBytes_ = Utf8LengthOf(text.ptr(), lineEnd + 1, length);
+  }
+}
+
+void Encoder::Reset() {
+  const BusyGuard busy(busy_);
+  Restart();
+}
+
+void Encoder::Restart() {
+  converter_.reset();
+  started_ = false;
+  offset_ = 0;
+  shift_ = 0;
+  tail_ = py::str();
+  tailBytes_ = 0;
+}
+
+}  // namespace wenmap_python
