@@ -4,6 +4,7 @@
 #include "codec.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 #include "utf8_text.h"
@@ -60,24 +61,21 @@ std::string Reason(const wenmap::Substitution& bad, const wenmap::Converter& con
   return "invalid code in " + std::string(converter.from().title);
 }
 
-py::str StrOfUtf8(std::string_view utf8) {
-  // Handlers may answer surrogates (surrogateescape); the converter's UTF-8 never holds them.
-  PyObject* text = PyUnicode_DecodeUTF8(utf8.data(), static_cast<Py_ssize_t>(utf8.size()), "surrogatepass");
+py::str StrOf(std::string_view utf8) {
+  const auto* begin = reinterpret_cast<const unsigned char*>(utf8.data());
+  PyObject* text = StrOfUtf8(begin, begin + utf8.size());
   if (text == nullptr) throw py::error_already_set();
   return py::reinterpret_steal<py::str>(text);
 }
+
+// Room for the output of encoding `length` code points that most texts do not outgrow.
+std::size_t EncodedGuess(Py_ssize_t length) { return 2 * static_cast<std::size_t>(length) + 4096; }
 
 // The UTF-8 of a handler's replacement, which may hold surrogates, for the decoded text.
 std::string_view Utf8OfReplacement(const py::str& replacement, py::object& keep) {
   keep = py::reinterpret_steal<py::object>(PyUnicode_AsEncodedString(replacement.ptr(), "utf-8", "surrogatepass"));
   if (!keep) throw py::error_already_set();
   return {PyBytes_AS_STRING(keep.ptr()), static_cast<std::size_t>(PyBytes_GET_SIZE(keep.ptr()))};
-}
-
-std::string Utf8Of(const py::str& text) {
-  std::string utf8;
-  AppendUtf8(text.ptr(), 0, PyUnicode_GET_LENGTH(text.ptr()), utf8);
-  return utf8;
 }
 
 // What the handler registered as `errors` answers for `error`: the replacement, and the position
@@ -121,7 +119,7 @@ py::str Decoder::Decode(const py::object& data, bool final) {
   }
   if (mode_ == ErrorMode::Strict || mode_ == ErrorMode::Handler) KeepTail(in.chars());
   offset_ += in.size();
-  return StrOfUtf8(utf8.chars());
+  return StrOf(utf8.chars());
 }
 
 void Decoder::DecodeByHandler(std::string_view data, const py::handle& original, bool final, OutputBytes& utf8) {
@@ -192,7 +190,7 @@ Encoder::Encoder(std::string encoding, std::string_view code, std::string errors
 py::bytes Encoder::Encode(const py::str& text, bool final) {
   const BusyGuard busy(busy_);
   if (PyUnicode_READY(text.ptr()) != 0) throw py::error_already_set();
-  OutputBytes out;
+  BytesBuilder out(EncodedGuess(PyUnicode_GET_LENGTH(text.ptr())));
   std::uint64_t fed = 0;
   if (mode_ == ErrorMode::Handler) {
     Start(out);
@@ -208,36 +206,35 @@ py::bytes Encoder::Encode(const py::str& text, bool final) {
   }
   if (mode_ == ErrorMode::Strict || mode_ == ErrorMode::Handler) KeepTail(text);
   offset_ += fed;
-  return py::bytes(out.chars().data(), out.chars().size());
+  return out.Finish();
 }
 
 // The converter drops a byte-order mark at the start of a stream: one is given first, so that a
 // U+FEFF at the start of the text is a character like any other.
-void Encoder::Start(OutputBytes& out) {
+void Encoder::Start(BytesBuilder& out) {
   if (started_) return;
   out.Append(converter_, kByteOrderMark, false);
   offset_ = kByteOrderMark.size();
   started_ = true;
 }
 
-std::uint64_t Encoder::Feed(const py::str& text, bool final, OutputBytes& out) {
+std::uint64_t Encoder::Feed(const py::str& text, bool final, BytesBuilder& out) {
   const Py_ssize_t length = PyUnicode_GET_LENGTH(text.ptr());
-  std::string utf8;
+  const auto utf8 = std::make_unique_for_overwrite<unsigned char[]>(kMaxUtf8Length * kEncodePiece);
   std::uint64_t fed = 0;
   Py_ssize_t begin = 0;
   do {
     const Py_ssize_t end = std::min(length, begin + kEncodePiece);
-    utf8.clear();
-    AppendUtf8(text.ptr(), begin, end, utf8);
-    out.Append(converter_, utf8, final && end == length);
-    fed += utf8.size();
+    const auto size = static_cast<std::size_t>(PutUtf8(text.ptr(), begin, end, utf8.get()) - utf8.get());
+    out.Append(converter_, {reinterpret_cast<const char*>(utf8.get()), size}, final && end == length);
+    fed += size;
     begin = end;
   } while (begin < length);
   return fed;
 }
 
-std::uint64_t Encoder::EncodeByHandler(const py::str& text, bool final, OutputBytes& out) {
-  const std::string utf8 = Utf8Of(text);
+std::uint64_t Encoder::EncodeByHandler(const py::str& text, bool final, BytesBuilder& out) {
+  const std::string utf8 = Utf8Of(text.ptr());
   std::size_t at = 0;
   for (;;) {
     const wenmap::Result result = out.Append(converter_, std::string_view(utf8).substr(at), final);
@@ -257,12 +254,12 @@ std::uint64_t Encoder::EncodeByHandler(const py::str& text, bool final, OutputBy
 
 // A replacement in bytes goes to the output as it is; one in text is encoded in the stream's
 // shift state, and must itself be encodable.
-void Encoder::EncodeReplacement(const py::object& replacement, const py::object& error, OutputBytes& out) {
+void Encoder::EncodeReplacement(const py::object& replacement, const py::object& error, BytesBuilder& out) {
   if (PyBytes_Check(replacement.ptr())) {
     out.Append(std::string_view(PyBytes_AS_STRING(replacement.ptr()), PyBytes_GET_SIZE(replacement.ptr())));
     return;
   }
-  const std::string utf8 = Utf8Of(replacement.cast<py::str>());
+  const std::string utf8 = Utf8Of(replacement.cast<py::str>().ptr());
   if (Stopped(out.Append(converter_, utf8, false))) RaiseError(error);
   converter_.take_substitutions();
   shift_ -= static_cast<std::int64_t>(utf8.size());

@@ -55,10 +55,10 @@ class Encoder {
   void Reset();
 
  private:
-  void Start(OutputBytes& out);
-  std::uint64_t Feed(const py::str& text, bool final, OutputBytes& out);
-  std::uint64_t EncodeByHandler(const py::str& text, bool final, OutputBytes& out);
-  void EncodeReplacement(const py::object& replacement, const py::object& error, OutputBytes& out);
+  void Start(BytesBuilder& out);
+  std::uint64_t Feed(const py::str& text, bool final, BytesBuilder& out);
+  std::uint64_t EncodeByHandler(const py::str& text, bool final, BytesBuilder& out);
+  void EncodeReplacement(const py::object& replacement, const py::object& error, BytesBuilder& out);
   [[noreturn]] void Raise(const wenmap::Substitution& bad, const py::str& text);
   py::object ErrorAt(const wenmap::Substitution& bad, const py::str& text) const;
   void KeepTail(const py::str& text);

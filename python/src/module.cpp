@@ -28,9 +28,9 @@ wenmap::Policy PolicyOf(std::string_view name) {
 // Converts `data` into a new bytes object, without the GIL for a large input.
 py::bytes ConvertToBytes(wenmap::Converter& converter, const py::object& data, bool final) {
   const InputBytes in(data);
-  OutputBytes out;
+  BytesBuilder out(converter.max_output(in.size()));
   Converting(in.size(), [&] { return out.Append(converter, in.chars(), final); });
-  return {out.chars().data(), out.chars().size()};
+  return out.Finish();
 }
 
 // A stream converter for Python: the library's Converter, guarded against a second thread.

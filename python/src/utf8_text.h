@@ -21,8 +21,19 @@ constexpr std::size_t Utf8Length(Py_UCS4 c) {
   return c < 0x10000 ? 3 : 4;
 }
 
-// Appends the UTF-8 of the code points [begin, end) of the ready string `text`.
-void AppendUtf8(PyObject* text, Py_ssize_t begin, Py_ssize_t end, std::string& out);
+// The most bytes PutUtf8 writes for one code point.
+inline constexpr std::size_t kMaxUtf8Length = 4;
+
+// Writes the UTF-8 of the code points [begin, end) of the ready string `text` at `out`; returns
+// its end.
+unsigned char* PutUtf8(PyObject* text, Py_ssize_t begin, Py_ssize_t end, unsigned char* out);
+
+// The UTF-8 of a whole string.
+std::string Utf8Of(PyObject* text);
+
+// A new str of the well-formed UTF-8 [begin, end) (a surrogate as three bytes is taken as one),
+// or nullptr with a Python error set.
+PyObject* StrOfUtf8(const unsigned char* begin, const unsigned char* end);
 
 // The index of the code point of `text` at which byte `offset` of its UTF-8 lies (the length of
 // the text for an offset at or past its end).
