@@ -21,9 +21,13 @@ def project_version():
         return re.search(r"project\(wenmap VERSION ([0-9.]+)", f.read()).group(1)
 
 
+# Everything the build writes goes under the project's build/ folder, outside the sources.
+BUILD = os.path.join(ROOT, "build", "python-pip")
+
+
 class CMakeBuild(build_ext):
     def build_extension(self, ext):
-        build = os.path.join(ROOT, "build", "python-pip")
+        build = os.path.join(BUILD, "cmake")
         jobs = str(min(os.cpu_count() or 1, 4))
         subprocess.run(["cmake", "-S", ROOT, "-B", build, "-DCMAKE_BUILD_TYPE=Release", "-DWENMAP_TESTS=OFF",
                         "-DWENMAP_PYTHON=ON", f"-DPython3_EXECUTABLE={sys.executable}"], check=True)
@@ -34,5 +38,7 @@ class CMakeBuild(build_ext):
         shutil.copyfile(built, target)
 
 
+os.makedirs(BUILD, exist_ok=True)
 setup(version=project_version(), ext_modules=[Extension("wenmap._wenmap", sources=[])],
-      cmdclass={"build_ext": CMakeBuild})
+      cmdclass={"build_ext": CMakeBuild},
+      options={"build": {"build_base": os.path.join(BUILD, "setuptools")}, "egg_info": {"egg_base": BUILD}})

@@ -8,8 +8,13 @@ import re
 import subprocess
 
 import pytest
+from hypothesis import settings
 
 import wenmap
+
+# No example database in the source tree.
+settings.register_profile("wenmap", database=None)
+settings.load_profile("wenmap")
 
 LETTERS = "BINETLHPU"
 CODECS = list(wenmap.CODECS)  # wenmap-big5 ... wenmap-nscp
