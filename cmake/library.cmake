@@ -68,14 +68,15 @@ write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/wenmapConfigVersion
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/wenmapConfig.cmake ${CMAKE_CURRENT_BINARY_DIR}/wenmapConfigVersion.cmake
   DESTINATION ${WENMAP_CMAKE_DIR} COMPONENT libwenmap-dev)
 
-# The pkg-config file names its directories under ${prefix} where they lie below it.
-foreach(dir LIBDIR INCLUDEDIR)
-  if(IS_ABSOLUTE "${CMAKE_INSTALL_${dir}}")
-    set(WENMAP_PC_${dir} "${CMAKE_INSTALL_${dir}}")
-  else()
-    set(WENMAP_PC_${dir} "\${prefix}/${CMAKE_INSTALL_${dir}}")
-  endif()
-endforeach()
-configure_file(cmake/wenmap.pc.in ${CMAKE_CURRENT_BINARY_DIR}/wenmap.pc @ONLY)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/wenmap.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
-  COMPONENT libwenmap-dev)
+# The pkg-config file names the prefix given at install time (cmake --install --prefix, or the
+# package's).
+set(WENMAP_PC_FILE ${CMAKE_CURRENT_BINARY_DIR}/wenmap.pc)
+install(CODE "
+  set(PROJECT_VERSION \"${PROJECT_VERSION}\")
+  set(WENMAP_LIBDIR \"${CMAKE_INSTALL_LIBDIR}\")
+  set(WENMAP_INCLUDEDIR \"${CMAKE_INSTALL_INCLUDEDIR}\")
+  set(WENMAP_PC_IN \"${CMAKE_CURRENT_SOURCE_DIR}/cmake/wenmap.pc.in\")
+  set(WENMAP_PC_FILE \"${WENMAP_PC_FILE}\")
+  include(\"${CMAKE_CURRENT_SOURCE_DIR}/cmake/write_pc.cmake\")
+" COMPONENT libwenmap-dev)
+install(FILES ${WENMAP_PC_FILE} DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT libwenmap-dev)

@@ -1,6 +1,7 @@
 // BIG5: 157 cells per lead byte, trail bytes 0x40-0x7E and 0xA1-0xFE.
 #include "codesets/big5.h"
 
+#include "codesets/families.h"
 #include "codesets/row_layout.h"
 
 namespace wenmap {
@@ -23,30 +24,30 @@ constexpr int kLastSymbol = 440;
 
 }  // namespace
 
-CodeWord BIG5code(Order b5) {
-  if (IsSingleByteOrder(b5)) return Bytes(static_cast<std::uint8_t>(b5 - kSingleByteBase));
-  if (b5 >= kFirstSymbol && b5 <= kFirstSymbol + kLastSymbol) return kRow.Encode(kSymbolLead, b5 - kFirstSymbol);
-  if (b5 >= 0 && b5 <= kLastFrequent) return kRow.Encode(kFrequentLead, b5);
-  if (b5 >= kFirstLessFrequent && b5 <= kIbmLastLessFrequent) {
-    return kRow.Encode(kLessFrequentLead, b5 - kFirstLessFrequent);
+CodeWord big5::FromOrder(Order order) {
+  if (IsSingleByteOrder(order)) return Bytes(static_cast<std::uint8_t>(order - kSingleByteBase));
+  if (order >= kFirstSymbol && order <= kFirstSymbol + kLastSymbol) return kRow.Encode(kSymbolLead, order - kFirstSymbol);
+  if (order >= 0 && order <= kLastFrequent) return kRow.Encode(kFrequentLead, order);
+  if (order >= kFirstLessFrequent && order <= kIbmLastLessFrequent) {
+    return kRow.Encode(kLessFrequentLead, order - kFirstLessFrequent);
   }
   return CodeWord{};
 }
 
-Order BIG5ordr(CodeWord b5) {
-  if (b5.single()) return SingleByteOrder(b5.Byte[0]);
-  const std::uint8_t lead = b5.Byte[0];
-  if (lead < 0xA1 || lead > 0xFE || !kRow.IsSecondByte(b5.Byte[1])) return kInvalid;
+Order big5::ToOrder(CodeWord code) {
+  if (code.single()) return SingleByteOrder(code.Byte[0]);
+  const std::uint8_t lead = code.Byte[0];
+  if (lead < 0xA1 || lead > 0xFE || !kRow.IsSecondByte(code.Byte[1])) return kInvalid;
   if (lead < kFrequentLead) {
-    const int p = kRow.Position(kSymbolLead, b5);
+    const int p = kRow.Position(kSymbolLead, code);
     return p <= kLastSymbol ? static_cast<Order>(kFirstSymbol + p) : kInvalid;
   }
   if (lead <= kLastFrequentLead) {
-    const int p = kRow.Position(kFrequentLead, b5);
+    const int p = kRow.Position(kFrequentLead, code);
     return p <= kLastFrequent ? static_cast<Order>(p) : kInvalid;
   }
   // Leads 0xC7 and 0xC8 fall below the first less frequently used order.
-  const int v = kRow.Position(kLessFrequentLead, b5) + kFirstLessFrequent;
+  const int v = kRow.Position(kLessFrequentLead, code) + kFirstLessFrequent;
   return v >= kFirstLessFrequent && v <= kIbmLastLessFrequent ? static_cast<Order>(v) : kInvalid;
 }
 

@@ -8,30 +8,55 @@ namespace wenmap {
 namespace {
 
 // The less frequently used characters, 0x8E 0xA2 0xA1 0xA1 ... 0x8E 0xA2 0xF2 0xC4.
-CodeWord FourByteCode(Order euc) {
-  const CodeWord rowCell = kCnsHighRow.Encode(kCnsHighCell, euc - kFirstLessFrequent);
-  return Bytes(kEucSingleShift2, kEucPlane2, rowCell.Byte[0], rowCell.Byte[1]);
+CodeWord FourByteCode(Order order) {
+  const CodeWord rowCell = kCnsHighRow.Encode(kCnsHighCell, order - kFirstLessFrequent);
+  return Bytes(euc::kSingleShift2, euc::kPlane2, rowCell.Byte[0], rowCell.Byte[1]);
 }
 
 // Planes 3 to 16 are read as plane 2: the plane byte is only checked for its range.
-Order FourByteOrder(CodeWord euc) {
-  const std::uint8_t plane = euc.Byte[1];
-  if (plane < kEucPlane2 || plane > kEucLastPlane) return kInvalid;
-  if (!IsCnsHighCell(euc.Byte[2]) || !IsCnsHighCell(euc.Byte[3])) return kInvalid;
-  const int v = kCnsHighRow.Position(kCnsHighCell, Bytes(euc.Byte[2], euc.Byte[3])) + kFirstLessFrequent;
+Order FourByteOrder(CodeWord code) {
+  const std::uint8_t plane = code.Byte[1];
+  if (plane < euc::kPlane2 || plane > euc::kLastPlane) return kInvalid;
+  if (!IsCnsHighCell(code.Byte[2]) || !IsCnsHighCell(code.Byte[3])) return kInvalid;
+  const int v = kCnsHighRow.Position(kCnsHighCell, Bytes(code.Byte[2], code.Byte[3])) + kFirstLessFrequent;
   return v <= kNscLastLessFrequent ? static_cast<Order>(v) : kInvalid;
 }
 
 }  // namespace
 
 // Single bytes and plane 1 have the bytes of the NSC internal code.
-CodeWord EUCcode(Order euc) { return IsNscLessFrequentOrder(euc) ? FourByteCode(euc) : NSCcode(euc); }
+CodeWord euc::FromOrder(Order order) { return IsNscLessFrequentOrder(order) ? FourByteCode(order) : nsc::FromOrder(order); }
 
-Order EUCorder(CodeWord euc) {
-  if (euc.single()) return SingleByteOrder(euc.Byte[0]);
-  if (euc.Byte[0] == kEucSingleShift2) return FourByteOrder(euc);
+Order euc::ToOrder(CodeWord code) {
+  if (code.single()) return SingleByteOrder(code.Byte[0]);
+  if (code.Byte[0] == euc::kSingleShift2) return FourByteOrder(code);
   // Two bytes are plane 1 only, both in the high form.
-  return IsCnsHighCell(euc.Byte[1]) ? NSCorder(euc) : kInvalid;
+  return IsCnsHighCell(code.Byte[1]) ? nsc::ToOrder(code) : kInvalid;
 }
+
+namespace euc {
+
+CodeWord Read(InputCursor& in) {
+  CodeWord word;
+  word.Byte[0] = *in.next++;
+  if (word.Byte[0] == kSingleShift2) {
+    // Cut short by the end of the text or a control byte, the missing bytes stay zero.
+    for (int i = 1; i < 4 && in.LaterByteFollows(); ++i) word.Byte[i] = *in.next++;
+    return word;
+  }
+  if (word.Byte[0] >= kFirstLead && in.LaterByteFollows()) word.Byte[1] = *in.next++;
+  return word;
+}
+
+void Write(CodeWord word, std::uint8_t*& out) {
+  if (word.Byte[0] == kSingleShift2) {
+    WriteUpToZero(word, 4, out);
+    return;
+  }
+  *out++ = word.Byte[0];
+  if (word.Byte[0] >= kFirstLead && word.Byte[1] != 0) *out++ = word.Byte[1];
+}
+
+}  // namespace euc
 
 }  // namespace wenmap

@@ -2,6 +2,7 @@
 #include "codesets/ibm5550.h"
 
 #include "codesets/ibm_cells.h"
+#include "codesets/families.h"
 #include "codesets/row_layout.h"
 
 namespace wenmap {
@@ -24,29 +25,29 @@ constexpr Order kLastSymbol = -8087;
 
 }  // namespace
 
-CodeWord IBMcode(Order ibm) {
-  if (IsSingleByteOrder(ibm)) return Bytes(static_cast<std::uint8_t>(ibm - kSingleByteBase));
-  if (ibm >= kFirstSymbol && ibm <= kLastSymbol) return kRow.Encode(kSymbolRow, ibm - kFirstSymbol);
-  if (ibm >= 0 && ibm <= kLastFrequent) return kRow.Encode(kFrequentRow, ibm);
-  if (ibm >= kFirstLessFrequent && ibm <= kIbmLastLessFrequent) {
-    return kRow.Encode(kLessFrequentRow, IbmCellOfOrder(ibm) - kFirstLessFrequent);
+CodeWord ibm5550::FromOrder(Order order) {
+  if (IsSingleByteOrder(order)) return Bytes(static_cast<std::uint8_t>(order - kSingleByteBase));
+  if (order >= kFirstSymbol && order <= kLastSymbol) return kRow.Encode(kSymbolRow, order - kFirstSymbol);
+  if (order >= 0 && order <= kLastFrequent) return kRow.Encode(kFrequentRow, order);
+  if (order >= kFirstLessFrequent && order <= kIbmLastLessFrequent) {
+    return kRow.Encode(kLessFrequentRow, IbmCellOfOrder(order) - kFirstLessFrequent);
   }
   return CodeWord{};
 }
 
-Order IBMorder(CodeWord ibm) {
-  if (ibm.single()) return SingleByteOrder(ibm.Byte[0]);
-  const std::uint8_t row = ibm.Byte[0];
-  if (row < kSymbolRow || row > kLastRow || !kRow.IsSecondByte(ibm.Byte[1])) return kInvalid;
+Order ibm5550::ToOrder(CodeWord code) {
+  if (code.single()) return SingleByteOrder(code.Byte[0]);
+  const std::uint8_t row = code.Byte[0];
+  if (row < kSymbolRow || row > kLastRow || !kRow.IsSecondByte(code.Byte[1])) return kInvalid;
   if (row < kFrequentRow) {
-    const int order = kFirstSymbol + kRow.Position(kSymbolRow, ibm);
+    const int order = kFirstSymbol + kRow.Position(kSymbolRow, code);
     return order <= kLastSymbol ? static_cast<Order>(order) : kInvalid;
   }
   if (row < kLessFrequentRow) {
-    const int order = kRow.Position(kFrequentRow, ibm);
+    const int order = kRow.Position(kFrequentRow, code);
     return order <= kLastFrequent ? static_cast<Order>(order) : kInvalid;
   }
-  const int cell = kRow.Position(kLessFrequentRow, ibm) + kFirstLessFrequent;
+  const int cell = kRow.Position(kLessFrequentRow, code) + kFirstLessFrequent;
   return cell <= kIbmLastLessFrequent ? IbmOrderOfCell(cell) : kInvalid;
 }
 

@@ -1,11 +1,15 @@
 // IBM 5550: rows of 188 cells, second bytes 0x40-0x7E and 0x80-0xFC.
 #pragma once
 
-#include "engine/codeword.h"
+#include "core/codeword.h"
 
 namespace wenmap {
 
-CodeWord IBMcode(Order ibm);
-Order IBMorder(CodeWord ibm);
+namespace ibm5550 {
+
+CodeWord FromOrder(Order order);
+Order ToOrder(CodeWord code);
+
+}  // namespace ibm5550
 
 }  // namespace wenmap

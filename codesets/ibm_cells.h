@@ -3,7 +3,7 @@
 // later than the row layout would put them.
 #pragma once
 
-#include "engine/codeword.h"
+#include "core/codeword.h"
 
 namespace wenmap {
 

@@ -2,6 +2,7 @@
 #include "codesets/ibmhost.h"
 
 #include "codesets/ibm_cells.h"
+#include "codesets/families.h"
 #include "codesets/row_layout.h"
 
 namespace wenmap {
@@ -28,31 +29,31 @@ constexpr Order kLastSymbolWritten = -8087;
 
 }  // namespace
 
-CodeWord IBMHcode(Order IHost) {
-  if (IsSingleByteOrder(IHost)) return Bytes(static_cast<std::uint8_t>(IHost - kSingleByteBase));
-  if (IHost == kFirstSymbol) return Bytes(kSpaceByte, kSpaceByte);
-  if (IHost >= kFirstSymbolWritten && IHost <= kLastSymbolWritten) {
-    return kRow.Encode(kSymbolRow, IHost - kFirstSymbolWritten);
+CodeWord ibmhost::FromOrder(Order order) {
+  if (IsSingleByteOrder(order)) return Bytes(static_cast<std::uint8_t>(order - kSingleByteBase));
+  if (order == kFirstSymbol) return Bytes(kSpaceByte, kSpaceByte);
+  if (order >= kFirstSymbolWritten && order <= kLastSymbolWritten) {
+    return kRow.Encode(kSymbolRow, order - kFirstSymbolWritten);
   }
-  if (IHost >= 0 && IHost <= kLastFrequent) return kRow.Encode(kFrequentRow, IHost);
-  if (IHost >= kFirstLessFrequent && IHost <= kIbmLastLessFrequent) {
-    return kRow.Encode(kLessFrequentRow, IbmCellOfOrder(IHost) - kFirstLessFrequent);
+  if (order >= 0 && order <= kLastFrequent) return kRow.Encode(kFrequentRow, order);
+  if (order >= kFirstLessFrequent && order <= kIbmLastLessFrequent) {
+    return kRow.Encode(kLessFrequentRow, IbmCellOfOrder(order) - kFirstLessFrequent);
   }
   return CodeWord{};
 }
 
 // Reads the symbols of rows 0x41-0x46 only; rows 0x47-0x4B, which the encoder can write, give -1.
-Order IBMHordr(CodeWord IHost) {
-  if (IHost.single()) return SingleByteOrder(IHost.Byte[0]);
-  const std::uint8_t row = IHost.Byte[0];
-  if (row == kSpaceByte && IHost.Byte[1] == kSpaceByte) return kFirstSymbol;
-  if (row < kSymbolRow || row > kLastRow || !kRow.IsSecondByte(IHost.Byte[1])) return kInvalid;
-  if (row <= kLastSymbolRowRead) return static_cast<Order>(kFirstSymbolWritten + kRow.Position(kSymbolRow, IHost));
+Order ibmhost::ToOrder(CodeWord code) {
+  if (code.single()) return SingleByteOrder(code.Byte[0]);
+  const std::uint8_t row = code.Byte[0];
+  if (row == kSpaceByte && code.Byte[1] == kSpaceByte) return kFirstSymbol;
+  if (row < kSymbolRow || row > kLastRow || !kRow.IsSecondByte(code.Byte[1])) return kInvalid;
+  if (row <= kLastSymbolRowRead) return static_cast<Order>(kFirstSymbolWritten + kRow.Position(kSymbolRow, code));
   if (row >= kFrequentRow && row < kLessFrequentRow) {
-    const int order = kRow.Position(kFrequentRow, IHost);
+    const int order = kRow.Position(kFrequentRow, code);
     return order <= kLastFrequent ? static_cast<Order>(order) : kInvalid;
   }
-  const int cell = kRow.Position(kLessFrequentRow, IHost) + kFirstLessFrequent;
+  const int cell = kRow.Position(kLessFrequentRow, code) + kFirstLessFrequent;
   return cell >= kFirstLessFrequent && cell <= kIbmLastLessFrequent ? IbmOrderOfCell(cell) : kInvalid;
 }
 

@@ -14,31 +14,31 @@ constexpr int kLastSymbolPosition = kNscLastSymbol - kFirstSymbol;
 
 }  // namespace
 
-CodeWord NSCcode(Order nsc) {
-  if (IsSingleByteOrder(nsc)) return Bytes(static_cast<std::uint8_t>(nsc - kSingleByteBase));
-  if (IsNscSymbolOrder(nsc)) return kCnsHighRow.Encode(kSymbolRow, nsc - kFirstSymbol);
-  if (IsNscFrequentOrder(nsc)) return kCnsHighRow.Encode(kFrequentRow, nsc);
-  if (IsNscLessFrequentOrder(nsc)) return kCnsLowRow.Encode(kLessFrequentRow, nsc - kFirstLessFrequent);
+CodeWord nsc::FromOrder(Order order) {
+  if (IsSingleByteOrder(order)) return Bytes(static_cast<std::uint8_t>(order - kSingleByteBase));
+  if (IsNscSymbolOrder(order)) return kCnsHighRow.Encode(kSymbolRow, order - kFirstSymbol);
+  if (IsNscFrequentOrder(order)) return kCnsHighRow.Encode(kFrequentRow, order);
+  if (IsNscLessFrequentOrder(order)) return kCnsLowRow.Encode(kLessFrequentRow, order - kFirstLessFrequent);
   return CodeWord{};
 }
 
-Order NSCorder(CodeWord nsc) {
-  if (nsc.single()) return SingleByteOrder(nsc.Byte[0]);
-  const std::uint8_t first = nsc.Byte[0];
-  const std::uint8_t second = nsc.Byte[1];
+Order nsc::ToOrder(CodeWord code) {
+  if (code.single()) return SingleByteOrder(code.Byte[0]);
+  const std::uint8_t first = code.Byte[0];
+  const std::uint8_t second = code.Byte[1];
   if (!IsCnsHighCell(first)) return kInvalid;
   // Plane 2: a low second byte after any first byte.
   if (IsCnsLowCell(second)) {
-    const int v = kCnsLowRow.Position(kLessFrequentRow, nsc) + kFirstLessFrequent;
+    const int v = kCnsLowRow.Position(kLessFrequentRow, code) + kFirstLessFrequent;
     return v <= kNscLastLessFrequent ? static_cast<Order>(v) : kInvalid;
   }
   if (!IsCnsHighCell(second)) return kInvalid;
   if (first >= kFrequentRow && first <= kLastFrequentRow) {
-    const int p = kCnsHighRow.Position(kFrequentRow, nsc);
+    const int p = kCnsHighRow.Position(kFrequentRow, code);
     return p <= kLastFrequent ? static_cast<Order>(p) : kInvalid;
   }
   // The rows 0xA1-0xC3 and 0xFE; only A1A1-C2C1 hold symbols.
-  const int p = kCnsHighRow.Position(kSymbolRow, nsc);
+  const int p = kCnsHighRow.Position(kSymbolRow, code);
   return p <= kLastSymbolPosition ? static_cast<Order>(kFirstSymbol + p) : kInvalid;
 }
 

@@ -1,7 +1,8 @@
 // NSC internal code: CNS 11643 plane 1 in the high form, plane 2 with a low second byte.
 #pragma once
 
-#include "engine/codeword.h"
+#include "codesets/families.h"
+#include "core/codeword.h"
 #include "codesets/row_layout.h"
 
 namespace wenmap {
@@ -26,7 +27,11 @@ constexpr bool IsNscLessFrequentOrder(Order order) {
 constexpr bool IsCnsHighCell(std::uint8_t byte) { return kCnsHighRow.IsSecondByte(byte); }
 constexpr bool IsCnsLowCell(std::uint8_t byte) { return kCnsLowRow.IsSecondByte(byte); }
 
-CodeWord NSCcode(Order nsc);
-Order NSCorder(CodeWord nsc);
+namespace nsc {
+
+CodeWord FromOrder(Order order);
+Order ToOrder(CodeWord code);
+
+}  // namespace nsc
 
 }  // namespace wenmap

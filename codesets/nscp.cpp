@@ -19,8 +19,7 @@ constexpr bool IsGraphic(std::uint8_t byte) { return byte >= kFirstByte && byte 
 
 // The plane of the single-shifted set if a single shift is pending, else that of the set in force.
 int CurrentPlane(const InputShift& st) {
-  if ((st.SS2f | st.SS3f) != 0) return (st.SS2f & st.Gset[2]) + (st.SS3f & st.Gset[3]);
-  return (st.LS3f & st.Gset[3]) + (st.LS2f & st.Gset[2]) + (st.SOf & st.Gset[1]) + (st.SIf & st.Gset[0]);
+  return st.PlaneOf(st.single.value_or(st.locking));
 }
 
 // Row and column of position `offset` in a plane, from row `firstRow`; division truncates toward
@@ -31,11 +30,11 @@ constexpr std::array<std::uint8_t, 2> RowColumn(std::uint8_t firstRow, std::int1
 
 }  // namespace
 
-Order NSCPordr(CodeWord code, InputShift& shift) {
+Order nscp::ToOrder(CodeWord code, InputShift& shift) {
   if (code.single()) return SingleByteOrder(code.Byte[0]);
   if (!IsGraphic(code.Byte[0]) || !IsGraphic(code.Byte[1])) return kInvalid;  // a single shift stays pending
   const int plane = CurrentPlane(shift);
-  shift.SS2f = shift.SS3f = FlagOff;
+  shift.single.reset();
   const int index = kSide * (code.Byte[0] - kFirstByte) + (code.Byte[1] - kFirstByte);
   switch (plane) {
     case 1:
@@ -56,20 +55,18 @@ Order NSCPordr(CodeWord code, InputShift& shift) {
 
 // SI before a single byte and SO before a plane-1 code when the output is not already there; a
 // single shift before every plane-2 and plane-14 code, which leaves the output shift as it was.
-CodeWord NSCPcode(Order order, OutputShift& shift) {
+CodeWord nscp::FromOrder(Order order, OutputShift& shift) {
   if (IsSingleByteOrder(order)) {
     const auto byte = static_cast<std::uint8_t>(order - kSingleByteBase);
-    const CodeWord word = shift.SIf1 != FlagOff ? Bytes(byte) : Bytes(kSI, byte);
-    shift.SIf1 = FlagOn;
-    shift.SOf1 = FlagOff;
+    const CodeWord word = shift == OutputShift::SI ? Bytes(byte) : Bytes(kSI, byte);
+    shift = OutputShift::SI;
     return word;
   }
   if (order >= kFirstSymbol && order <= kLastFrequent) {
     const auto [row, column] = order < 0 ? RowColumn(kFirstByte, static_cast<std::int16_t>(order - kFirstSymbol))
                                          : RowColumn(kFrequentRow, static_cast<std::int16_t>(order));
-    const CodeWord word = shift.SOf1 != FlagOff ? Bytes(row, column) : Bytes(kSO, row, column);
-    shift.SOf1 = FlagOn;
-    shift.SIf1 = FlagOff;
+    const CodeWord word = shift == OutputShift::SO ? Bytes(row, column) : Bytes(kSO, row, column);
+    shift = OutputShift::SO;
     return word;
   }
   if (order >= kFirstLessFrequent && order <= kNscLastLessFrequent) {

@@ -1,14 +1,18 @@
 // NSC with protocol: characters of the NSC family in a seven-bit ISO/IEC 2022 stream.
 #pragma once
 
-#include "engine/codeword.h"
-#include "framings/gp_esc.h"
+#include "core/codeword.h"
+#include "framings/shift_state.h"
 
 namespace wenmap {
 
+namespace nscp {
+
 // Reads the input shift state to choose the plane, and ends a pending single shift.
-Order NSCPordr(CodeWord code, InputShift& shift);
+Order ToOrder(CodeWord code, InputShift& shift);
 // Puts the shift bytes to write in front of the character and keeps the output shift state.
-CodeWord NSCPcode(Order order, OutputShift& shift);
+CodeWord FromOrder(Order order, OutputShift& shift);
+
+}  // namespace nscp
 
 }  // namespace wenmap

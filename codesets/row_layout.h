@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/codeword.h"
+#include "core/codeword.h"
 
 namespace wenmap {
 

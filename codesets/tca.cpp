@@ -28,27 +28,27 @@ constexpr int kFrequentSkip = 94;
 
 }  // namespace
 
-CodeWord TCAcode(Order tca) {
-  if (IsSingleByteOrder(tca)) return Bytes(static_cast<std::uint8_t>(tca - kSingleByteBase));
-  if (IsNscSymbolOrder(tca)) return kRow.Encode(kSymbolRow, tca - kFirstSymbol);
-  if (IsNscFrequentOrder(tca)) return kRow.Encode(kFrequentRow, tca + kFrequentSkip);
-  if (IsNscLessFrequentOrder(tca)) return kRow.Encode(kLessFrequentRow, tca - kFirstLessFrequent);
+CodeWord tca::FromOrder(Order order) {
+  if (IsSingleByteOrder(order)) return Bytes(static_cast<std::uint8_t>(order - kSingleByteBase));
+  if (IsNscSymbolOrder(order)) return kRow.Encode(kSymbolRow, order - kFirstSymbol);
+  if (IsNscFrequentOrder(order)) return kRow.Encode(kFrequentRow, order + kFrequentSkip);
+  if (IsNscLessFrequentOrder(order)) return kRow.Encode(kLessFrequentRow, order - kFirstLessFrequent);
   return CodeWord{};
 }
 
-Order TCAorder(CodeWord tca) {
-  if (tca.single()) return SingleByteOrder(tca.Byte[0]);
-  const std::uint8_t first = tca.Byte[0];
-  if (first < kSymbolRow || first > kLastRow || !kRow.IsSecondByte(tca.Byte[1])) return kInvalid;
+Order tca::ToOrder(CodeWord code) {
+  if (code.single()) return SingleByteOrder(code.Byte[0]);
+  const std::uint8_t first = code.Byte[0];
+  if (first < kSymbolRow || first > kLastRow || !kRow.IsSecondByte(code.Byte[1])) return kInvalid;
   if (first < kFrequentRow) {
-    const int p = kRow.Position(kSymbolRow, tca);
+    const int p = kRow.Position(kSymbolRow, code);
     return p <= kLastSymbolPosition ? static_cast<Order>(kFirstSymbol + p) : kInvalid;
   }
   if (first < kLessFrequentRow) {
-    const int p = kRow.Position(kFrequentRow, tca) - kFrequentSkip;
+    const int p = kRow.Position(kFrequentRow, code) - kFrequentSkip;
     return p >= 0 && p <= kLastFrequent ? static_cast<Order>(p) : kInvalid;
   }
-  const int v = kRow.Position(kLessFrequentRow, tca) + kFirstLessFrequent;
+  const int v = kRow.Position(kLessFrequentRow, code) + kFirstLessFrequent;
   return v <= kNscLastLessFrequent ? static_cast<Order>(v) : kInvalid;
 }
 

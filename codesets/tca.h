@@ -1,11 +1,15 @@
 // TCA: rows of 188 cells whose second bytes skip the ASCII punctuation.
 #pragma once
 
-#include "engine/codeword.h"
+#include "core/codeword.h"
 
 namespace wenmap {
 
-CodeWord TCAcode(Order tca);
-Order TCAorder(CodeWord tca);
+namespace tca {
+
+CodeWord FromOrder(Order order);
+Order ToOrder(CodeWord code);
+
+}  // namespace tca
 
 }  // namespace wenmap

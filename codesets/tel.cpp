@@ -22,30 +22,30 @@ constexpr int kLastSymbolOrder = kLastSymbolCodeNumber - kCodeNumberShift;
 
 }  // namespace
 
-CodeWord TELcode(Order tel) {
-  int order = tel;
-  if (order >= kFirstSymbolOrder && order <= kLastSymbolOrder) order += kCodeNumberShift;
-  if (IsSingleByteOrder(static_cast<Order>(order))) return Bytes(static_cast<std::uint8_t>(order - kSingleByteBase));
-  if (order >= 0 && order <= kLastSymbolCodeNumber) return kHighRow.Encode(kFirstLead, order);
-  if (order >= kFirstSecondNumber && order <= kLastSecondNumber) {
-    return kLowRow.Encode(kFirstLead, order - kFirstSecondNumber);
+// A telegraph symbol comes back from the symbol mapping as its code number minus kCodeNumberShift.
+CodeWord telegraph::FromOrder(Order order) {
+  const Order number = order >= kFirstSymbolOrder && order <= kLastSymbolOrder ? order + kCodeNumberShift : order;
+  if (IsSingleByteOrder(number)) return Bytes(static_cast<std::uint8_t>(number - kSingleByteBase));
+  if (number >= 0 && number <= kLastSymbolCodeNumber) return kHighRow.Encode(kFirstLead, number);
+  if (number >= kFirstSecondNumber && number <= kLastSecondNumber) {
+    return kLowRow.Encode(kFirstLead, number - kFirstSecondNumber);
   }
   return CodeWord{};
 }
 
-Order TELorder(CodeWord tel) {
-  const std::uint8_t lead = tel.Byte[0];
-  const std::uint8_t trail = tel.Byte[1];
-  if (tel.single()) return SingleByteOrder(lead);
+Order telegraph::ToOrder(CodeWord code) {
+  const std::uint8_t lead = code.Byte[0];
+  const std::uint8_t trail = code.Byte[1];
+  if (code.single()) return SingleByteOrder(lead);
   if (lead < kFirstLead || lead > kLastLead) return kInvalid;
   if (kHighRow.IsSecondByte(trail)) {
-    const int p = kHighRow.Position(kFirstLead, tel);
+    const int p = kHighRow.Position(kFirstLead, code);
     if (p <= kLastMainNumber) return static_cast<Order>(p);
     if (p <= kLastSymbolCodeNumber) return static_cast<Order>(p - kSymbolReadShift);
     return kInvalid;
   }
   if (kLowRow.IsSecondByte(trail)) {
-    const int q = kLowRow.Position(kFirstLead, tel);
+    const int q = kLowRow.Position(kFirstLead, code);
     return q <= kLastSecondNumber - kFirstSecondNumber ? static_cast<Order>(kFirstSecondNumber + q) : kInvalid;
   }
   return kInvalid;

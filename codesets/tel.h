@@ -1,7 +1,7 @@
 // Telegraph code: telegraph numbers laid out in rows of 94 cells.
 #pragma once
 
-#include "engine/codeword.h"
+#include "core/codeword.h"
 
 namespace wenmap {
 
@@ -15,7 +15,11 @@ inline constexpr Order kLastSecondNumber = 28489;
 // The symbol mapping hands a telegraph symbol back as its code number minus this.
 inline constexpr int kCodeNumberShift = 10000;
 
-CodeWord TELcode(Order tel);
-Order TELorder(CodeWord tel);
+namespace telegraph {
+
+CodeWord FromOrder(Order order);
+Order ToOrder(CodeWord code);
+
+}  // namespace telegraph
 
 }  // namespace wenmap

@@ -24,11 +24,11 @@ constexpr std::uint8_t Continuation(Order scalar, int shift) {
 
 }  // namespace
 
-Order UTF8order(CodeWord code) {
+Order utf8::ToOrder(CodeWord code) {
   const std::uint8_t lead = code.Byte[0];
   if (code.single()) return lead < 0x80 ? SingleByteOrder(lead) : kInvalid;
-  const int length = Utf8CodeLength(code.Byte.data(), 4);
-  if (!Utf8WellFormed(code.Byte.data(), length)) return kInvalid;
+  const int length = utf8::CodeLength(code.Byte.data(), 4);
+  if (!utf8::WellFormed(code.Byte.data(), length)) return kInvalid;
   for (int i = length; i < 4; ++i) {
     if (code.Byte[i] != 0) return kInvalid;
   }
@@ -37,7 +37,7 @@ Order UTF8order(CodeWord code) {
   return scalar;
 }
 
-CodeWord UTF8code(Order order) {
+CodeWord utf8::FromOrder(Order order) {
   if (order >= kSingleByteBase && order < SingleByteOrder(0x80)) return Bytes(static_cast<std::uint8_t>(order - kSingleByteBase));
   if (order < 0x80 || order > kLastScalar || IsSurrogate(order)) return CodeWord{};
   if (order < 0x800) return Bytes(Lead(order, 2), Continuation(order, 0));

@@ -2,6 +2,7 @@
 // the output needs in front of them.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -43,15 +44,19 @@ struct OutputTable {
   bool asciiCopies = false;
 };
 
+// Whether some code of `codes` needs the output in SI or in SO.
+template <typename Codes>
+bool NeedsShifts(const Codes& codes) {
+  return std::any_of(codes.begin(), codes.end(), [](const CompiledCode& code) { return code.shift != NeedsShift::None; });
+}
+
 // Whether the compiled code writes `byte` unchanged from an output that stands in SI.
 constexpr bool CopiesItself(const CompiledCode& code, int byte) {
   return code.inLength == 1 && code.length == 1 && code.bytes == static_cast<std::uint32_t>(byte) &&
          code.shift != NeedsShift::SO && code.outcome == Outcome::Kept;
 }
 
-inline constexpr OutputShift kShiftedOut{FlagOff, FlagOn};
-
-constexpr OutputShift ShiftState(bool shiftedOut) { return shiftedOut ? kShiftedOut : OutputShift{}; }
+constexpr OutputShift ShiftState(bool shiftedOut) { return shiftedOut ? OutputShift::SO : OutputShift::SI; }
 
 // Stores a compiled code after the shift it needs; `shiftedOut` is the output's state. The room
 // for four output bytes per input byte allows the store of all four.
@@ -92,17 +97,17 @@ CompiledCode CompileOutput(Convert convert) {
     std::memcpy(&written.bytes, bytes.data(), 4);
     return written;
   };
-  const Written si = write(OutputShift{}), so = write(kShiftedOut);
+  const Written si = write(OutputShift::SI), so = write(OutputShift::SO);
   if (si.length > 4 || so.length > 4) return CompiledCode{};
-  if (si.bytes == so.bytes && si.length == so.length && si.after == OutputShift{} && so.after == kShiftedOut) {
+  if (si.bytes == so.bytes && si.length == so.length && si.after == OutputShift::SI && so.after == OutputShift::SO) {
     entry.bytes = si.bytes;
     entry.length = static_cast<std::uint8_t>(si.length);
-  } else if (si.after == OutputShift{} && so.after == OutputShift{} && so.length == si.length + 1 &&
+  } else if (si.after == OutputShift::SI && so.after == OutputShift::SI && so.length == si.length + 1 &&
              so.bytes == (kSI | si.bytes << 8)) {
     entry.bytes = si.bytes;
     entry.length = static_cast<std::uint8_t>(si.length);
     entry.shift = NeedsShift::SI;
-  } else if (si.after == kShiftedOut && so.after == kShiftedOut && si.length == so.length + 1 &&
+  } else if (si.after == OutputShift::SO && so.after == OutputShift::SO && si.length == so.length + 1 &&
              si.bytes == (kSO | so.bytes << 8)) {
     entry.bytes = so.bytes;
     entry.length = static_cast<std::uint8_t>(so.length);

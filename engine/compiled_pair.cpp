@@ -33,25 +33,13 @@ struct Position {
   st.out = ShiftState(at.shiftedOut);
   InputCursor cursor{at.p, textEnd};
   pair.convertNext(st, cursor, at.out);
-  return {cursor.next, at.out, st.out.SOf1 != FlagOff, false};
+  return {cursor.next, at.out, st.out == OutputShift::SO, false};
 }
 
-// Counts the substituted code of `inLength` bytes that ends at `next`.
+// Counts the substituted code of `inLength` bytes (one to four) that ends at `next`.
 [[gnu::noinline]] void Note(RunState& st, Outcome outcome, const std::uint8_t* next, int inLength) {
-  const CodeWord input = Bytes(next[-inLength], inLength == 2 ? next[-1] : 0);
-  st.Note(outcome == Outcome::Invalid ? st.invalid : st.unmapped, next, input);
-}
-
-// Counts the substituted code of one to three bytes that ends at `next`, read by its scalar value.
-[[gnu::noinline]] void NoteSequence(RunState& st, Outcome outcome, const std::uint8_t* next, int inLength) {
   CodeWord input;
   std::memcpy(input.Byte.data(), next - inLength, static_cast<std::size_t>(inLength));
-  st.Note(outcome == Outcome::Invalid ? st.invalid : st.unmapped, next, input);
-}
-
-// Counts the substituted four-byte code that ends at `next`.
-[[gnu::noinline]] void NoteWide(RunState& st, Outcome outcome, const std::uint8_t* next) {
-  const CodeWord input = Bytes(next[-4], next[-3], next[-2], next[-1]);
   st.Note(outcome == Outcome::Invalid ? st.invalid : st.unmapped, next, input);
 }
 
@@ -62,7 +50,7 @@ template <bool SkipAscii, bool Shifts>
 Conversion::Result Run(const CompiledPair& pair, RunState& st, const std::uint8_t* begin, const std::uint8_t* end,
                        std::uint8_t* out, bool last) {
   const std::uint8_t* p = begin;
-  bool shiftedOut = st.out.SOf1 != FlagOff;
+  bool shiftedOut = st.out == OutputShift::SO;
   // The table's fields in locals too, since the stores to the output could alias the table.
   const CompiledCode* const codes = pair.codes.data();
   const bool* const general = pair.general.data();
@@ -80,7 +68,7 @@ Conversion::Result Run(const CompiledPair& pair, RunState& st, const std::uint8_
         if (code.inLength != 0) {
           PutCompiled(code, out, shiftedOut, Shifts);
           p += kLongestPlainCode;
-          if (code.outcome != Outcome::Kept) [[unlikely]] NoteWide(st, code.outcome, p);
+          if (code.outcome != Outcome::Kept) [[unlikely]] Note(st, code.outcome, p, kLongestPlainCode);
           return true;
         }
       }
@@ -177,7 +165,7 @@ template <bool SkipAscii, bool Shifts>
 Conversion::Result RunByScalar(const CompiledPair& pair, RunState& st, const std::uint8_t* begin,
                                const std::uint8_t* end, std::uint8_t* out, bool last) {
   const std::uint8_t* p = begin;
-  bool shiftedOut = st.out.SOf1 != FlagOff;
+  bool shiftedOut = st.out == OutputShift::SO;
   const CompiledCode* const codes = pair.codes.data();
   const bool complete = pair.complete;
   while (p < end) {
@@ -197,7 +185,7 @@ Conversion::Result RunByScalar(const CompiledPair& pair, RunState& st, const std
     }
     PutCompiled(code, out, shiftedOut, Shifts);
     p += inLength;
-    if (code.outcome != Outcome::Kept) [[unlikely]] NoteSequence(st, code.outcome, p, inLength);
+    if (code.outcome != Outcome::Kept) [[unlikely]] Note(st, code.outcome, p, inLength);
   }
   st.out = ShiftState(shiftedOut);
   return {p, out};

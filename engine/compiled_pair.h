@@ -87,8 +87,8 @@ inline bool FindTwoByteBounds(CompiledPair& pair) {
 // frequently used character in four bytes.
 template <int In, int Out>
 void CompileWideCodes(CompiledPair& pair) {
-  OutputShift unused;
-  const CodeWord lead = Pair<In, Out>::in.code(kFirstLessFrequent, unused);
+  OutputShift unused = OutputShift::SI;
+  const CodeWord lead = Pair<In, Out>::in.fromOrder(kFirstLessFrequent, unused);
   pair.wideLead = 0;
   if (lead.Byte[2] == 0 || lead.Byte[3] == 0) return;
   pair.wideLead = static_cast<std::uint16_t>(lead.Byte[0] | lead.Byte[1] << 8);
@@ -116,21 +116,18 @@ std::unique_ptr<CompiledPair> BuildScalarTable() {
   pair->codes[0] = {0, 1, 1, NeedsShift::None, Outcome::Kept};  // a zero byte is copied, between texts
   for (Order scalar = 1; scalar < 0x10000; ++scalar) {
     if (IsSurrogate(scalar)) continue;
-    const CodeWord code = scalar < 0x80 ? Bytes(static_cast<std::uint8_t>(scalar)) : UTF8code(scalar);
-    const int length = Utf8SequenceLength(code.Byte[0]);
+    const CodeWord code = scalar < 0x80 ? Bytes(static_cast<std::uint8_t>(scalar)) : utf8::FromOrder(scalar);
+    const int length = utf8::SequenceLength(code.Byte[0]);
     pair->codes[scalar] = Compile<In, Out>(code.Byte.data(), length, length);
   }
-  pair->shifts = std::any_of(pair->codes.begin(), pair->codes.end(),
-                             [](const CompiledCode& code) { return code.shift != NeedsShift::None; });
+  pair->shifts = NeedsShifts(pair->codes);
   pair->complete = true;
   for (Order scalar = 0; scalar < 0x10000; ++scalar) {
     pair->complete &= IsSurrogate(scalar) || pair->codes[scalar].inLength != 0;
   }
   pair->asciiCopies = true;
   for (int byte = 1; byte < 0x80; ++byte) {
-    const CompiledCode& entry = pair->codes[byte];
-    pair->asciiCopies &= entry.inLength == 1 && entry.length == 1 && entry.bytes == std::uint32_t(byte) &&
-                         entry.shift != NeedsShift::SO && entry.outcome == Outcome::Kept;
+    pair->asciiCopies &= CopiesItself(pair->codes[byte], byte);
   }
   return pair;
 }
@@ -163,8 +160,7 @@ std::unique_ptr<CompiledPair> BuildCompiledPair() {
       }
     }
     if (!compiled_detail::FindTwoByteBounds(*pair)) return nullptr;
-    pair->shifts = std::any_of(pair->codes.begin(), pair->codes.end(),
-                               [](const CompiledCode& code) { return code.shift != NeedsShift::None; });
+    pair->shifts = NeedsShifts(pair->codes);
     compiled_detail::CompileWideCodes<In, Out>(*pair);
     pair->asciiCopies = true;
     for (int byte = 1; byte < 0x80; ++byte) {
@@ -189,7 +185,7 @@ template <int In, int Out>
 void CompileSteadyCodes(OutputTable& table) {
   const auto compile = [&](SteadyKind kind, CodeWord code) {
     InputShift shift = SteadyShift(kind);
-    const auto index = static_cast<std::size_t>(Pair<In, Out>::in.order(code, shift) - kFirstSymbol);
+    const auto index = static_cast<std::size_t>(Pair<In, Out>::in.toOrder(code, shift) - kFirstSymbol);
     return index < table.codes.size() ? table.codes[index] : CompiledCode{};
   };
   table.steady[kSteadySingle].resize(256);
@@ -231,8 +227,7 @@ std::unique_ptr<OutputTable> BuildOutputTable() {
             [&](RunState& st, Outcome& outcome) { return P::ConvertOrder(order, st, outcome); });
       }
     }
-    table->shifts = std::any_of(table->codes.begin(), table->codes.end(),
-                                [](const CompiledCode& code) { return code.shift != NeedsShift::None; });
+    table->shifts = NeedsShifts(table->codes);
     if constexpr (kCodeSets[In].runs == CodeSet::Runs::Escape) CompileSteadyCodes<In, Out>(*table);
     // The codes of single bytes in SI: by code, or the escape reader's steady ones.
     const std::vector<CompiledCode>& singles = table->byCode ? table->codes : table->steady[kSteadySingle];

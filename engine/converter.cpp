@@ -1,7 +1,6 @@
 // The C++ interface over a Conversion: input the conversion leaves is held and handed in again in
 // front of the next bytes, and output that does not fit the caller's room waits in the object.
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "engine/conversion.h"
@@ -53,6 +52,18 @@ std::span<const unsigned char> NoBytes() {
 // that the output waiting in the object stays small.
 constexpr std::size_t kStepWithoutRoom = 4096;
 
+SubstitutePolicy PolicyOf(Policy policy) {
+  switch (policy) {
+    case Policy::skip:
+      return SubstitutePolicy::Skip;
+    case Policy::stop:
+      return SubstitutePolicy::Stop;
+    case Policy::substitute:
+      break;
+  }
+  return SubstitutePolicy::Write;
+}
+
 }  // namespace
 
 std::span<const CodeSetInfo> code_sets() { return kCodeSetInfos; }
@@ -61,12 +72,15 @@ UnknownCodeSet::UnknownCodeSet(std::string_view name)
     : std::invalid_argument("unknown code set: " + std::string(name)), name_(name) {}
 
 struct Converter::State {
-  State(int from, int to, Options options) : options(options), conversion(from, to) {}
+  State(int from, int to, Options options)
+      : options(options),
+        conversion(from, to, Conversion::Path::Compiled, PolicyOf(options.policy), options.record) {}
 
   // Gives waiting output into `out` from `written` on; true when none is left waiting.
   bool GivePending(std::span<unsigned char> out, std::size_t& written) {
     const std::size_t n = std::min(pending.size() - pendingFrom, out.size() - written);
-    std::memcpy(out.data() + written, pending.data() + pendingFrom, n);
+    const auto from = pending.begin() + static_cast<std::ptrdiff_t>(pendingFrom);
+    std::copy_n(from, n, out.begin() + static_cast<std::ptrdiff_t>(written));
     written += n;
     pendingFrom += n;
     if (pendingFrom < pending.size()) return false;
@@ -76,9 +90,12 @@ struct Converter::State {
   }
 
   // Converts `piece` behind the held bytes into `out` from `written` on, or into the waiting
-  // output where the room is short, and holds what the conversion leaves.
-  void Step(std::span<const unsigned char> piece, std::span<unsigned char> out, std::size_t& written, bool last) {
+  // output where the room is short, and holds what the conversion leaves. Returns how many bytes
+  // of the piece it took: all, unless the conversion stops in front of a code.
+  std::size_t Step(std::span<const unsigned char> piece, std::span<unsigned char> out, std::size_t& written,
+                   bool last) {
     std::span<const unsigned char> source = piece.empty() ? NoBytes() : piece;
+    const std::size_t heldBefore = held.size();
     if (!held.empty()) {
       held.insert(held.end(), piece.begin(), piece.end());
       source = held;
@@ -95,11 +112,16 @@ struct Converter::State {
       pending.resize(produced);
     }
     const auto consumed = static_cast<std::size_t>(result.read - source.data());
+    if (conversion.stopped()) {
+      held.clear();
+      return consumed > heldBefore ? consumed - heldBefore : 0;
+    }
     if (held.empty()) {
       held.assign(source.begin() + static_cast<std::ptrdiff_t>(consumed), source.end());
     } else {
       held.erase(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(consumed));
     }
+    return piece.size();
   }
 
   // How much of `remaining` input bytes the next step takes, with `room` bytes of output left.
@@ -113,6 +135,11 @@ struct Converter::State {
     return {status, read, written, TallyOf(conversion.invalid()), TallyOf(conversion.unmapped())};
   }
 
+  // After a stop: the code it stopped at is the one substitution counted.
+  Result Stopped(std::size_t read, std::size_t written) const {
+    return Done(conversion.invalid().count != 0 ? Status::stopped_invalid : Status::stopped_unmapped, read, written);
+  }
+
   Options options;
   Conversion conversion;
   std::vector<std::uint8_t> held;     // input the conversion left, given again before the next
@@ -121,9 +148,7 @@ struct Converter::State {
 };
 
 Converter::Converter(std::string_view from, std::string_view to, Options options)
-    : state_(std::make_unique<State>(CodeSetNumber(from), CodeSetNumber(to), options)) {
-  if (options.policy != Policy::substitute || options.record) throw std::invalid_argument("policy not available yet");
-}
+    : state_(std::make_unique<State>(CodeSetNumber(from), CodeSetNumber(to), options)) {}
 
 Converter::Converter(Converter&&) noexcept = default;
 Converter& Converter::operator=(Converter&&) noexcept = default;
@@ -133,12 +158,13 @@ Result Converter::convert(std::span<const unsigned char> in, std::span<unsigned 
   State& st = *state_;
   std::size_t read = 0, written = 0;
   if (!st.GivePending(out, written)) return st.Done(Status::output_full, read, written);
+  if (st.conversion.stopped()) return st.Stopped(read, written);
   while (read < in.size() || last) {
     const std::size_t take = st.StepSize(in.size() - read, out.size() - written);
     const bool stepLast = last && read + take == in.size();
-    st.Step(in.subspan(read, take), out, written, stepLast);
-    read += take;
+    read += st.Step(in.subspan(read, take), out, written, stepLast);
     if (!st.GivePending(out, written)) return st.Done(Status::output_full, read, written);
+    if (st.conversion.stopped()) return st.Stopped(read, written);
     if (stepLast) break;
   }
   return st.Done(Status::input_empty, read, written);
@@ -159,6 +185,7 @@ Result Converter::convert_text(std::span<const unsigned char> in, std::span<unsi
   if (in.empty()) in = NoBytes();
   std::size_t written = 0;
   if (!st.GivePending(out, written)) return st.Done(Status::output_full, 0, written);
+  if (st.conversion.stopped()) return st.Stopped(0, written);
   const std::size_t room = Conversion::Room(in.size());
   const bool direct = room <= out.size() - written;
   if (!direct) st.pending.resize(room);
@@ -171,6 +198,10 @@ Result Converter::convert_text(std::span<const unsigned char> in, std::span<unsi
     st.pending.resize(produced);
   }
   const bool given = st.GivePending(out, written);
+  if (st.conversion.stopped()) {
+    const auto read = static_cast<std::size_t>(st.conversion.state().stop - in.data());
+    return given ? st.Stopped(read, written) : st.Done(Status::output_full, read, written);
+  }
   return st.Done(given ? Status::input_empty : Status::output_full, in.size(), written);
 }
 
@@ -196,7 +227,13 @@ void Converter::reset() {
 Tally Converter::invalid() const { return TallyOf(state_->conversion.invalid()); }
 Tally Converter::unmapped() const { return TallyOf(state_->conversion.unmapped()); }
 
-std::vector<Substitution> Converter::take_substitutions() { return {}; }
+std::vector<Substitution> Converter::take_substitutions() {
+  std::vector<Substitution> substitutions;
+  for (const SubstitutionRecord& record : state_->conversion.TakeRecords()) {
+    substitutions.push_back({record.offset, BytesOf(record.code), record.unmapped ? Kind::unmapped : Kind::invalid});
+  }
+  return substitutions;
+}
 
 const CodeSetInfo& Converter::from() const { return kCodeSetInfos[state_->conversion.in()]; }
 const CodeSetInfo& Converter::to() const { return kCodeSetInfos[state_->conversion.out()]; }

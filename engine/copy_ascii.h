@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "framings/gp_esc.h"
+#include "framings/shift_state.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -26,7 +26,7 @@ struct Pair {
       outcome = Outcome::Invalid;
       return kFirstSymbol;
     }
-    if (order >= -1000 && order <= -744) return order;  // single byte
+    if (IsSingleByteOrder(order)) return order;
     if constexpr (kFromUnicode) {
       order = UnicodeToNsc(order);
       if (order == kNoNscCounterpart) {
@@ -50,14 +50,14 @@ struct Pair {
   // where it has no code (so never a zero byte).
   static CodeWord ConvertOrder(Order order, RunState& st, Outcome& outcome) {
     outcome = Outcome::Kept;
-    const CodeWord result = out.code(MapOrder(order, outcome), st.out);
+    const CodeWord result = out.fromOrder(MapOrder(order, outcome), st.out);
     if (!result.zero()) return result;
     if (outcome == Outcome::Kept) outcome = Outcome::Unmapped;
     return out.substitute;
   }
 
   static CodeWord ConvertCode(CodeWord code, RunState& st, Outcome& outcome) {
-    return ConvertOrder(in.order(code, st.in), st, outcome);
+    return ConvertOrder(in.toOrder(code, st.in), st, outcome);
   }
 
   static void Note(RunState& st, Outcome outcome, const std::uint8_t* next, CodeWord code) {
@@ -66,14 +66,27 @@ struct Pair {
   }
 
   // Reads one code from `cursor`, writes its conversion and counts a substitution. False when
-  // the text ended before a character.
+  // the text ended before a character, or when the run stops in front of the code.
   static bool ConvertNext(RunState& st, InputCursor& cursor, std::uint8_t*& o) {
+    const std::uint8_t* const start = cursor.next;
+    const InputShift inBefore = st.in;
     const CodeWord code = in.read(cursor, st.in);
     if (code.zero()) return false;
     Outcome outcome;
-    out.write(ConvertCode(code, st, outcome), o, st.out);
+    const OutputShift outBefore = st.out;
+    const CodeWord converted = ConvertCode(code, st, outcome);
     Note(st, outcome, cursor.next, code);
-    return true;
+    if (outcome == Outcome::Kept || st.policy == SubstitutePolicy::Write) [[likely]] {
+      out.write(converted, o, st.out);
+      return true;
+    }
+    // Nothing is written for it; a stop also leaves the input as it stood in front of it.
+    st.out = outBefore;
+    if (st.policy == SubstitutePolicy::Skip) return true;
+    st.in = inBefore;
+    cursor.next = start;
+    st.stop = start;
+    return false;
   }
 
   // The same with the output of the code, or of its order, taken from `table` where it holds it;
@@ -83,7 +96,7 @@ struct Pair {
                                                  std::uint8_t*& o, const OutputTable& table, bool& shiftedOut) {
     const CodeWord code = in.read(cursor, shift);
     if (code.zero()) return false;
-    const std::uint32_t index = table.byCode ? code.code() : static_cast<std::uint32_t>(in.order(code, shift) - kFirstSymbol);
+    const std::uint32_t index = table.byCode ? code.code() : static_cast<std::uint32_t>(in.toOrder(code, shift) - kFirstSymbol);
     if (index < table.codes.size() && table.codes[index].inLength != 0) {
       const CompiledCode& compiled = table.codes[index];
       PutCompiled(compiled, o, shiftedOut, table.shifts);
@@ -92,9 +105,9 @@ struct Pair {
     }
     st.out = ShiftState(shiftedOut);
     Outcome outcome;
-    const Order order = table.byCode ? in.order(code, shift) : static_cast<Order>(index) + kFirstSymbol;
+    const Order order = table.byCode ? in.toOrder(code, shift) : static_cast<Order>(index) + kFirstSymbol;
     out.write(ConvertOrder(order, st, outcome), o, st.out);
-    shiftedOut = st.out.SOf1 != FlagOff;
+    shiftedOut = st.out == OutputShift::SO;
     Note(st, outcome, cursor.next, code);
     return true;
   }
@@ -133,7 +146,7 @@ struct Pair {
   // a code that the reader ends early or that the table leaves to the general path.
   static void ConvertSisoRun(RunState& st, InputShift& shift, InputCursor& cursor, std::uint8_t*& o,
                              const OutputTable& table, bool& shiftedOut) {
-    bool inSO = shift.SOf != FlagOff;
+    bool inSO = shift.locking == GSet::G1;
     bool shifted = false;
     for (;;) {
       if (!inSO) CopyAsciiInSI(cursor, o, table, shiftedOut);
@@ -145,7 +158,7 @@ struct Pair {
         ++cursor.next;
         continue;
       }
-      const int length = SisoCodeLength(inSO, cursor.next, cursor.end - cursor.next);
+      const int length = siso::CodeLength(inSO, cursor.next, cursor.end - cursor.next);
       if (length == 0) break;
       const CodeWord code = Bytes(first, length == 2 ? cursor.next[1] : 0);
       const CompiledCode& compiled = table.codes[code.code()];
@@ -155,33 +168,33 @@ struct Pair {
       if (compiled.outcome != Outcome::Kept) [[unlikely]] Note(st, compiled.outcome, cursor.next, code);
     }
     if (shifted) {
-      shift.SOf = inSO ? FlagOn : FlagOff;
-      shift.SIf = inSO ? FlagOff : FlagOn;
+      shift.locking = inSO ? GSet::G1 : GSet::G0;
     }
   }
 
   // One text without zero bytes, with the outputs of `table` when given. Held bytes of an
   // unrecognised escape sequence are given back before the text ends. Output that stands out of
-  // SI at the end of the text gets an SI, after which its next double-byte code opens with SO again.
+  // SI at the end of the text gets an SI, after which its next double-byte code opens with SO
+  // again; a text that a stop ends is left as it stands.
   [[gnu::flatten]] static std::uint8_t* Text(RunState& st, const std::uint8_t* begin, const std::uint8_t* end,
                                              std::uint8_t* o, const OutputTable* table) {
     InputCursor cursor{begin, end};
     if (table == nullptr) {
-      while ((!cursor.AtEnd() || st.in.Ctrl_cnt != 0) && ConvertNext(st, cursor, o)) {
+      while ((!cursor.AtEnd() || st.in.heldCount != 0) && ConvertNext(st, cursor, o)) {
       }
     } else {
-      bool shiftedOut = st.out.SOf1 != FlagOff;
+      bool shiftedOut = st.out == OutputShift::SO;
       InputShift shift = st.in;
       do {
         if constexpr (in.runs == CodeSet::Runs::Escape) ConvertEscapeRun(st, shift, cursor, o, *table, shiftedOut);
         if constexpr (in.runs == CodeSet::Runs::SoSi) ConvertSisoRun(st, shift, cursor, o, *table, shiftedOut);
-      } while ((!cursor.AtEnd() || shift.Ctrl_cnt != 0) && ConvertNext(st, shift, cursor, o, *table, shiftedOut));
+      } while ((!cursor.AtEnd() || shift.heldCount != 0) && ConvertNext(st, shift, cursor, o, *table, shiftedOut));
       st.in = shift;
       st.out = ShiftState(shiftedOut);
     }
-    if (out.closesWithSI && st.in.SIf == FlagOff) {
+    if (out.closesWithSI && !st.in.InSI() && st.stop == nullptr) {
       out.write(Bytes(kSI), o, st.out);
-      st.out = OutputShift{};
+      st.out = OutputShift::SI;
     }
     return o;
   }

@@ -3,15 +3,15 @@
 
 namespace wenmap {
 
-Order IDent(Order order) { return order; }
+Order Identity(Order order) { return order; }
 
-Order IbmToTelegraph(Order order) { return TCA2TEL(IBM2NSC(order)); }
-Order TelegraphToIbm(Order order) { return NSC2IBM(TEL2TCA(order)); }
-Order IbmToUnicode(Order order) { return NscToUnicode(IBM2NSC(order)); }
-Order TelegraphToUnicode(Order order) { return NscToUnicode(TEL2TCA(order)); }
+Order IbmToTelegraph(Order order) { return TcaToTelegraph(IbmToNsc(order)); }
+Order TelegraphToIbm(Order order) { return NscToIbm(TelegraphToTca(order)); }
+Order IbmToUnicode(Order order) { return NscToUnicode(IbmToNsc(order)); }
+Order TelegraphToUnicode(Order order) { return NscToUnicode(TelegraphToTca(order)); }
 
-Order SymblTab(int InCodeNo, int OutCodeNo, Order order) {
-  return MapSymbol(kCodeSets[InCodeNo], kCodeSets[OutCodeNo], order).order;
+Order CarrySymbol(int in, int out, Order order) {
+  return MapSymbol(kCodeSets[in], kCodeSets[out], order).order;
 }
 
 }  // namespace wenmap

@@ -14,10 +14,10 @@
 #include "codesets/tca.h"
 #include "codesets/tel.h"
 #include "codesets/utf8.h"
-#include "engine/codeword.h"
-#include "framings/gp_byte.h"
-#include "framings/gp_esc.h"
-#include "framings/gp_siso.h"
+#include "core/codeword.h"
+#include "framings/plain.h"
+#include "framings/iso2022.h"
+#include "framings/siso.h"
 #include "framings/utf8.h"
 #include "mappings/ibm_nsc.h"
 #include "mappings/symbol.h"
@@ -47,8 +47,8 @@ struct CodeSet {
   Family family;
   Reader read;
   Writer write;
-  CodeToOrder order;
-  OrderToCode code;
+  CodeToOrder toOrder;
+  OrderToCode fromOrder;
   SymbolKeyStep symbolKey;
   SymbolOrderStep symbolOrder;
   CodeWord substitute;          // the output for a code that has no counterpart
@@ -56,7 +56,7 @@ struct CodeSet {
   bool statefulReader = false;  // its reader keeps shift state from byte to byte
   bool statefulOrder = false;   // its code-to-order routine reads that shift state
   // Runs of codes that the compiled path reads without the reader: those of the escape framing's
-  // steady states (SteadyCodeAt), or those between SO and SI (SisoCodeLength).
+  // steady states (SteadyCodeAt), or those between SO and SI (siso::CodeLength).
   enum class Runs : std::uint8_t { None, Escape, SoSi } runs = Runs::None;
 };
 
@@ -99,52 +99,52 @@ inline constexpr int kCodeSetCount = 9;
 
 inline constexpr std::array<CodeSet, kCodeSetCount> kCodeSets = [] {
   using namespace registry_detail;
-  constexpr Reader get2 = PlainReader<Get2Byte>;
-  constexpr Writer put2 = PlainWriter<Put2Byte>;
+  constexpr Reader get2 = PlainReader<plain::Read>;
+  constexpr Writer put2 = PlainWriter<plain::Write>;
   return std::array<CodeSet, kCodeSetCount>{{
       {.letter = 'B', .name = "BIG5", .alias = nullptr, .title = "BIG5",
        .about = "Big5, the code of Traditional Chinese text in Taiwan and Hong Kong", .family = Family::Ibm,
-       .read = get2, .write = put2, .order = PlainOrder<BIG5ordr>, .code = PlainCode<BIG5code>,
-       .symbolKey = CommonOfBig5, .symbolOrder = Big5Symbol, .substitute = Bytes(0xA1, 0x40)},
+       .read = get2, .write = put2, .toOrder = PlainOrder<big5::ToOrder>, .fromOrder = PlainCode<big5::FromOrder>,
+       .symbolKey = big5::SymbolKey, .symbolOrder = big5::SymbolOrder, .substitute = Bytes(0xA1, 0x40)},
       {.letter = 'I', .name = "IBM5550", .alias = "IBM-5550", .title = "IBM 5550",
        .about = "the double-byte code of the IBM 5550 personal computers", .family = Family::Ibm, .read = get2,
-       .write = put2, .order = PlainOrder<IBMorder>, .code = PlainCode<IBMcode>, .symbolKey = Ibm5550SymbolKey,
-       .symbolOrder = Ibm5550Symbol, .substitute = Bytes(0x81, 0x40)},
+       .write = put2, .toOrder = PlainOrder<ibm5550::ToOrder>, .fromOrder = PlainCode<ibm5550::FromOrder>, .symbolKey = ibm5550::SymbolKey,
+       .symbolOrder = ibm5550::SymbolOrder, .substitute = Bytes(0x81, 0x40)},
       {.letter = 'N', .name = "NSC", .alias = nullptr, .title = "NSC internal code",
        .about = "CNS 11643 planes 1 and 2 in two bytes, plane 2 with a low second byte", .family = Family::Nsc,
-       .read = get2, .write = put2, .order = PlainOrder<NSCorder>, .code = PlainCode<NSCcode>,
-       .symbolKey = CommonOfNsc, .symbolOrder = NscSymbol, .substitute = Bytes(0xA1, 0xA1)},
+       .read = get2, .write = put2, .toOrder = PlainOrder<nsc::ToOrder>, .fromOrder = PlainCode<nsc::FromOrder>,
+       .symbolKey = nsc::SymbolKey, .symbolOrder = nsc::SymbolOrder, .substitute = Bytes(0xA1, 0xA1)},
       {.letter = 'E', .name = "EUC-TW", .alias = "EUC", .title = "EUC",
        .about = "EUC-TW: CNS 11643 plane 1 in two bytes, plane 2 as 0x8E 0xA2 row cell", .family = Family::Nsc,
-       .read = PlainReader<Get4Byte>, .write = PlainWriter<Put4Byte>, .order = PlainOrder<EUCorder>,
-       .code = PlainCode<EUCcode>, .symbolKey = CommonOfNsc, .symbolOrder = NscSymbol,
+       .read = PlainReader<euc::Read>, .write = PlainWriter<euc::Write>, .toOrder = PlainOrder<euc::ToOrder>,
+       .fromOrder = PlainCode<euc::FromOrder>, .symbolKey = nsc::SymbolKey, .symbolOrder = nsc::SymbolOrder,
        .substitute = Bytes(0xA1, 0xA1)},
       {.letter = 'T', .name = "TCA", .alias = nullptr, .title = "TCA",
        .about = "the two-byte code of TCA, CNS 11643 characters in rows of 188 cells", .family = Family::Nsc,
-       .read = get2, .write = put2, .order = PlainOrder<TCAorder>, .code = PlainCode<TCAcode>,
-       .symbolKey = CommonOfNsc, .symbolOrder = NscSymbol, .substitute = Bytes(0x81, 0x30)},
+       .read = get2, .write = put2, .toOrder = PlainOrder<tca::ToOrder>, .fromOrder = PlainCode<tca::FromOrder>,
+       .symbolKey = nsc::SymbolKey, .symbolOrder = nsc::SymbolOrder, .substitute = Bytes(0x81, 0x30)},
       {.letter = 'L', .name = "TELEGRAPH", .alias = "TEL", .title = "telegraph code",
        .about = "Chinese telegraph code: four-digit numbers carried as two-byte codes",
-       .family = Family::Telegraph, .read = get2, .write = put2, .order = PlainOrder<TELorder>,
-       .code = PlainCode<TELcode>, .symbolKey = TelegraphSymbolKey, .symbolOrder = TelegraphSymbolOrder,
+       .family = Family::Telegraph, .read = get2, .write = put2, .toOrder = PlainOrder<telegraph::ToOrder>,
+       .fromOrder = PlainCode<telegraph::FromOrder>, .symbolKey = telegraph::SymbolKey, .symbolOrder = telegraph::SymbolOrder,
        .substitute = Bytes(0xF5, 0xD1)},
       {.letter = 'H', .name = "IBMHOST", .alias = "IBM-HOST", .title = "IBM host",
        .about = "IBM host double-byte code: runs opened by SO (0x0E) and closed by SI (0x0F)",
-       .family = Family::Ibm, .read = GetSISO, .write = PutSISO, .order = PlainOrder<IBMHordr>,
-       .code = PlainCode<IBMHcode>, .symbolKey = IbmHostSymbolKey, .symbolOrder = IbmHostSymbol,
+       .family = Family::Ibm, .read = siso::Read, .write = siso::Write, .toOrder = PlainOrder<ibmhost::ToOrder>,
+       .fromOrder = PlainCode<ibmhost::FromOrder>, .symbolKey = ibmhost::SymbolKey, .symbolOrder = ibmhost::SymbolOrder,
        .substitute = Bytes(0x40, 0x40), .closesWithSI = true, .statefulReader = true,
        .runs = CodeSet::Runs::SoSi},
       {.letter = 'P', .name = "NSCP", .alias = nullptr, .title = "NSC with protocol",
        .about = "NSC with protocol: CNS 11643 in a seven-bit ISO/IEC 2022 stream", .family = Family::Nsc,
-       .read = GetESC, .write = PlainWriter<PutESC>, .order = NSCPordr, .code = NSCPcode,
-       .symbolKey = CommonOfNsc, .symbolOrder = NscSymbol, .substitute = Bytes(kSO, 0x21, 0x21),
+       .read = iso2022::Read, .write = PlainWriter<iso2022::Write>, .toOrder = nscp::ToOrder, .fromOrder = nscp::FromOrder,
+       .symbolKey = nsc::SymbolKey, .symbolOrder = nsc::SymbolOrder, .substitute = Bytes(kSO, 0x21, 0x21),
        .closesWithSI = true, .statefulReader = true, .statefulOrder = true, .runs = CodeSet::Runs::Escape},
       // Its input reaches the other families through the NSC numbering (UnicodeToNsc), and with it
       // the NSC symbol step.
       {.letter = 'U', .name = "UTF-8", .alias = "UTF8", .title = "UTF-8", .about = "Unicode in UTF-8",
-       .family = Family::Unicode, .read = PlainReader<GetUTF8>, .write = PlainWriter<PutUTF8>,
-       .order = PlainOrder<UTF8order>, .code = PlainCode<UTF8code>, .symbolKey = CommonOfNsc,
-       .symbolOrder = UnicodeSymbolOrder, .substitute = kReplacementCharacter},
+       .family = Family::Unicode, .read = PlainReader<utf8::Read>, .write = PlainWriter<utf8::Write>,
+       .toOrder = PlainOrder<utf8::ToOrder>, .fromOrder = PlainCode<utf8::FromOrder>, .symbolKey = nsc::SymbolKey,
+       .symbolOrder = utf8::SymbolOrder, .substitute = kReplacementCharacter},
   }};
 }();
 
@@ -197,7 +197,7 @@ constexpr int CodeSetOfName(std::string_view name) {
   return -1;
 }
 
-Order IDent(Order order);
+Order Identity(Order order);
 // Telegraph numbers are reached through TCA's numbering, scalar values through the NSC numbering.
 Order IbmToTelegraph(Order order);
 Order TelegraphToIbm(Order order);
@@ -207,21 +207,21 @@ Order TelegraphToUnicode(Order order);
 // The transform of orders from family `in` into family `out`. Unicode input is first put into the
 // NSC numbering by UnicodeToNsc (see Pair), so it takes the NSC family's transforms.
 constexpr OrderTransform TransformOf(Family in, Family out) {
-  if (in == out) return IDent;
+  if (in == out) return Identity;
   if (out == Family::Unicode) {
     return in == Family::Ibm ? IbmToUnicode : in == Family::Nsc ? NscToUnicode : TelegraphToUnicode;
   }
   switch (in) {
     case Family::Ibm:
-      return out == Family::Nsc ? IBM2NSC : IbmToTelegraph;
+      return out == Family::Nsc ? IbmToNsc : IbmToTelegraph;
     case Family::Nsc:
-      return out == Family::Ibm ? NSC2IBM : TCA2TEL;
+      return out == Family::Ibm ? NscToIbm : TcaToTelegraph;
     case Family::Telegraph:
-      return out == Family::Ibm ? TelegraphToIbm : TEL2TCA;
+      return out == Family::Ibm ? TelegraphToIbm : TelegraphToTca;
     case Family::Unicode:
       return TransformOf(Family::Nsc, out);
   }
-  return IDent;
+  return Identity;
 }
 
 constexpr bool IsSymbolOrder(Order order) { return order >= kFirstSymbol && order < kFirstSymbol + kCommonSymbols; }
@@ -243,7 +243,7 @@ inline MappedSymbol MapSymbol(const CodeSet& in, const CodeSet& out, Order order
   return {key, out.symbolOrder(key)};
 }
 
-// The symbol mapping by code-set numbers.
-Order SymblTab(int InCodeNo, int OutCodeNo, Order order);
+// The output set's order of the symbol `order` of input set `in`, by code-set numbers.
+Order CarrySymbol(int in, int out, Order order);
 
 }  // namespace wenmap

@@ -4,13 +4,13 @@
 
 namespace wenmap {
 
-CodeWord GetUTF8(InputCursor& in) {
-  const int length = Utf8CodeLength(in.next, in.end - in.next);
+CodeWord utf8::Read(InputCursor& in) {
+  const int length = utf8::CodeLength(in.next, in.end - in.next);
   CodeWord word;
   for (int i = 0; i < length; ++i) word.Byte[i] = *in.next++;
   return word;
 }
 
-void PutUTF8(CodeWord word, std::uint8_t*& out) { PutUpToZero(word, Utf8SequenceLength(word.Byte[0]), out); }
+void utf8::Write(CodeWord word, std::uint8_t*& out) { WriteUpToZero(word, utf8::SequenceLength(word.Byte[0]), out); }
 
 }  // namespace wenmap

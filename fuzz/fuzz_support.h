@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/codeword.h"
+#include "core/codeword.h"
 
 namespace wenmap::fuzz {
 

@@ -21,8 +21,8 @@ bool WellFormedUtf8(std::string_view text) {
   const auto* p = reinterpret_cast<const std::uint8_t*>(text.data());
   const auto* end = p + text.size();
   while (p < end) {
-    const int length = Utf8CodeLength(p, end - p);
-    if (!Utf8WellFormed(p, length)) return false;
+    const int length = utf8::CodeLength(p, end - p);
+    if (!utf8::WellFormed(p, length)) return false;
     p += length;
   }
   return true;
@@ -38,15 +38,15 @@ void CheckLine(Conversion& conversion, std::string_view line) {
   const std::string_view converted(reinterpret_cast<const char*>(out.get()), static_cast<std::size_t>(end - out.get()));
 
   Require(CountZeros(converted) == CountZeros(line), "the output has the zero bytes of the input, no more", line);
-  Require(conversion.state().in.Ctrl_cnt == 0, "no escape byte is held after a line", line);
+  Require(conversion.state().in.heldCount == 0, "no escape byte is held after a line", line);
   if (kCodeSets[conversion.out()].family == Family::Unicode) {
     Require(WellFormedUtf8(converted), "UTF-8 output is well-formed", line);
   }
-  const bool standsOut = conversion.state().in.SIf == FlagOff;
+  const bool standsOut = !conversion.state().in.InSI();
   if (kCodeSets[conversion.out()].closesWithSI && standsOut) {
     Require(!converted.empty() && converted.back() == kSI, "the line ends with SI when the input stands out of SI",
             line);
-    Require(conversion.state().out == OutputShift{}, "the closing SI leaves the output in SI", line);
+    Require(conversion.state().out == OutputShift::SI, "the closing SI leaves the output in SI", line);
   }
 }
 

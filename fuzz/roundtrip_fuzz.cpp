@@ -10,10 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "framings/gp_byte.h"
-#include "framings/gp_esc.h"
+#include "framings/plain.h"
+#include "framings/iso2022.h"
 #include "engine/registry.h"
 #include "fuzz/fuzz_support.h"
+#include "tests/test_support.h"
 
 namespace wenmap::fuzz {
 namespace {
@@ -32,23 +33,22 @@ constexpr Order Single(int byte) { return static_cast<Order>(-1000 + byte); }
 // Single bytes 0x01 ... 0x7F: a byte from 0x80 on is framed with the byte after it.
 const OrderRange kAscii = {Single(0x01), Single(0x7F)};
 
-// Per code set, in the order B I N E T L H P U. The zero byte ends a text everywhere; SO, SI and
-// ESC are shift bytes in the framings that use them.
-const std::vector<Ranges> kPromised = {
-    {kAscii, {-10000, -9560}, {0, 13052}},                                       // BIG5
-    {kAscii, {-10000, -8087}, {0, 13052}},                                       // IBM 5550
-    {kAscii, {-10000, -6866}, {0, 13050}},                                       // NSC internal code
-    {{Single(0x01), Single(0x8D)}, {Single(0x8F), Single(0xA0)},                 // EUC: single up to 0xA0
-     {-10000, -6866}, {0, 13050}},
-    {kAscii, {-10000, -6866}, {0, 13050}},                                       // TCA
-    {kAscii, {0, 7902}, {20000, 28489},                                          // telegraph code:
-     {-2097, -1963, -7903}, {7903, 8037, -17903}},                               // symbols read as -10000 + k
-    {{Single(0x01), Single(0x0D)}, {Single(0x10), Single(0xFF)},                 // IBM host: symbols from
-     {-10000, -8872}, {0, 13052}},                                               // rows 0x47 on are not read
-    {{Single(0x01), Single(0x0D)}, {Single(0x10), Single(0x1A)}, {Single(0x1C), Single(0xFF)},
-     {-10000, -6866}, {0, 13050}, {14000, 22835}},                               // NSC with protocol
-    {kAscii, {0x80, 0xD7FF}, {0xE000, 0x10FFFF}},                                // UTF-8: every scalar value
-};
+// Per code set, in registry order. The zero byte ends a text everywhere; SO, SI and ESC are shift
+// bytes in the framings that use them.
+const auto kPromised = test::PerSet<Ranges>(
+    Ranges{kAscii, {-10000, -9560}, {0, 13052}},                                 // BIG5
+    Ranges{kAscii, {-10000, -8087}, {0, 13052}},                                 // IBM 5550
+    Ranges{kAscii, {-10000, -6866}, {0, 13050}},                                 // NSC internal code
+    Ranges{{Single(0x01), Single(0x8D)}, {Single(0x8F), Single(0xA0)},           // EUC: single up to 0xA0
+           {-10000, -6866}, {0, 13050}},
+    Ranges{kAscii, {-10000, -6866}, {0, 13050}},                                 // TCA
+    Ranges{kAscii, {0, 7902}, {20000, 28489},                                    // telegraph code:
+           {-2097, -1963, -7903}, {7903, 8037, -17903}},                         // symbols read as -10000 + k
+    Ranges{{Single(0x01), Single(0x0D)}, {Single(0x10), Single(0xFF)},           // IBM host: symbols from
+           {-10000, -8872}, {0, 13052}},                                         // rows 0x47 on are not read
+    Ranges{{Single(0x01), Single(0x0D)}, {Single(0x10), Single(0x1A)}, {Single(0x1C), Single(0xFF)},
+           {-10000, -6866}, {0, 13050}, {14000, 22835}},                         // NSC with protocol
+    Ranges{kAscii, {0x80, 0xD7FF}, {0xE000, 0x10FFFF}});                         // UTF-8: every scalar value
 
 int Count(const OrderRange& range) { return range.last - range.first + 1; }
 
@@ -93,11 +93,11 @@ void RoundTrip(int codeSet, const std::uint16_t* picks, std::size_t count) {
   }
 
   const CodeSet& row = kCodeSets[codeSet];
-  OutputShift outShift;
+  OutputShift outShift = OutputShift::SI;
   std::vector<std::uint8_t> stream(4 * count + 1);
   std::uint8_t* out = stream.data();
   for (Order order : written) {
-    const CodeWord word = row.code(order, outShift);
+    const CodeWord word = row.fromOrder(order, outShift);
     if (word.zero()) {
       std::fprintf(stderr, "code set %d, order %d\n", codeSet, order);
       Fail("every promised order has a code");
@@ -112,10 +112,10 @@ void RoundTrip(int codeSet, const std::uint16_t* picks, std::size_t count) {
   InputShift inShift;
   InputCursor cursor{text.get(), text.get() + length};
   std::vector<Order> read;
-  while (!cursor.AtEnd() || inShift.Ctrl_cnt != 0) {
+  while (!cursor.AtEnd() || inShift.heldCount != 0) {
     const CodeWord word = row.read(cursor, inShift);
     if (word.zero()) break;
-    read.push_back(row.order(word, inShift));
+    read.push_back(row.toOrder(word, inShift));
   }
   if (read != expected) Mismatch(codeSet, written, expected, read);
 }

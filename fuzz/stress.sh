@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Converts a file of random bytes with every pair of code sets (81 runs, JOBS at a time) using
+# Converts a file of random bytes with every pair of code sets (one run each, JOBS at a time) using
 # the wenmap of BUILD_DIR (meant for the sanitizer build) and checks each run: exit status 0,
 # nothing on standard error but the one line that reports the substitutions, exactly the zero
 # bytes of the input, and the known last lines
@@ -42,6 +42,15 @@ if [ "${1:-}" = --pair ]; then
   exit 0
 fi
 
+# The code sets' letters, from their rows in the registry.
+registry=$(dirname "$(realpath "$0")")/../engine/registry.h
+mapfile -t letters < <(grep -o "\.letter = '.'" "$registry" | cut -c 12)
+count=$(sed -n 's/.*kCodeSetCount = \([0-9]*\);.*/\1/p' "$registry")
+if [ "${#letters[@]}" -eq 0 ] || [ "${#letters[@]}" != "$count" ]; then
+  echo "fuzz/stress.sh: ${#letters[@]} letters in $registry for kCodeSetCount ${count:-unknown}" >&2
+  exit 2
+fi
+
 build=$(realpath "${1:?usage: fuzz/stress.sh BUILD_DIR [MEGABYTES] [JOBS]}")
 megabytes=${2:-100}
 jobs=${3:-3}
@@ -58,10 +67,10 @@ tr -cd '\0' <"$work/random" | wc -c >"$work/zeros"
 
 start=$SECONDS
 failed=0
-for in in B I N E T L H P U; do
-  for out in B I N E T L H P U; do echo "$in $out"; done
+for in in "${letters[@]}"; do
+  for out in "${letters[@]}"; do echo "$in $out"; done
 done | xargs -P "$jobs" -n 2 "$(realpath "$0")" --pair "$exe" "$work" "$findings" || failed=1
-echo "81 pairs over $megabytes MB in $((SECONDS - start)) s: $([ $failed = 0 ] && echo clean || echo FAILED)"
+echo "$((count * count)) pairs over $megabytes MB in $((SECONDS - start)) s: $([ $failed = 0 ] && echo clean || echo FAILED)"
 
 start=$SECONDS
 head -c 200M < <(yes $'plain text \xA4\x40\xA5\x41 and more' | tr -d '\n') >"$work/line"

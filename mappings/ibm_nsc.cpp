@@ -4,11 +4,11 @@
 namespace wenmap {
 
 // Index of the pair at which the scan starts for the orders of block order >> 10.
-constexpr std::array<std::uint8_t, 13> kWORDindx = {0, 0, 3, 3, 4, 15, 22, 22, 25, 30, 30, 40, 54};
+constexpr std::array<std::uint8_t, 13> kScanStartOfBlock = {0, 0, 3, 3, 4, 15, 22, 22, 25, 30, 30, 40, 54};
 
 // BIG5 D6CC and DADF (IBM 7548 and 8195) stand the other way round in CNS plane 2 (2-3E63 and
 // 2-376F, NSC 8193 and 7547): a pair for each of the two alone swaps them, in both tables.
-constexpr std::array<OrderShift, 68> kSeqIBMtoNSC = {{
+constexpr std::array<OrderShift, 68> kIbmToNscShifts = {{
     {1, 0}, {1413, 424}, {1414, -1}, {1838, 0}, {3714, 1}, {4101, -387}, {4102, 0}, {4627, 1}, {4816, -189},
     {4817, 0}, {4901, 1}, {4955, 2}, {4956, 0}, {4957, 1}, {5047, -146}, {5048, 0}, {5412, -5378},
     {5413, -1}, {5446, 0}, {5494, -49}, {5495, -1}, {5541, 0}, {5708, -168}, {5709, -1},
@@ -21,7 +21,7 @@ constexpr std::array<OrderShift, 68> kSeqIBMtoNSC = {{
     {13054, -2}, {0, 0}
 }};
 
-constexpr std::array<OrderShift, 66> kSeqNSCtoIBM = {{
+constexpr std::array<OrderShift, 66> kNscToIbmShifts = {{
     {1, 0}, {1413, 1}, {1837, -424}, {1838, 0}, {3714, 387}, {3715, -1}, {4102, 0}, {4627, 189}, {4628, -1},
     {4817, 0}, {4901, 146}, {4902, -1}, {4956, 0}, {4957, -2}, {4958, -1}, {5048, 0}, {5412, 1}, {5445, 49},
     {5446, 0}, {5494, 1}, {5540, 168}, {5541, 0}, {5708, 1},
@@ -34,9 +34,9 @@ constexpr std::array<OrderShift, 66> kSeqNSCtoIBM = {{
     {13048, 2}, {13052, 2}, {0, 0}
 }};
 
-const std::array<std::uint8_t, 13> WORDindx = kWORDindx;
-const std::array<OrderShift, 68> SeqIBMtoNSC = kSeqIBMtoNSC;
-const std::array<OrderShift, 66> SeqNSCtoIBM = kSeqNSCtoIBM;
+const std::array<std::uint8_t, 13> ScanStartOfBlock = kScanStartOfBlock;
+const std::array<OrderShift, 68> IbmToNscShifts = kIbmToNscShifts;
+const std::array<OrderShift, 66> NscToIbmShifts = kNscToIbmShifts;
 
 namespace {
 
@@ -45,13 +45,13 @@ template <std::size_t N>
 constexpr std::array<Order, kLastShiftedOrder + 1> ExpandShifts(const std::array<OrderShift, N>& pairs) {
   std::array<Order, kLastShiftedOrder + 1> table{};
   for (int order = 0; order <= kLastShiftedOrder; ++order) {
-    table[order] = ScanShifts(pairs, kWORDindx[order >> 10], static_cast<Order>(order));
+    table[order] = ScanShifts(pairs, kScanStartOfBlock[order >> 10], static_cast<Order>(order));
   }
   return table;
 }
 
-constexpr auto kIbmToNsc = ExpandShifts(kSeqIBMtoNSC);
-constexpr auto kNscToIbm = ExpandShifts(kSeqNSCtoIBM);
+constexpr auto kIbmToNsc = ExpandShifts(kIbmToNscShifts);
+constexpr auto kNscToIbm = ExpandShifts(kNscToIbmShifts);
 
 Order Lookup(const std::array<Order, kLastShiftedOrder + 1>& table, Order order) {
   return order < 0 || order > kLastShiftedOrder ? kFirstSymbol : table[order];
@@ -59,7 +59,7 @@ Order Lookup(const std::array<Order, kLastShiftedOrder + 1>& table, Order order)
 
 }  // namespace
 
-Order IBM2NSC(Order order) { return Lookup(kIbmToNsc, order); }
-Order NSC2IBM(Order order) { return Lookup(kNscToIbm, order); }
+Order IbmToNsc(Order order) { return Lookup(kIbmToNsc, order); }
+Order NscToIbm(Order order) { return Lookup(kNscToIbm, order); }
 
 }  // namespace wenmap

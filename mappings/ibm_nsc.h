@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "engine/codeword.h"
+#include "core/codeword.h"
 
 namespace wenmap {
 
@@ -14,9 +14,9 @@ struct OrderShift {
   std::int16_t offset;
 };
 
-extern const std::array<std::uint8_t, 13> WORDindx;
-extern const std::array<OrderShift, 68> SeqIBMtoNSC;
-extern const std::array<OrderShift, 66> SeqNSCtoIBM;
+extern const std::array<std::uint8_t, 13> ScanStartOfBlock;
+extern const std::array<OrderShift, 68> IbmToNscShifts;
+extern const std::array<OrderShift, 66> NscToIbmShifts;
 
 inline constexpr Order kLastShiftedOrder = 13053;
 
@@ -29,7 +29,7 @@ constexpr Order ScanShifts(const std::array<OrderShift, N>& pairs, std::size_t f
   return static_cast<Order>(order + pairs[cnt - 1].offset);
 }
 
-Order IBM2NSC(Order order);
-Order NSC2IBM(Order order);
+Order IbmToNsc(Order order);
+Order NscToIbm(Order order);
 
 }  // namespace wenmap

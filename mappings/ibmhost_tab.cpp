@@ -7,7 +7,7 @@
 namespace wenmap {
 
 // IBM 5550 symbol -> IBM host symbol of the same character; 9999: none.
-const std::array<std::int16_t, kIbm5550Symbols> IBMHOST_tab = {{
+const std::array<std::int16_t, kIbm5550Symbols> HostSymbolOfIbm5550 = {{
        0,  380,  377,  231,  199,  381,  246,  218,  235,  214,  501,  502,  // 0
      580,  245,  596,  612,  284,  233,  531,  532,  719,  720,  591,  592,  // 12
      593,  594,  595,  400,  574,  590,  221,  535,  472,  624,  203,  627,  // 24
@@ -171,7 +171,7 @@ const std::array<std::int16_t, kIbm5550Symbols> IBMHOST_tab = {{
 }};
 
 // IBM host symbol -> smallest IBM 5550 symbol that maps to it; 9999: none.
-const std::array<std::int16_t, kIbmHostSymbols> IBMIN_tab = {{
+const std::array<std::int16_t, kIbmHostSymbols> Ibm5550SymbolOfHost = {{
        0,  502,  503,  504,  505,  506,  507,  508,  509,  510,  511,  512,  // 0
      513,  514,  515,  516,  517,  518,  519,  520,  521,  522,  523,  524,  // 12
      525, 9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999,  470,  471,  472,  // 24

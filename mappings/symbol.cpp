@@ -4,11 +4,11 @@
 
 namespace wenmap {
 
-// Index of the Off2Sym run that covers IBM 5550 symbol 200 * b.
-const std::array<std::uint8_t, 10> OffIndx = {0, 66, 77, 85, 87, 87, 87, 87, 93, 107};
+// Index of the Ibm5550SymbolRuns run that covers IBM 5550 symbol 200 * b.
+const std::array<std::uint8_t, 10> Ibm5550RunOfBlock = {0, 66, 77, 85, 87, 87, 87, 87, 93, 107};
 
 // IBM 5550 symbol runs and their common indices, as (start, target).
-constexpr std::array<SymbolRun, 138> kOff2Sym = {{
+constexpr std::array<SymbolRun, 138> kIbm5550SymbolRuns = {{
     {0, 0},      {1, 2},      {2, 3},      {3, 1},      {4, 4},      {5, 5},      {6, 7},      {7, 6},
     {8, 8},      {9, 9},      {10, 0},     {12, 74},    {13, 73},    {14, 234},   {16, 96},    {17, 98},
     {18, 236},   {28, 22},    {29, 24},    {30, 156},   {32, 129},   {33, 154},   {34, 21},    {35, 11},
@@ -28,39 +28,39 @@ constexpr std::array<SymbolRun, 138> kOff2Sym = {{
     {1859, 71},  {1861, 0},   {1864, 934}, {1867, 182}, {1876, 0},   {1881, 292}, {1891, 0},   {1897, 490},
     {1907, 937}, {1913, 943},
 }};
-const std::array<SymbolRun, 138> Off2Sym = kOff2Sym;
+const std::array<SymbolRun, 138> Ibm5550SymbolRuns = kIbm5550SymbolRuns;
 
 namespace {
 
-constexpr int kSym2OffGapStart = 566;  // common indices 566 ... 809 have no entry
-constexpr int kSym2OffGapEnd = 810;
+constexpr int kKeyGapStart = 566;  // common indices 566 ... 809 have no entry
+constexpr int kKeyGapEnd = 810;
 
-constexpr int Sym2OffSlot(int key) {
-  if (key >= 0 && key < kSym2OffGapStart) return key;
-  if (key >= kSym2OffGapEnd && key <= 943) return key - (kSym2OffGapEnd - kSym2OffGapStart);
+constexpr int Ibm5550KeySlot(int key) {
+  if (key >= 0 && key < kKeyGapStart) return key;
+  if (key >= kKeyGapEnd && key <= 943) return key - (kKeyGapEnd - kKeyGapStart);
   return -1;
 }
 
 // IBM 5550 symbols that stand in for common indices no IBM 5550 symbol maps to, as (common, symbol).
-constexpr std::array<std::array<std::int16_t, 2>, 33> kSym2OffSubstitutes = {{
+constexpr std::array<std::array<std::int16_t, 2>, 33> kIbm5550StandIns = {{
     {0, 0},     {10, 6},    {13, 3},    {14, 1},    {15, 4},     {17, 7},     {18, 6},   {19, 8},   {20, 9},
     {61, 41},   {62, 42},   {63, 47},   {64, 48},   {65, 43},    {66, 44},    {97, 1743}, {99, 1723},
     {106, 83},  {107, 84},  {110, 60},  {124, 59},  {126, 66},   {127, 67},   {128, 64}, {155, 34},
     {158, 1763}, {159, 1764}, {169, 79}, {170, 82}, {171, 86},   {451, 1524}, {564, 0},  {565, 34},
 }};
 
-// The inverse of Off2Sym, completed by the substitutes.
-constexpr std::array<std::int16_t, 700> MakeSym2Off() {
+// The inverse of Ibm5550SymbolRuns, completed by the substitutes.
+constexpr std::array<std::int16_t, 700> MakeIbm5550SymbolOfKey() {
   std::array<std::int16_t, 700> table{};
   table.fill(-1);
-  for (std::size_t k = 0; k < kOff2Sym.size(); ++k) {
-    if (kOff2Sym[k].target == 0) continue;
-    const int end = k + 1 < kOff2Sym.size() ? kOff2Sym[k + 1].start : kIbm5550Symbols;
-    for (int s = kOff2Sym[k].start; s < end; ++s) {
-      table[Sym2OffSlot(kOff2Sym[k].target + s - kOff2Sym[k].start)] = static_cast<std::int16_t>(s);
+  for (std::size_t k = 0; k < kIbm5550SymbolRuns.size(); ++k) {
+    if (kIbm5550SymbolRuns[k].target == 0) continue;
+    const int end = k + 1 < kIbm5550SymbolRuns.size() ? kIbm5550SymbolRuns[k + 1].start : kIbm5550Symbols;
+    for (int s = kIbm5550SymbolRuns[k].start; s < end; ++s) {
+      table[Ibm5550KeySlot(kIbm5550SymbolRuns[k].target + s - kIbm5550SymbolRuns[k].start)] = static_cast<std::int16_t>(s);
     }
   }
-  for (const auto& [key, symbol] : kSym2OffSubstitutes) table[Sym2OffSlot(key)] = symbol;
+  for (const auto& [key, symbol] : kIbm5550StandIns) table[Ibm5550KeySlot(key)] = symbol;
   return table;
 }
 
@@ -73,15 +73,15 @@ constexpr bool EveryCommonIndexHasASymbol(const std::array<std::int16_t, 700>& t
 
 }  // namespace
 
-constexpr std::array<std::int16_t, 700> kSym2Off = MakeSym2Off();
-static_assert(EveryCommonIndexHasASymbol(kSym2Off), "Off2Sym and the substitutes must fill Sym2Off");
-const std::array<std::int16_t, 700> Sym2Off = kSym2Off;
+constexpr std::array<std::int16_t, 700> kIbm5550SymbolOfKey = MakeIbm5550SymbolOfKey();
+static_assert(EveryCommonIndexHasASymbol(kIbm5550SymbolOfKey), "Ibm5550SymbolRuns and the substitutes must fill Ibm5550SymbolOfKey");
+const std::array<std::int16_t, 700> Ibm5550SymbolOfKey = kIbm5550SymbolOfKey;
 
-int CommonOfIbm5550(int s) {
+int ibm5550::CommonKey(int s) {
   if (s < 0 || s >= kIbm5550Symbols) return 0;
-  std::size_t point = OffIndx[s / 200];
-  while (point < Off2Sym.size() && Off2Sym[point].start <= s) ++point;
-  const SymbolRun& run = Off2Sym[point - 1];
+  std::size_t point = Ibm5550RunOfBlock[s / 200];
+  while (point < Ibm5550SymbolRuns.size() && Ibm5550SymbolRuns[point].start <= s) ++point;
+  const SymbolRun& run = Ibm5550SymbolRuns[point - 1];
   return run.target == 0 ? 0 : run.target + (s - run.start);
 }
 
@@ -97,7 +97,7 @@ constexpr int kControlPictureShift = kFirstCommonControlPicture - kFirstBig5Cont
 
 }  // namespace
 
-int CommonOfBig5(int s) {
+int big5::SymbolKey(int s) {
   if (s == 148) return 149;  // these two stand the other way round in BIG5
   if (s == 149) return 148;
   if (s >= 234 && s < kFirstBig5ControlPicture) return s + 48;
@@ -105,16 +105,16 @@ int CommonOfBig5(int s) {
   return s;
 }
 
-int CommonOfNsc(int s) { return s; }
+int nsc::SymbolKey(int s) { return s; }
 
 namespace {
 
 Order ToOrder(int symbol) { return kFirstSymbol + symbol; }
 
 // IBM 5550 symbol of a common index, 0 where there is none.
-int Ibm5550OfCommon(int key) {
-  const int slot = Sym2OffSlot(key);
-  return slot < 0 ? 0 : Sym2Off[slot];
+int Ibm5550SymbolOfCommonKey(int key) {
+  const int slot = Ibm5550KeySlot(key);
+  return slot < 0 ? 0 : Ibm5550SymbolOfKey[slot];
 }
 
 bool InNscGap(int key) {
@@ -124,7 +124,7 @@ bool InNscGap(int key) {
 
 }  // namespace
 
-Order Big5Symbol(int key) {
+Order big5::SymbolOrder(int key) {
   if (key >= kFirstCommonControlPicture && key <= kLastCommonControlPicture) {
     return ToOrder(key - kControlPictureShift);
   }
@@ -134,11 +134,11 @@ Order Big5Symbol(int key) {
   return ToOrder(key >= 282 ? key - 48 : key);
 }
 
-Order Ibm5550Symbol(int key) { return Sym2OffSlot(key) < 0 ? kFirstSymbol : ToOrder(Ibm5550OfCommon(key)); }
+Order ibm5550::SymbolOrder(int key) { return Ibm5550KeySlot(key) < 0 ? kFirstSymbol : ToOrder(Ibm5550SymbolOfCommonKey(key)); }
 
 // -1 where the IBM 5550 symbol has no host counterpart.
-Order IbmHostSymbol(int key) { return ToOrder(IBMHOST_tab[Ibm5550OfCommon(key)]); }
+Order ibmhost::SymbolOrder(int key) { return ToOrder(HostSymbolOfIbm5550[Ibm5550SymbolOfCommonKey(key)]); }
 
-Order NscSymbol(int key) { return key < 0 || key >= kCommonSymbols || InNscGap(key) ? kFirstSymbol : ToOrder(key); }
+Order nsc::SymbolOrder(int key) { return key < 0 || key >= kCommonSymbols || InNscGap(key) ? kFirstSymbol : ToOrder(key); }
 
 }  // namespace wenmap

@@ -10,7 +10,7 @@ namespace wenmap {
 // Entries 0 ... 943: common symbol index; entry 944 + t: TCA order t.
 // 0x8000 | code number: telegraph symbol; 0x4000 | x: number 20000 + x; else a main-region number.
 // 0x9F08 (code number 7944, the substitute) also stands for "no telegraph number".
-const std::array<std::uint16_t, 13995> TCA2TEL_tab = {{
+const std::array<std::uint16_t, 13995> TcaToTelegraphTable = {{
     /*     0 */ 0x9F08, 0x9F08, 0x9F08, 0x9F08, 0x9F16, 0x9F08, 0x9F23, 0x9F22, 0x9F27, 0x9F09,  // known: 0-9
     /*    10 */ 0x9F08, 0x9F08, 0x9F08, 0x9F14, 0x9F08, 0x9F08, 0x9F08, 0x9F08, 0x9F08, 0x9F08,  // known: 13
     /*    20 */ 0x9F08, 0x9F08, 0x9F08, 0x9F64, 0x9F08, 0x9F08, 0x9F08, 0x9F08, 0x9F08, 0x9F10,  // known: 23 29
@@ -1413,13 +1413,13 @@ const std::array<std::uint16_t, 13995> TCA2TEL_tab = {{
     /* 13990 */ 0x9F08, 7794, 0x9F08, 0x9F08, 0x9F08,  // known: 13993-13994
 }};
 
-// The TCA2TEL_tab entries whose code number 7944 is the telegraph form of their own symbol or
+// The TcaToTelegraphTable entries whose code number 7944 is the telegraph form of their own symbol or
 // character; every other 0x9F08 stands for a missing number.
-const std::array<std::uint16_t, 2> TCA2TEL_genuine_7944 = {{0, 13993}};
+const std::array<std::uint16_t, 2> TcaToTelegraphGenuine7944 = {{0, 13993}};
 
 // Entries 0 ... 7902: main region; 7903 ... 8037: telegraph symbols; 8038 ... 16527: numbers
 // 20000 ... 28489. A TCA order, or 0x8000 | common symbol index where there is no TCA character.
-const std::array<std::uint16_t, 16528> TEL2TCA_tab = {{
+const std::array<std::uint16_t, 16528> TelegraphToTcaTable = {{
     /*     0 */ 0x8000, 0, 2, 3, 22, 20, 23, 21, 65, 64,  // known: 0-9
     /*    10 */ 63, 159, 158, 157, 156, 283, 284, 725, 0x8000, 0x8000,  // variant: 16
     /*    20 */ 0x8000, 24, 66, 67, 5435, 450, 0x8000, 0x8000, 0x8000, 25,  // known: 22

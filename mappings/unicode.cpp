@@ -6,17 +6,17 @@
 namespace wenmap {
 
 // Symbol 0 is common index 0, like every IBM 5550 symbol without one in the symbol mapping.
-int Ibm5550SymbolKey(int s) {
-  const int common = CommonOfIbm5550(s);
+int ibm5550::SymbolKey(int s) {
+  const int common = ibm5550::CommonKey(s);
   return common == 0 && s > 0 && s < kIbm5550Symbols ? kIbm5550OnlyKeys + s : common;
 }
 
 // A host symbol goes through its IBM 5550 counterpart, where it has one.
-int IbmHostSymbolKey(int h) {
-  if (h >= kIbmHostSymbols || IBMIN_tab[h] == kNoHostCounterpart) {
+int ibmhost::SymbolKey(int h) {
+  if (h >= kIbmHostSymbols || Ibm5550SymbolOfHost[h] == kNoHostCounterpart) {
     return h >= 0 && h < kIbmHostSymbolsRead ? kIbmHostOnlyKeys + h : 0;
   }
-  return Ibm5550SymbolKey(IBMIN_tab[h]);
+  return ibm5550::SymbolKey(Ibm5550SymbolOfHost[h]);
 }
 
 std::uint32_t ScalarOfNscOrder(Order nsc) {
@@ -40,7 +40,7 @@ Order ScalarOrSubstitute(std::uint32_t scalar) { return scalar == 0 ? kFirstSymb
 
 Order NscToUnicode(Order nsc) { return ScalarOrSubstitute(ScalarOfNscOrder(nsc)); }
 
-Order UnicodeSymbolOrder(int key) { return ScalarOrSubstitute(ScalarOfSymbolKey(key)); }
+Order utf8::SymbolOrder(int key) { return ScalarOrSubstitute(ScalarOfSymbolKey(key)); }
 
 Order UnicodeToNsc(Order scalar) {
   const UnicodeTarget target = scalar < 0 ? kNoTarget : TargetOfScalar(static_cast<std::uint32_t>(scalar));

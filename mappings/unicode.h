@@ -6,7 +6,7 @@
 #include <span>
 
 #include "codesets/nsc.h"
-#include "engine/codeword.h"
+#include "core/codeword.h"
 #include "mappings/symbol.h"
 
 namespace wenmap {
@@ -15,13 +15,18 @@ namespace wenmap {
 // for every IBM symbol without a common index, so that Unicode output keeps those symbols.
 inline constexpr int kIbm5550OnlyKeys = kCommonSymbols;                   // + IBM 5550 symbol
 inline constexpr int kIbmHostOnlyKeys = kIbm5550OnlyKeys + kIbm5550Symbols;  // + IBM host symbol
-inline constexpr int kIbmHostSymbolsRead = 1129;                          // IBMHordr gives 0 ... 1128
+inline constexpr int kIbmHostSymbolsRead = 1129;                          // ibmhost::ToOrder gives 0 ... 1128
 inline constexpr int kSymbolKeys = kIbmHostOnlyKeys + kIbmHostSymbolsRead;
 
 // Keys of IBM 5550 symbol s and IBM host symbol h: the common index, or their own key where they
 // have none (the other code sets' outputs take such a key as common index 0).
-int Ibm5550SymbolKey(int s);
-int IbmHostSymbolKey(int h);
+namespace ibm5550 {
+int SymbolKey(int s);
+}  // namespace ibm5550
+
+namespace ibmhost {
+int SymbolKey(int h);
+}  // namespace ibmhost
 
 // What a scalar value stands for: an NSC order (0 ... 13050), kSymbolTarget | key, or kNoTarget.
 using UnicodeTarget = std::uint16_t;
@@ -52,7 +57,9 @@ UnicodeTarget TargetOfScalar(std::uint32_t scalar);
 // a symbol key to its scalar (-10000 where there is none), and a scalar to the NSC family's
 // numbering: a character order, the symbol order of a common index, or kNoNscCounterpart.
 Order NscToUnicode(Order nsc);
-Order UnicodeSymbolOrder(int key);
+namespace utf8 {
+Order SymbolOrder(int key);
+}  // namespace utf8
 Order UnicodeToNsc(Order scalar);
 
 // What UnicodeToNsc gives a scalar that no character or common index holds.

@@ -18,8 +18,8 @@ constexpr Big5Case kBoundaries[] = {
 
 TEST(Big5, BoundariesConvertBothWays) {
   for (const auto& c : kBoundaries) {
-    EXPECT_EQ(BIG5ordr(Bytes(c.lead, c.trail)), c.order) << std::hex << int{c.lead} << int{c.trail};
-    EXPECT_EQ(BIG5code(c.order), Bytes(c.lead, c.trail)) << c.order;
+    EXPECT_EQ(big5::ToOrder(Bytes(c.lead, c.trail)), c.order) << std::hex << int{c.lead} << int{c.trail};
+    EXPECT_EQ(big5::FromOrder(c.order), Bytes(c.lead, c.trail)) << c.order;
   }
 }
 
@@ -32,44 +32,25 @@ TEST(Big5, CodesOutsideTheAreasAreInvalid) {
       Bytes(0xA4, 0x00, 0x40, 0),  // Byte[1] zero while a later byte is not
       Bytes(0xA4, 0x00, 0, 0x40),
   };
-  for (const CodeWord& code : invalid) EXPECT_EQ(BIG5ordr(code), kInvalid) << std::hex << code.code();
+  for (const CodeWord& code : invalid) EXPECT_EQ(big5::ToOrder(code), kInvalid) << std::hex << code.code();
 }
 
 TEST(Big5, SingleBytesKeepTheirValue) {
   for (int byte = 0; byte <= 0xFF; ++byte) {
     const auto b = static_cast<std::uint8_t>(byte);
-    EXPECT_EQ(BIG5ordr(Bytes(b)), byte - 1000);
-    EXPECT_EQ(BIG5code(static_cast<Order>(byte - 1000)), Bytes(b));
+    EXPECT_EQ(big5::ToOrder(Bytes(b)), byte - 1000);
+    EXPECT_EQ(big5::FromOrder(static_cast<Order>(byte - 1000)), Bytes(b));
   }
-  EXPECT_EQ(BIG5ordr(Bytes(0xA4)), -836);
-  EXPECT_EQ(BIG5ordr(Bytes(0x41)), -935);
+  EXPECT_EQ(big5::ToOrder(Bytes(0xA4)), -836);
+  EXPECT_EQ(big5::ToOrder(Bytes(0x41)), -935);
 }
 
 TEST(Big5, OrdersWithoutACodeGiveTheZeroCode) {
   const Order orders[] = {-10001, -9559, -5000, -1001, -744, -1, 13053, 20000, INT16_MIN, INT16_MAX};
-  for (Order order : orders) EXPECT_EQ(BIG5code(order), CodeWord{}) << order;
+  for (Order order : orders) EXPECT_EQ(big5::FromOrder(order), CodeWord{}) << order;
 }
 
-// Every two-byte code the decoder accepts is the one the encoder makes for its order, and every
-// order the encoder accepts comes back: one code per character.
-TEST(Big5, EncoderAndDecoderAreExactInverses) {
-  int accepted = 0;
-  for (int lead = 0x80; lead <= 0xFF; ++lead) {
-    for (int trail = 0x01; trail <= 0xFF; ++trail) {
-      const CodeWord code = Bytes(static_cast<std::uint8_t>(lead), static_cast<std::uint8_t>(trail));
-      const Order order = BIG5ordr(code);
-      if (order == kInvalid) continue;
-      ++accepted;
-      EXPECT_EQ(BIG5code(order), code) << std::hex << code.code();
-    }
-  }
-  EXPECT_EQ(accepted, 441 + 5401 + 7652);
-  for (int order = -10000; order <= 13052; ++order) {
-    const CodeWord code = BIG5code(static_cast<Order>(order));
-    if (code.zero()) continue;
-    EXPECT_EQ(BIG5ordr(code), order);
-  }
-}
+// That every code comes back as itself and every order too: tests/roundtrip_test.cpp.
 
 }  // namespace
 }  // namespace wenmap

@@ -95,8 +95,10 @@ bool LaterBytesAreNoControlBytes(CodeWord code) {
 
 TEST_F(ControlByte, NoAcceptedCodeHasOneAfterItsFirstByte) {
   // NSC with protocol reads the plane from the shift state: G1 (plane 1), G2 and G3 by single shift.
-  const std::vector<std::pair<Flag InputShift::*, int>> protocolStates = {
-      {&InputShift::SOf, 1}, {&InputShift::SS2f, 2}, {&InputShift::SS3f, 14}};
+  const auto inG1 = [](InputShift& st) { st.locking = GSet::G1; };
+  const auto singleG2 = [](InputShift& st) { st.single = GSet::G2; };
+  const auto singleG3 = [](InputShift& st) { st.single = GSet::G3; };
+  const std::vector<void (*)(InputShift&)> protocolStates = {inG1, singleG2, singleG3};
   for (int set = 0; set < kCodeSetCount; ++set) {
     const std::size_t states = set == kNscProtocol ? protocolStates.size() : 1;
     for (std::size_t state = 0; state < states; ++state) {
@@ -104,9 +106,9 @@ TEST_F(ControlByte, NoAcceptedCodeHasOneAfterItsFirstByte) {
       for (int first = 0; first <= 0xFF; ++first) {
         for (int second = 1; second <= 0xFF; ++second) {
           shift = InputShift{};
-          if (set == kNscProtocol) shift.*protocolStates[state].first = FlagOn;
+          if (set == kNscProtocol) protocolStates[state](shift);
           const CodeWord code = Bytes(static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(second));
-          if (kCodeSets[set].order(code, shift) == kInvalid) continue;
+          if (kCodeSets[set].toOrder(code, shift) == kInvalid) continue;
           ++accepted;
           EXPECT_TRUE(LaterBytesAreNoControlBytes(code)) << test::kLetters[set] << " " << std::hex << code.code();
         }
@@ -118,7 +120,7 @@ TEST_F(ControlByte, NoAcceptedCodeHasOneAfterItsFirstByte) {
   for (std::uint32_t rest = 1; rest < 1u << 24; ++rest) {
     const CodeWord code = Bytes(0x8E, static_cast<std::uint8_t>(rest), static_cast<std::uint8_t>(rest >> 8),
                                 static_cast<std::uint8_t>(rest >> 16));
-    if (EUCorder(code) == kInvalid) continue;
+    if (euc::ToOrder(code) == kInvalid) continue;
     ++accepted;
     EXPECT_TRUE(LaterBytesAreNoControlBytes(code)) << std::hex << code.code();
   }

@@ -35,12 +35,12 @@ TEST(Conversion, Big5ToBig5KeepsCharactersAndSingleBytesAndReplacesInvalidCodes)
 
 // Every output set writes its substitute for an invalid code, never a zero byte.
 TEST(Conversion, InvalidCodesBecomeTheOutputSetsSubstitute) {
-  const std::string expected[] = {"\xA1\x40", "\x81\x40", "\xA1\xA1", "\xA1\xA1",
-                                  "\x81\x30", "\xF5\xD1", "\x0E\x40\x40", "\x0E\x21\x21", "\xEF\xBF\xBD"};
+  const auto expected = test::PerSet<std::string>("\xA1\x40", "\x81\x40", "\xA1\xA1", "\xA1\xA1", "\x81\x30",
+                                                  "\xF5\xD1", "\x0E\x40\x40", "\x0E\x21\x21", "\xEF\xBF\xBD");
   for (int out = 0; out < kCodeSetCount; ++out) {
     EXPECT_EQ(test::ConvertText("\xFF\xFF", kBig5, out), expected[out]) << kLetters[out];
     // The row's substitute is what its writer frames from the start of a run.
-    OutputShift shift;
+    OutputShift shift = OutputShift::SI;
     EXPECT_EQ(test::WriteAll(kCodeSets[out].write, {kCodeSets[out].substitute}, shift), expected[out])
         << kLetters[out];
   }
@@ -85,7 +85,7 @@ std::string RandomUtf8(std::mt19937& random, std::size_t size) {
     }
     const auto [first, last] = kRanges[random() % std::size(kRanges)];
     const Order scalar = first + static_cast<Order>(random() % static_cast<unsigned>(last - first + 1));
-    text += scalar < 0x80 ? std::string(1, static_cast<char>(scalar)) : test::Text(UTF8code(scalar));
+    text += scalar < 0x80 ? std::string(1, static_cast<char>(scalar)) : test::Text(utf8::FromOrder(scalar));
   }
   return text;
 }

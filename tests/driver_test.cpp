@@ -187,7 +187,7 @@ TEST(Driver, ConvertsEveryLineAndKeepsLineEndsAsTheyAre) {
   const std::pair<std::string, std::string> files[] = {
       {"", ""},
       {"\n\n\n", "\n\n\n"},
-      {"one\r\ntwo\x1A three", "one\r\ntwo\x1A three"},  // no CR or Ctrl-Z handling
+      {"one\r\ntwo\x1A three", "one\r\ntwo\x1A three"},  // no CR or held-Z handling
       {"\xA4\x40\xA3\xE1\n\xC9\x40", "\xA4\x40\xA1\x40\n\xC9\x40"},  // last line without newline
   };
   for (const auto& [input, output] : files) {

@@ -1,4 +1,4 @@
-// The generated IBM host symbol tables and the IBM host rows of SymblTab.
+// The generated IBM host symbol tables and the IBM host rows of CarrySymbol.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,14 +12,14 @@ namespace wenmap {
 namespace {
 
 constexpr int kNone = kNoHostCounterpart;
-constexpr int kHostSymbolsRead = 1129;  // IBMHordr yields host symbols 0 ... 1128
+constexpr int kHostSymbolsRead = 1129;  // ibmhost::ToOrder yields host symbols 0 ... 1128
 
 Order Symbol(int index) { return static_cast<Order>(kFirstSymbol + index); }
 
 // How many IBM 5550 symbols name each host symbol.
 std::array<int, kIbmHostSymbols> TimesNamed() {
   std::array<int, kIbmHostSymbols> times{};
-  for (std::int16_t host : IBMHOST_tab) {
+  for (std::int16_t host : HostSymbolOfIbm5550) {
     if (host != kNone) ++times[host];
   }
   return times;
@@ -27,7 +27,7 @@ std::array<int, kIbmHostSymbols> TimesNamed() {
 
 TEST(IbmHostTab, EntriesAreHostSymbolsOrNone) {
   for (int p = 0; p < kIbm5550Symbols; ++p) {
-    const int host = IBMHOST_tab[p];
+    const int host = HostSymbolOfIbm5550[p];
     EXPECT_TRUE(host == kNone || (host >= 0 && host < kIbmHostSymbols)) << "IBM 5550 symbol " << p;
   }
 }
@@ -35,7 +35,7 @@ TEST(IbmHostTab, EntriesAreHostSymbolsOrNone) {
 TEST(IbmHostTab, FirstSixteenEntries) {
   constexpr std::array<std::int16_t, 16> kFirst = {0,   380, 377, 231, 199, 381, 246, 218,
                                                    235, 214, 501, 502, 580, 245, 596, 612};
-  for (std::size_t p = 0; p < kFirst.size(); ++p) EXPECT_EQ(IBMHOST_tab[p], kFirst[p]) << "IBM 5550 symbol " << p;
+  for (std::size_t p = 0; p < kFirst.size(); ++p) EXPECT_EQ(HostSymbolOfIbm5550[p], kFirst[p]) << "IBM 5550 symbol " << p;
 }
 
 TEST(IbmHostTab, RunsFollowTheHostOrder) {
@@ -45,7 +45,7 @@ TEST(IbmHostTab, RunsFollowTheHostOrder) {
   constexpr std::array<Run, 4> kRuns = {{{470, 493, 33}, {502, 525, 1}, {564, 596, 127}, {613, 644, 64}}};
   for (const Run& run : kRuns) {
     for (int p = run.first; p <= run.last; ++p) {
-      EXPECT_EQ(IBMHOST_tab[p], run.host + (p - run.first)) << "IBM 5550 symbol " << p;
+      EXPECT_EQ(HostSymbolOfIbm5550[p], run.host + (p - run.first)) << "IBM 5550 symbol " << p;
     }
   }
 }
@@ -54,33 +54,33 @@ TEST(IbmHostTab, IbmInIsTheInverseTakingTheSmallest) {
   std::array<int, kIbmHostSymbols> smallest;
   smallest.fill(kNone);
   for (int p = kIbm5550Symbols - 1; p >= 0; --p) {
-    if (IBMHOST_tab[p] != kNone) smallest[IBMHOST_tab[p]] = p;
+    if (HostSymbolOfIbm5550[p] != kNone) smallest[HostSymbolOfIbm5550[p]] = p;
   }
-  for (int s = 0; s < kIbmHostSymbols; ++s) EXPECT_EQ(IBMIN_tab[s], smallest[s]) << "host symbol " << s;
+  for (int s = 0; s < kIbmHostSymbols; ++s) EXPECT_EQ(Ibm5550SymbolOfHost[s], smallest[s]) << "host symbol " << s;
 }
 
 TEST(IbmHostTab, CountsAgreeWithEachOther) {
   const auto times = TimesNamed();
-  const auto named = std::count_if(IBMHOST_tab.begin(), IBMHOST_tab.end(), [](int v) { return v != kNone; });
+  const auto named = std::count_if(HostSymbolOfIbm5550.begin(), HostSymbolOfIbm5550.end(), [](int v) { return v != kNone; });
   const auto twice = std::count(times.begin(), times.end(), 2);
-  const auto unnamed = std::count(IBMIN_tab.begin(), IBMIN_tab.end(), kNone);
+  const auto unnamed = std::count(Ibm5550SymbolOfHost.begin(), Ibm5550SymbolOfHost.end(), kNone);
   EXPECT_LE(*std::max_element(times.begin(), times.end()), 2);
   EXPECT_EQ(named - twice, kIbmHostSymbols - unnamed);  // distinct host symbols named
 }
 
 // The published figures are 725 entries naming a host symbol, 1189 entries 9999, 51 host symbols named
-// twice and 451 IBMIN_tab entries 9999. Joined through the JDK charsets, the tables give 729, 1185, 1
+// twice and 451 Ibm5550SymbolOfHost entries 9999. Joined through the JDK charsets, the tables give 729, 1185, 1
 // and 397: only one host character is shared by two IBM 5550 symbols (host 762, U+5341, from IBM 5550
 // symbols 1151 and 1513). These are the values the generated tables hold.
 TEST(IbmHostTab, MeasuredCounts) {
   const auto times = TimesNamed();
-  EXPECT_EQ(std::count_if(IBMHOST_tab.begin(), IBMHOST_tab.end(), [](int v) { return v != kNone; }), 729);
-  EXPECT_EQ(std::count(IBMHOST_tab.begin(), IBMHOST_tab.end(), kNone), 1185);
+  EXPECT_EQ(std::count_if(HostSymbolOfIbm5550.begin(), HostSymbolOfIbm5550.end(), [](int v) { return v != kNone; }), 729);
+  EXPECT_EQ(std::count(HostSymbolOfIbm5550.begin(), HostSymbolOfIbm5550.end(), kNone), 1185);
   EXPECT_EQ(std::count(times.begin(), times.end(), 2), 1);
-  EXPECT_EQ(std::count(IBMIN_tab.begin(), IBMIN_tab.end(), kNone), 397);
-  EXPECT_EQ(IBMHOST_tab[1151], 762);
-  EXPECT_EQ(IBMHOST_tab[1513], 762);
-  EXPECT_EQ(IBMIN_tab[762], 1151);
+  EXPECT_EQ(std::count(Ibm5550SymbolOfHost.begin(), Ibm5550SymbolOfHost.end(), kNone), 397);
+  EXPECT_EQ(HostSymbolOfIbm5550[1151], 762);
+  EXPECT_EQ(HostSymbolOfIbm5550[1513], 762);
+  EXPECT_EQ(Ibm5550SymbolOfHost[762], 1151);
 }
 
 TEST(IbmHostSymbols, SymblTabEdgeCases) {
@@ -101,7 +101,7 @@ TEST(IbmHostSymbols, SymblTabEdgeCases) {
       {kIbmHost, kIbmHost, 1124, -8876},
   }};
   for (const Case& c : kCases) {
-    EXPECT_EQ(SymblTab(c.in, c.out, Symbol(c.symbol)), c.expected)
+    EXPECT_EQ(CarrySymbol(c.in, c.out, Symbol(c.symbol)), c.expected)
         << "from set " << c.in << " to set " << c.out << ", symbol " << c.symbol;
   }
 }
@@ -111,12 +111,12 @@ TEST(IbmHostSymbols, SymblTabEdgeCases) {
 TEST(IbmHostSymbols, WithoutIbm5550CounterpartTakeCommonIndexZero) {
   int without = 0;
   for (int s = 0; s < kHostSymbolsRead; ++s) {
-    if (s < kIbmHostSymbols && IBMIN_tab[s] != kNone) continue;
+    if (s < kIbmHostSymbols && Ibm5550SymbolOfHost[s] != kNone) continue;
     ++without;
-    EXPECT_EQ(SymblTab(kIbmHost, kNscInternal, Symbol(s)), kFirstSymbol) << "host symbol " << s;
+    EXPECT_EQ(CarrySymbol(kIbmHost, kNscInternal, Symbol(s)), kFirstSymbol) << "host symbol " << s;
     for (int out = 0; out < kCodeSetCount; ++out) {
       if (kCodeSets[out].family == Family::Unicode) continue;  // it keeps them: see the Unicode tests
-      EXPECT_EQ(SymblTab(kIbmHost, out, Symbol(s)), SymblTab(kNscInternal, out, kFirstSymbol))
+      EXPECT_EQ(CarrySymbol(kIbmHost, out, Symbol(s)), CarrySymbol(kNscInternal, out, kFirstSymbol))
           << "host symbol " << s << " to set " << out;
     }
   }

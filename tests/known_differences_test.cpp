@@ -1,4 +1,4 @@
-// The README's known differences are what the program does: every disagreement with the peer
+// The known differences in doc/known-differences.md are what the program does: every disagreement with the peer
 // converters over every code of a set, and every code that does not come back from a trip through
 // another code set, computed here through the executable and compared row by row.
 #include <gtest/gtest.h>
@@ -20,17 +20,22 @@ namespace {
 
 using Row = std::vector<std::string>;
 
-// The rows of the Markdown table between the README's comments `<!-- NAME -->` and
+// The file that lists the known differences, as the sources hold it.
+constexpr const char* kKnownDifferences = "doc/known-differences.md";
+
+std::string KnownDifferencesText() { return test::ReadFile(std::string(WENMAP_SOURCE_DIR) + "/" + kKnownDifferences); }
+
+// The rows of the Markdown table between the file's comments `<!-- NAME -->` and
 // `<!-- end of NAME -->`, each as its cells, the header and the rule under it left out.
-std::vector<Row> ReadmeTable(const std::string& name) {
-  const std::string readme = test::ReadFile(std::string(WENMAP_SOURCE_DIR) + "/README.md");
+std::vector<Row> KnownTable(const std::string& name) {
+  const std::string text = KnownDifferencesText();
   const std::string open = "<!-- " + name + " -->", close = "<!-- end of " + name + " -->";
-  const std::size_t start = readme.find(open), end = readme.find(close);
-  EXPECT_NE(start, std::string::npos) << "README.md has no " << open;
-  EXPECT_NE(end, std::string::npos) << "README.md has no " << close;
+  const std::size_t start = text.find(open), end = text.find(close);
+  EXPECT_NE(start, std::string::npos) << kKnownDifferences << " has no " << open;
+  EXPECT_NE(end, std::string::npos) << kKnownDifferences << " has no " << close;
   if (start == std::string::npos || end == std::string::npos) return {};
   std::vector<Row> rows;
-  for (const std::string& line : test::SplitLines(readme.substr(start, end - start))) {
+  for (const std::string& line : test::SplitLines(text.substr(start, end - start))) {
     if (line.size() < 2 || line.front() != '|' || line.back() != '|') continue;
     Row cells;
     std::istringstream in(line.substr(1, line.size() - 2));
@@ -56,24 +61,24 @@ void ExpectTable(const std::string& name, const std::vector<Row>& computed, std:
                  std::size_t cells) {
   std::set<Row> expected, found;
   for (const Row& row : computed) expected.insert(row);
-  for (const Row& row : ReadmeTable(name)) {
-    EXPECT_EQ(row.size(), cells) << "README table " << name << ": " << Joined(row);
+  for (const Row& row : KnownTable(name)) {
+    EXPECT_EQ(row.size(), cells) << kKnownDifferences << " table " << name << ": " << Joined(row);
     const std::size_t known = std::min(row.size(), computedCells);
     for (std::size_t k = known; k < row.size(); ++k) {
-      EXPECT_FALSE(row[k].empty()) << "README table " << name << ": an empty explanation in " << Joined(row);
+      EXPECT_FALSE(row[k].empty()) << kKnownDifferences << " table " << name << ": an empty explanation in " << Joined(row);
     }
     found.insert(Row(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(known)));
   }
   for (const Row& row : expected) {
-    EXPECT_TRUE(found.count(row)) << "README table " << name << " lacks this row: " << Joined(row);
+    EXPECT_TRUE(found.count(row)) << kKnownDifferences << " table " << name << " lacks this row: " << Joined(row);
   }
   for (const Row& row : found) {
-    EXPECT_TRUE(expected.count(row)) << "README table " << name << " has this row, which the program does not bear out: "
+    EXPECT_TRUE(expected.count(row)) << kKnownDifferences << " table " << name << " has this row, which the program does not bear out: "
                                      << Joined(row);
   }
 }
 
-// A code in the README: its bytes in hexadecimal without the SO and SI around it; "—" for none.
+// A code in the tables: its bytes in hexadecimal without the SO and SI around it; "—" for none.
 std::string Shown(const std::string& line) {
   std::string bytes;
   for (char byte : line) {
@@ -114,15 +119,15 @@ Order LastOrder(const CodeSet& set) {
 }
 
 // The line the set's writer makes of one code, closed as a line of its output is.
-std::string WrittenLine(const CodeSet& set, CodeWord code, OutputShift shift = {}) {
+std::string WrittenLine(const CodeSet& set, CodeWord code, OutputShift shift = OutputShift::SI) {
   std::string line = test::WriteAll(set.write, {code}, shift);
-  if (set.closesWithSI && shift.SIf1 == FlagOff) line += static_cast<char>(kSI);
+  if (set.closesWithSI && shift == OutputShift::SO) line += static_cast<char>(kSI);
   return line;
 }
 
 std::string WrittenLine(const CodeSet& set, Order order) {
-  OutputShift shift;
-  const CodeWord code = set.code(order, shift);
+  OutputShift shift = OutputShift::SI;
+  const CodeWord code = set.fromOrder(order, shift);
   return code.zero() ? "" : WrittenLine(set, code, shift);
 }
 
@@ -132,7 +137,7 @@ Order OrderOfLine(const CodeSet& set, const std::string& line) {
   InputCursor cursor{bytes.data(), bytes.data() + bytes.size()};
   InputShift shift;
   const CodeWord code = set.read(cursor, shift);
-  return code.zero() ? kInvalid : set.order(code, shift);
+  return code.zero() ? kInvalid : set.toOrder(code, shift);
 }
 
 // A line for every symbol and character the set can write that reads back as the same order.
@@ -351,25 +356,25 @@ TEST(KnownDifferences, OneWayMappings) {
 
 // A note "- (x) Name, N: ..." explains N rows, those whose last cell ends in "(x)".
 TEST(KnownDifferences, NotesCountTheirRows) {
-  const std::string readme = test::ReadFile(std::string(WENMAP_SOURCE_DIR) + "/README.md");
+  const std::string text = KnownDifferencesText();
   std::map<std::string, int> rows;
   for (const char* table : {"peer differences", "one-way codes", "one-way classes"}) {
-    for (const Row& row : ReadmeTable(table)) {
+    for (const Row& row : KnownTable(table)) {
       const std::size_t open = row.empty() ? std::string::npos : row.back().rfind('(');
       if (open != std::string::npos) ++rows[row.back().substr(open)];
     }
   }
   int notes = 0;
-  for (const std::string& line : test::SplitLines(readme)) {
+  for (const std::string& line : test::SplitLines(text)) {
     if (line.rfind("- (", 0) != 0 || line.size() < 6 || line[4] != ')') continue;
     const std::size_t colon = line.find(':'), comma = line.rfind(", ", colon);
     if (colon == std::string::npos || comma == std::string::npos || comma < 5) continue;
     const std::string count = line.substr(comma + 2, colon - comma - 2);
     if (count.empty() || count.find_first_not_of("0123456789") != std::string::npos) continue;
     ++notes;
-    EXPECT_EQ(rows[line.substr(2, 3)], std::stoi(count)) << "README note " << line.substr(2, 3);
+    EXPECT_EQ(rows[line.substr(2, 3)], std::stoi(count)) << kKnownDifferences << " note " << line.substr(2, 3);
   }
-  EXPECT_GT(notes, 0) << "no counted note in README.md";
+  EXPECT_GT(notes, 0) << "no counted note in " << kKnownDifferences;
 }
 
 }  // namespace

@@ -1,64 +1,18 @@
 // NSC internal code, EUC and TCA: the byte layouts of the three code sets of the NSC family.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
 #include <vector>
 
 #include "codesets/euc.h"
-#include "codesets/nsc.h"
-#include "codesets/tca.h"
 #include "tests/test_support.h"
 
 namespace wenmap {
 namespace {
 
-using OrderToCode = CodeWord (*)(Order order);
-using CodeToOrder = Order (*)(CodeWord code);
+using test::Hex;
 
-struct CodeSet {
-  const char* name;
-  OrderToCode encode;
-  CodeToOrder decode;
-};
-constexpr std::array<CodeSet, 3> kNscFamily = {{{"NSC", NSCcode, NSCorder}, {"EUC", EUCcode, EUCorder},
-                                                {"TCA", TCAcode, TCAorder}}};
-
-bool InFamilyArea(int order) {
-  return (order >= -1000 && order <= -745) || (order >= -10000 && order <= -6866) || (order >= 0 && order <= 13050);
-}
-
-// All four bytes of a code in hexadecimal.
-std::string Hex(CodeWord code) { return test::Hex(std::string(code.Byte.begin(), code.Byte.end())); }
-
-// Every order of the four areas comes back unchanged; every other order has no code.
-TEST(NscFamilyCodes, EveryOrderOfTheAreasComesBackAndNoOtherIsEncoded) {
-  for (const CodeSet& set : kNscFamily) {
-    for (int value = -32768; value <= 32767; ++value) {
-      const auto order = static_cast<Order>(value);
-      const CodeWord code = set.encode(order);
-      if (InFamilyArea(order)) {
-        ASSERT_EQ(set.decode(code), order) << set.name << " order " << value << " code " << Hex(code);
-      } else {
-        ASSERT_TRUE(code.zero()) << set.name << " order " << value << " code " << Hex(code);
-      }
-    }
-  }
-}
-
-// Each character has one code only: whatever two-byte code a decoder accepts is its encoder's code.
-TEST(NscFamilyCodes, EveryAcceptedTwoByteCodeIsTheEncodersCode) {
-  for (const CodeSet& set : kNscFamily) {
-    for (int first = 0; first <= 0xFF; ++first) {
-      for (int second = 1; second <= 0xFF; ++second) {
-        const CodeWord code = Bytes(static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(second));
-        const Order order = set.decode(code);
-        if (order == kInvalid) continue;
-        ASSERT_EQ(set.encode(order), code) << set.name << " code " << Hex(code) << " order " << order;
-      }
-    }
-  }
-}
+// That every code comes back as itself and every order too: tests/roundtrip_test.cpp.
 
 // EUC four-byte codes: accepted only with a plane byte of planes 2 to 16, and written back as plane 2.
 TEST(NscFamilyCodes, EveryAcceptedEucFourByteCodeIsPlaneTwoAtTheSameRowAndCell) {
@@ -68,10 +22,10 @@ TEST(NscFamilyCodes, EveryAcceptedEucFourByteCodeIsPlaneTwoAtTheSameRowAndCell) 
         const CodeWord code = Bytes(0x8E, static_cast<std::uint8_t>(plane), static_cast<std::uint8_t>(row),
                                     static_cast<std::uint8_t>(cell));
         if (code.single()) continue;  // the lone single shift
-        const Order order = EUCorder(code);
+        const Order order = euc::ToOrder(code);
         if (order == kInvalid) continue;
         ASSERT_TRUE(plane >= 0xA2 && plane <= 0xB0) << Hex(code);
-        ASSERT_EQ(EUCcode(order), Bytes(0x8E, 0xA2, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(cell)))
+        ASSERT_EQ(euc::FromOrder(order), Bytes(0x8E, 0xA2, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(cell)))
             << Hex(code);
       }
     }
@@ -86,27 +40,27 @@ struct CodeCase {
 // Codes that stand for their order both ways.
 void ExpectBothWays(const CodeSet& set, const std::vector<CodeCase>& cases) {
   for (const auto& [code, order] : cases) {
-    EXPECT_EQ(set.decode(code), order) << set.name << " " << Hex(code);
-    EXPECT_EQ(set.encode(order), code) << set.name << " order " << order;
+    EXPECT_EQ(test::OrderOf(set, code), order) << set.title << " " << Hex(code);
+    EXPECT_EQ(test::CodeOf(set, order), code) << set.title << " order " << order;
   }
 }
 
 // Codes that decode to the given order (a single byte, or -1), whatever their own encoding.
 void ExpectDecodes(const CodeSet& set, const std::vector<CodeCase>& cases) {
-  for (const auto& [code, order] : cases) EXPECT_EQ(set.decode(code), order) << set.name << " " << Hex(code);
+  for (const auto& [code, order] : cases) EXPECT_EQ(test::OrderOf(set, code), order) << set.title << " " << Hex(code);
 }
 
 // Every second byte from `firstSecond` to `lastSecond` after `first` is invalid.
 void ExpectInvalidRun(const CodeSet& set, std::uint8_t first, int firstSecond, int lastSecond) {
   for (int second = firstSecond; second <= lastSecond; ++second) {
-    EXPECT_EQ(set.decode(Bytes(first, static_cast<std::uint8_t>(second))), kInvalid)
-        << set.name << " " << Hex(Bytes(first, static_cast<std::uint8_t>(second)));
+    EXPECT_EQ(test::OrderOf(set, Bytes(first, static_cast<std::uint8_t>(second))), kInvalid)
+        << set.title << " " << Hex(Bytes(first, static_cast<std::uint8_t>(second)));
   }
 }
 
-const CodeSet& Nsc() { return kNscFamily[0]; }
-const CodeSet& Euc() { return kNscFamily[1]; }
-const CodeSet& Tca() { return kNscFamily[2]; }
+const CodeSet& Nsc() { return kCodeSets[kNscInternal]; }
+const CodeSet& Euc() { return kCodeSets[kEuc]; }
+const CodeSet& Tca() { return kCodeSets[kTca]; }
 
 TEST(NscFamilyCodes, PlaneOneIsAlikeInNscAndEuc) {
   for (const CodeSet& set : {Nsc(), Euc()}) {

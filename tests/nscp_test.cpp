@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <random>
 
-#include "framings/gp_byte.h"
-#include "framings/gp_esc.h"
+#include "framings/plain.h"
+#include "framings/iso2022.h"
 #include "codesets/nscp.h"
 #include "tests/test_support.h"
 
@@ -24,7 +24,7 @@ class Nscp : public testing::Test {
   void Enter(Shift shift);
 
   InputShift in;
-  OutputShift out;
+  OutputShift out = OutputShift::SI;
 };
 
 TEST_F(Nscp, TellingValuesFromTheStartState) {
@@ -44,7 +44,7 @@ TEST_F(Nscp, TellingValuesFromTheStartState) {
   };
   for (const auto& v : values) {
     out = OutputShift{};
-    EXPECT_EQ(NSCPcode(v.order, out), v.word) << v.order;
+    EXPECT_EQ(nscp::FromOrder(v.order, out), v.word) << v.order;
   }
 }
 
@@ -52,27 +52,25 @@ TEST_F(Nscp, TellingValuesFromTheStartState) {
 TEST_F(Nscp, OutputShiftFollowsTheCodes) {
   const Order orders[] = {0, 1, -935, 5401};
   std::vector<CodeWord> words;
-  for (Order order : orders) words.push_back(NSCPcode(order, out));
-  EXPECT_EQ(test::WriteAll(PutESC, words), "\x0e\x44\x21\x44\x22\x0f\x41\x1bN!!");
+  for (Order order : orders) words.push_back(nscp::FromOrder(order, out));
+  EXPECT_EQ(test::WriteAll(iso2022::Write, words), "\x0e\x44\x21\x44\x22\x0f\x41\x1bN!!");
 
-  EXPECT_EQ(NSCPcode(0, out), Bytes(SO, 0x44, 0x21));
-  EXPECT_EQ(NSCPcode(22835, out), Bytes(ESC, 0x4F, 0x7E, 0x7E));
-  EXPECT_EQ(out.SOf1, FlagOn);
-  EXPECT_EQ(out.SIf1, FlagOff);
+  EXPECT_EQ(nscp::FromOrder(0, out), Bytes(SO, 0x44, 0x21));
+  EXPECT_EQ(nscp::FromOrder(22835, out), Bytes(ESC, 0x4F, 0x7E, 0x7E));
+  EXPECT_EQ(out, OutputShift::SO);
   // The byte 0x00 in SO: of {SI, 0x00} only the SI is written.
-  const CodeWord nul = NSCPcode(-1000, out);
+  const CodeWord nul = nscp::FromOrder(-1000, out);
   EXPECT_EQ(nul, Bytes(SI, 0x00));
-  EXPECT_EQ(test::WriteAll(PutESC, {nul}), "\x0f");
-  EXPECT_EQ(out.SIf1, FlagOn);
-  EXPECT_EQ(out.SOf1, FlagOff);
+  EXPECT_EQ(test::WriteAll(iso2022::Write, {nul}), "\x0f");
+  EXPECT_EQ(out, OutputShift::SI);
 }
 
 // Orders outside the five ranges still get bytes, by the plane-14 formula in 16-bit arithmetic.
 TEST_F(Nscp, StrayOrdersFollowTheFormulas) {
-  EXPECT_EQ(NSCPcode(13051, out), Bytes(ESC, 0x4F, 0x21 - 10, 0x21 - 9));    // -949 = -10 * 94 - 9
-  EXPECT_EQ(NSCPcode(22836, out), Bytes(ESC, 0x4F, 0x7F, 0x21));             // 8836 = 94 * 94
-  EXPECT_EQ(NSCPcode(-32768, out), Bytes(ESC, 0x4F, 0x21 + 199, 0x21 + 62));  // wraps to 18768
-  EXPECT_EQ(NSCPcode(-1, out), Bytes(SO, 0x21 + 106, 0x21 + 35));            // 9999 from the symbol row
+  EXPECT_EQ(nscp::FromOrder(13051, out), Bytes(ESC, 0x4F, 0x21 - 10, 0x21 - 9));    // -949 = -10 * 94 - 9
+  EXPECT_EQ(nscp::FromOrder(22836, out), Bytes(ESC, 0x4F, 0x7F, 0x21));             // 8836 = 94 * 94
+  EXPECT_EQ(nscp::FromOrder(-32768, out), Bytes(ESC, 0x4F, 0x21 + 199, 0x21 + 62));  // wraps to 18768
+  EXPECT_EQ(nscp::FromOrder(-1, out), Bytes(SO, 0x21 + 106, 0x21 + 35));            // 9999 from the symbol row
 }
 
 void Nscp::Enter(Shift shift) {
@@ -82,7 +80,7 @@ void Nscp::Enter(Shift shift) {
                                 "\x1b$)I\x0e", "\x1b$)A\x0e",    "\x1b$)E\x0e"};
   // The prefix ends with a character so that the reader consumes all of it.
   const std::string text = prefix[static_cast<int>(shift)] + "\x0a";
-  test::ReadAll(GetESC, text, in);
+  test::ReadAll(iso2022::Read, text, in);
 }
 
 TEST_F(Nscp, CodeToOrderByShiftState) {
@@ -111,7 +109,7 @@ TEST_F(Nscp, CodeToOrderByShiftState) {
   };
   for (const auto& c : cases) {
     Enter(c.shift);
-    EXPECT_EQ(NSCPordr(c.code, in), c.order) << static_cast<int>(c.shift) << " " << std::hex << c.code.code();
+    EXPECT_EQ(nscp::ToOrder(c.code, in), c.order) << static_cast<int>(c.shift) << " " << std::hex << c.code.code();
   }
 }
 
@@ -128,20 +126,19 @@ TEST_F(Nscp, SingleShiftEndsWithTheFirstConvertedPair) {
   };
   for (const auto& c : cases) {
     Enter(Shift::SS2);
-    NSCPordr(c.code, in);
-    EXPECT_EQ(in.SS2f, c.ends ? FlagOff : FlagOn) << std::hex << c.code.code();
-    EXPECT_EQ(in.SS3f, FlagOff);
+    nscp::ToOrder(c.code, in);
+    EXPECT_EQ(in.single, c.ends ? std::nullopt : std::optional(GSet::G2)) << std::hex << c.code.code();
   }
   Enter(Shift::SS3);
-  NSCPordr(Bytes(0x21, 0x21), in);
-  EXPECT_EQ(in.SS3f, FlagOff);
+  nscp::ToOrder(Bytes(0x21, 0x21), in);
+  EXPECT_EQ(in.single, std::nullopt);
 }
 
 // In SO, a single shift to a one-byte set gives plane 0.
 TEST_F(Nscp, SingleShiftToAOneByteSet) {
-  test::ReadAll(GetESC, std::string("\x1b*B\x0e\x1bN", 6) + "\x41", in);
-  EXPECT_EQ(in.Gset[2], 0);
-  EXPECT_EQ(NSCPordr(Bytes(0x44, 0x21), in), kInvalid);
+  test::ReadAll(iso2022::Read, std::string("\x1b*B\x0e\x1bN", 6) + "\x41", in);
+  EXPECT_EQ(in.designated[2], 0);
+  EXPECT_EQ(nscp::ToOrder(Bytes(0x44, 0x21), in), kInvalid);
 }
 
 // Every order of the five ranges, in a shuffled sequence, written and read back from the start
@@ -162,12 +159,12 @@ TEST_F(Nscp, EveryOrderThroughTheStreamAndBack) {
   std::shuffle(orders.begin(), orders.end(), random);
 
   std::vector<CodeWord> words;
-  for (Order order : orders) words.push_back(NSCPcode(order, out));
-  const std::string stream = test::WriteAll(PutESC, words);
+  for (Order order : orders) words.push_back(nscp::FromOrder(order, out));
+  const std::string stream = test::WriteAll(iso2022::Write, words);
 
   InputCursor cursor{test::Data(stream), test::Data(stream) + stream.size()};
   std::vector<Order> back;
-  while (!cursor.AtEnd()) back.push_back(NSCPordr(GetESC(cursor, in), in));
+  while (!cursor.AtEnd()) back.push_back(nscp::ToOrder(iso2022::Read(cursor, in), in));
   EXPECT_EQ(back, orders);
 }
 

@@ -16,7 +16,7 @@ using Differences = std::map<int, test::PeerDifference>;
 // and those Unihan (kBigFive, kCNS1992) gives for each code.
 TEST(PeerEuc, EveryBig5CharacterToEuc) {
   ASSERT_TRUE(test::HaveIconvCharset("EUC-TW")) << "glibc iconv with EUC-TW is needed (Debian package libc-bin)";
-  const auto input = test::CharacterLines(0, 13052, BIG5code);
+  const auto input = test::CharacterLines(0, 13052, big5::FromOrder);
   const Differences expected = {
       // C255 is U+5F5D, which Unicode took from CNS 3-5764; its traditional variant U+5F5E is CNS 1-7641,
       // the place C255 holds in the common order (C254 and C256 are 1-7640 and 1-7642 on both sides).
@@ -36,7 +36,7 @@ TEST(PeerEuc, EveryBig5CharacterToEuc) {
 
 TEST(PeerEuc, EveryEucCharacterToBig5) {
   ASSERT_TRUE(test::HaveIconvCharset("EUC-TW")) << "glibc iconv with EUC-TW is needed (Debian package libc-bin)";
-  const auto input = test::CharacterLines(0, 13050, EUCcode);
+  const auto input = test::CharacterLines(0, 13050, euc::FromOrder);
   const Differences expected = {
       // CNS 1-7641 is U+5F5E, which has no code in glibc's BIG5, so iconv drops it; ours gives C255,
       // the BIG5 character at the same place (U+5F5D, its variant). Ours is right (see above).

@@ -159,7 +159,7 @@ TEST(PeerIso2022Cn, RegisteredDesignationsOnEveryLineReadBackExactly) {
     euc.clear();
     stream.clear();
   };
-  const auto characters = test::CharacterLines(0, 13050, EUCcode);
+  const auto characters = test::CharacterLines(0, 13050, euc::FromOrder);
   for (std::size_t k = 0; k < characters.size(); ++k) {
     add(characters[k]);
     if ((k + 1) % 40 == 0) endLine();

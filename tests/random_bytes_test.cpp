@@ -50,7 +50,7 @@ TEST(RandomBytes, EveryPairLineAfterLine) {
         if (last) {
           ASSERT_EQ(result.read, begin + line.size());
         }
-        ASSERT_EQ(conversion.state().in.Ctrl_cnt, 0);
+        ASSERT_EQ(conversion.state().in.heldCount, 0);
       }
     }
   }

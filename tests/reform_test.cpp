@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framings/gp_esc.h"
+#include "framings/iso2022.h"
 #include "engine/registry.h"
 #include "cli/wenmap.h"
 #include "tests/test_support.h"

@@ -1,8 +1,11 @@
-// Every character of a code set through the wenmap executable into another set and back: one
-// table of trips, each with the characters that come back as another.
+// Every code and every order of a code set through its own routines and back, with the codes
+// that do not come back stated per set; every character of a code set through the wenmap
+// executable into another set and back: one table of trips, each with the characters that come
+// back as another.
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,131 @@
 
 namespace wenmap {
 namespace {
+
+// Orders first ... last, whose codes read back as readsAs and on, or as invalid codes when
+// readsAs is kInvalid.
+struct OneWay {
+  Order first, last, readsAs;
+};
+
+struct OrderRange {
+  Order first, last;
+};
+
+// What a code set's code-to-order and order-to-code routines promise each other, stated from its
+// byte layout.
+struct CodeLayout {
+  std::vector<OrderRange> encoded;  // the orders that have a code; no other order has one
+  std::vector<OneWay> oneWay;       // the encoded orders whose codes do not come back as themselves
+  int shortCodes;                   // the codes of one or two bytes it reads
+  int longestCode;                  // in bytes
+};
+
+constexpr OrderRange kSingleBytes = {-1000, -745};
+
+// No layout for NSC with protocol: its codes carry shift bytes and read by the shift state, and
+// nscp_test sends every order through its stream and back.
+const auto kLayouts = test::PerSet<std::optional<CodeLayout>>(
+    // BIG5: 441 symbols, 5401 frequent and 7652 less frequent characters.
+    CodeLayout{{kSingleBytes, {-10000, -9560}, {0, 13052}}, {}, 256 + 441 + 5401 + 7652, 2},
+    // IBM 5550: 1914 symbols.
+    CodeLayout{{kSingleBytes, {-10000, -8087}, {0, 13052}}, {}, 256 + 1914 + 5401 + 7652, 2},
+    // NSC internal code: 3135 symbols, 5401 and 7650 characters, plane 2 with a low second byte.
+    CodeLayout{{kSingleBytes, {-10000, -6866}, {0, 13050}}, {}, 256 + 3135 + 5401 + 7650, 2},
+    // EUC: plane 2 in four bytes.
+    CodeLayout{{kSingleBytes, {-10000, -6866}, {0, 13050}}, {}, 256 + 3135 + 5401, 4},
+    // TCA.
+    CodeLayout{{kSingleBytes, {-10000, -6866}, {0, 13050}}, {}, 256 + 3135 + 5401 + 7650, 2},
+    // Telegraph code: numbers 0 ... 7902 of the main region and 20000 ... 28489 of the second; the
+    // 135 symbols are written from their code numbers 7903 ... 8037 (or those less 10000) and read
+    // as symbol orders.
+    CodeLayout{{kSingleBytes, {-2097, -1963}, {0, 8037}, {20000, 28489}},
+               {{-2097, -1963, -10000}, {7903, 8037, -10000}},
+               256 + 7903 + 135 + 8490, 2},
+    // IBM host: it writes the symbols of rows 0x47 to 0x4B (orders -8871 ... -8087) and does not
+    // read them; it reads the 1128 symbols before them and 4040, order -10000.
+    CodeLayout{{kSingleBytes, {-10000, -8087}, {0, 13052}}, {{-8871, -8087, kInvalid}},
+               256 + 1 + 1128 + 5401 + 7652, 2},
+    std::nullopt,
+    // UTF-8: ASCII and every scalar value but the surrogates; 1920 scalars in two bytes.
+    CodeLayout{{{-1000, -873}, {0x80, 0xD7FF}, {0xE000, kLastScalar}}, {}, 128 + 1920, 4});
+
+// The bytes of a code up to its last non-zero byte.
+int LengthOf(CodeWord code) {
+  int length = 4;
+  while (length > 0 && code.Byte[length - 1] == 0) --length;
+  return length;
+}
+
+bool Encoded(const CodeLayout& layout, Order order) {
+  for (const OrderRange& range : layout.encoded) {
+    if (order >= range.first && order <= range.last) return true;
+  }
+  return false;
+}
+
+// The order the code of `order` reads back as.
+Order ReadsAs(const CodeLayout& layout, Order order) {
+  for (const OneWay& way : layout.oneWay) {
+    if (order >= way.first && order <= way.last) return way.readsAs == kInvalid ? kInvalid : way.readsAs + order - way.first;
+  }
+  return order;
+}
+
+// The order the encoder writes the code of the read order `order` from.
+Order WrittenFrom(const CodeLayout& layout, Order order) {
+  for (const OneWay& way : layout.oneWay) {
+    if (way.readsAs != kInvalid && order >= way.readsAs && order <= way.readsAs + way.last - way.first) {
+      return way.first + order - way.readsAs;
+    }
+  }
+  return order;
+}
+
+// Every order from -65536 to one past the last scalar value: the orders the layout encodes have a
+// code of their length that reads back as the layout says, and no other order has a code.
+void ExpectEveryOrderComesBack(const CodeSet& set, const CodeLayout& layout) {
+  for (Order order = -0x10000; order <= kLastScalar + 1; ++order) {
+    const CodeWord code = test::CodeOf(set, order);
+    if (!Encoded(layout, order)) {
+      ASSERT_TRUE(code.zero()) << "order " << order << " code " << test::Hex(code);
+      continue;
+    }
+    if (IsSingleByteOrder(order)) {
+      ASSERT_EQ(code, Bytes(static_cast<std::uint8_t>(order - kSingleByteBase))) << "order " << order;
+    } else {
+      ASSERT_GE(LengthOf(code), 2) << "order " << order << " code " << test::Hex(code);
+      ASSERT_LE(LengthOf(code), layout.longestCode) << "order " << order << " code " << test::Hex(code);
+    }
+    ASSERT_EQ(test::OrderOf(set, code), ReadsAs(layout, order)) << "order " << order << " code " << test::Hex(code);
+  }
+}
+
+// Every code of one or two bytes that the set reads is the code its encoder writes for that
+// order: one code per character.
+void ExpectEveryShortCodeComesBack(const CodeSet& set, const CodeLayout& layout) {
+  int read = 0;
+  for (int first = 0; first <= 0xFF; ++first) {
+    for (int second = 0; second <= 0xFF; ++second) {
+      const CodeWord code = Bytes(static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(second));
+      const Order order = test::OrderOf(set, code);
+      if (order == kInvalid) continue;
+      ++read;
+      ASSERT_EQ(test::CodeOf(set, WrittenFrom(layout, order)), code) << "code " << test::Hex(code) << " order " << order;
+    }
+  }
+  EXPECT_EQ(read, layout.shortCodes);
+}
+
+TEST(RoundTrip, EveryCodeAndEveryOrderOfASetComesBack) {
+  for (int set = 0; set < kCodeSetCount; ++set) {
+    if (!kLayouts[set]) continue;
+    SCOPED_TRACE(kCodeSets[set].name);
+    ExpectEveryOrderComesBack(kCodeSets[set], *kLayouts[set]);
+    ExpectEveryShortCodeComesBack(kCodeSets[set], *kLayouts[set]);
+  }
+}
+
 
 using Changes = std::map<std::string, std::string>;
 
@@ -47,10 +175,7 @@ Changes With(Changes changes, const Changes& more) {
   return changes;
 }
 
-std::string CodeOf(int set, Order order) {
-  OutputShift shift;
-  return test::Text(kCodeSets[set].code(order, shift));
-}
+std::string CodeOf(int set, Order order) { return test::Text(test::CodeOf(kCodeSets[set], order)); }
 
 Changes TelegraphOneWay() {
   Changes changes;
@@ -73,7 +198,7 @@ std::vector<std::string> Characters(int set, bool symbols) {
     return codes;
   }
   for (int s = 0; symbols && s < kCommonSymbols; ++s) {
-    if (SymblTab(set, set, kFirstSymbol + s) == kFirstSymbol + s) codes.push_back(CodeOf(set, kFirstSymbol + s));
+    if (CarrySymbol(set, set, kFirstSymbol + s) == kFirstSymbol + s) codes.push_back(CodeOf(set, kFirstSymbol + s));
   }
   const Order last = kCodeSets[set].family == Family::Ibm ? kIbmLastLessFrequent : kNscLastLessFrequent;
   for (Order order = 0; order <= last; ++order) codes.push_back(CodeOf(set, order));
@@ -179,7 +304,7 @@ TEST(RoundTrip, EveryScalarASetHoldsComesBack) {
     // and come back as the telegraph substitute, a space (U+3000) in Unicode.
     std::vector<std::string> expected;
     for (const Order n : kTelegraphToSubstitute) {
-      if (set == kTelegraph) expected.push_back(test::Hex(test::Text(UTF8code(NscToUnicode(TEL2TCA(n))))) + " -> E38080");
+      if (set == kTelegraph) expected.push_back(test::Hex(test::Text(utf8::FromOrder(NscToUnicode(TelegraphToTca(n))))) + " -> E38080");
     }
     EXPECT_EQ(changed, expected);
     EXPECT_FALSE(held.empty());

@@ -6,8 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/require_packages.sh
-# The peer tests run glibc iconv and the JDK.
-require_packages cmake g++ make libgtest-dev libc-bin python3 openjdk-17-jdk-headless
+# The peer tests run glibc iconv and the JDK; the library's consumer test runs pkg-config.
+require_packages cmake g++ make libgtest-dev libc-bin python3 openjdk-17-jdk-headless pkg-config
 
 jobs=$(nproc)
 for variant in normal sanitize; do

@@ -19,7 +19,7 @@ using test::RunWenmap;
 using test::TempDir;
 using test::WriteFile;
 
-std::string Big5(Order order) { return test::Text(BIG5code(order)); }
+std::string Big5(Order order) { return test::Text(big5::FromOrder(order)); }
 
 TEST(ShiftExe, IbmHostAgainstIconv) {
   std::vector<std::string> input;
@@ -50,8 +50,8 @@ TEST(ShiftExe, ProtocolLinesHandingShiftsOver) {
     const int characters = 1 + static_cast<int>(random() % 6);
     for (int k = 0; k < characters; ++k) {
       const auto ibm = static_cast<Order>(random() % (kLastCharacter + 1));
-      const Order nsc = IBM2NSC(ibm);
-      if (nsc < 0 || nsc > 13050 || NSC2IBM(nsc) != ibm) continue;  // no counterpart in the NSC family
+      const Order nsc = IbmToNsc(ibm);
+      if (nsc < 0 || nsc > 13050 || NscToIbm(nsc) != ibm) continue;  // no counterpart in the NSC family
       const bool plane2 = nsc >= 5401;
       if (pendingSS2 && !plane2) {
         continue;  // the pending single shift wants a plane-2 character first

@@ -61,15 +61,15 @@ constexpr SymbolCase kCases[] = {
     {kNscInternal, kIbm5550, 944, -10000},
 };
 
-TEST(SymblTab, TellingValues) {
+TEST(CarrySymbol, TellingValues) {
   for (const auto& c : kCases) {
-    EXPECT_EQ(SymblTab(c.in, c.out, Sym(c.symbol)), c.result) << c.in << "->" << c.out << " symbol " << c.symbol;
+    EXPECT_EQ(CarrySymbol(c.in, c.out, Sym(c.symbol)), c.result) << c.in << "->" << c.out << " symbol " << c.symbol;
   }
 }
 
 // BIG5 A3C0 ... A3E0 are U+2400 ... U+241F and U+2421 in glibc's BIG5, as CNS 1-4221 ... 1-4241
 // (EUC C2A1 ... C2C1) are in the JDK's x-EUC-TW.
-TEST(SymblTab, ControlPicturesBothWays) {
+TEST(CarrySymbol, ControlPicturesBothWays) {
   const struct {
     std::int16_t in, out;
     std::string code, converted;
@@ -86,68 +86,68 @@ TEST(SymblTab, ControlPicturesBothWays) {
   }
 }
 
-TEST(SymblTab, AnOrderOutsideTheSymbolRangeIsSymbolZero) {
+TEST(CarrySymbol, AnOrderOutsideTheSymbolRangeIsSymbolZero) {
   for (Order order : {Order{-10001}, Order{-6865}, Order{0}, Order{INT16_MIN}}) {
-    EXPECT_EQ(SymblTab(kNscInternal, kNscInternal, order), -10000);
-    EXPECT_EQ(SymblTab(kBig5, kNscInternal, order), -10000);
+    EXPECT_EQ(CarrySymbol(kNscInternal, kNscInternal, order), -10000);
+    EXPECT_EQ(CarrySymbol(kBig5, kNscInternal, order), -10000);
   }
 }
 
-TEST(SymblTab, Big5ToBig5KeepsEverySymbol) {
-  for (int s = 0; s <= 440; ++s) EXPECT_EQ(SymblTab(kBig5, kBig5, Sym(s)), Sym(s)) << s;
+TEST(CarrySymbol, Big5ToBig5KeepsEverySymbol) {
+  for (int s = 0; s <= 440; ++s) EXPECT_EQ(CarrySymbol(kBig5, kBig5, Sym(s)), Sym(s)) << s;
 }
 
 // Within the NSC family a symbol keeps its number, but in the four gaps of the common index.
-TEST(SymblTab, NscFamilyToNscFamilyEmptiesOnlyTheGaps) {
+TEST(CarrySymbol, NscFamilyToNscFamilyEmptiesOnlyTheGaps) {
   const std::pair<int, bool> edges[] = {
       {0, true},    {233, true},  {234, false}, {281, false}, {282, true},   {455, true},
       {456, false}, {469, false}, {470, true},  {499, true},  {500, false},  {563, false},
       {564, true},  {776, true},  {777, false}, {3101, false}, {3102, true}, {3134, true},
   };
   for (const auto& [s, kept] : edges) {
-    EXPECT_EQ(SymblTab(kNscInternal, kNscInternal, Sym(s)), kept ? Sym(s) : -10000) << s;
+    EXPECT_EQ(CarrySymbol(kNscInternal, kNscInternal, Sym(s)), kept ? Sym(s) : -10000) << s;
   }
   const int family[] = {kNscInternal, kEuc, kTca, kNscProtocol};
   for (int in : family) {
     for (int out : family) {
       for (int s = 0; s <= 3134; ++s) {
-        ASSERT_EQ(SymblTab(in, out, Sym(s)), SymblTab(kNscInternal, kNscInternal, Sym(s))) << in << "->" << out << " " << s;
+        ASSERT_EQ(CarrySymbol(in, out, Sym(s)), CarrySymbol(kNscInternal, kNscInternal, Sym(s))) << in << "->" << out << " " << s;
       }
     }
   }
 }
 
 // Only symbol 0 and the symbols with a common counterpart come back unchanged.
-TEST(SymblTab, Ibm5550ToIbm5550KeepsTheSymbolsWithACommonIndex) {
+TEST(CarrySymbol, Ibm5550ToIbm5550KeepsTheSymbolsWithACommonIndex) {
   int unchanged = 0;
   for (int s = 0; s < kIbm5550Symbols; ++s) {
-    const Order back = SymblTab(kIbm5550, kIbm5550, Sym(s));
+    const Order back = CarrySymbol(kIbm5550, kIbm5550, Sym(s));
     if (back == Sym(s)) {
       ++unchanged;
-      EXPECT_TRUE(s == 0 || CommonOfIbm5550(s) != 0) << s;
+      EXPECT_TRUE(s == 0 || ibm5550::CommonKey(s) != 0) << s;
     } else {
-      EXPECT_EQ(CommonOfIbm5550(s), 0) << s;
+      EXPECT_EQ(ibm5550::CommonKey(s), 0) << s;
     }
   }
   EXPECT_EQ(unchanged, 1 + 667);
 }
 
-TEST(SymbolTables, Off2SymRunsAreSortedAndReachDistinctCommonIndices) {
-  EXPECT_EQ(Off2Sym.front().start, 0);
-  EXPECT_EQ(Off2Sym.front().target, 0);
-  EXPECT_EQ(Off2Sym.back().start, 1913);
-  EXPECT_EQ(Off2Sym.back().target, 943);
+TEST(SymbolTables, Ibm5550SymbolRunsAreSortedAndReachDistinctCommonIndices) {
+  EXPECT_EQ(Ibm5550SymbolRuns.front().start, 0);
+  EXPECT_EQ(Ibm5550SymbolRuns.front().target, 0);
+  EXPECT_EQ(Ibm5550SymbolRuns.back().start, 1913);
+  EXPECT_EQ(Ibm5550SymbolRuns.back().target, 943);
   int emptyRuns = 0;
-  for (std::size_t k = 0; k < Off2Sym.size(); ++k) {
+  for (std::size_t k = 0; k < Ibm5550SymbolRuns.size(); ++k) {
     if (k > 0) {
-      EXPECT_LT(Off2Sym[k - 1].start, Off2Sym[k].start);
+      EXPECT_LT(Ibm5550SymbolRuns[k - 1].start, Ibm5550SymbolRuns[k].start);
     }
-    if (Off2Sym[k].target == 0) ++emptyRuns;
+    if (Ibm5550SymbolRuns[k].target == 0) ++emptyRuns;
   }
   EXPECT_EQ(emptyRuns, 26);
   std::set<int> reached;
   for (int s = 0; s < kIbm5550Symbols; ++s) {
-    const int key = CommonOfIbm5550(s);
+    const int key = ibm5550::CommonKey(s);
     if (key != 0) {
       EXPECT_TRUE(reached.insert(key).second) << "common index " << key << " reached twice";
     }
@@ -155,27 +155,33 @@ TEST(SymbolTables, Off2SymRunsAreSortedAndReachDistinctCommonIndices) {
   EXPECT_EQ(reached.size(), 667u);
 }
 
-TEST(SymbolTables, OffIndxNamesTheRunCoveringTheBlockStart) {
-  for (std::size_t b = 0; b < OffIndx.size(); ++b) {
+TEST(SymbolTables, RunOfBlockNamesTheRunCoveringTheBlockStart) {
+  for (std::size_t b = 0; b < Ibm5550RunOfBlock.size(); ++b) {
     const int s = static_cast<int>(200 * b);
-    const std::size_t k = OffIndx[b];
-    EXPECT_LE(Off2Sym[k].start, s) << b;
-    if (k + 1 < Off2Sym.size()) {
-      EXPECT_GT(Off2Sym[k + 1].start, s) << b;
+    const std::size_t k = Ibm5550RunOfBlock[b];
+    EXPECT_LE(Ibm5550SymbolRuns[k].start, s) << b;
+    if (k + 1 < Ibm5550SymbolRuns.size()) {
+      EXPECT_GT(Ibm5550SymbolRuns[k + 1].start, s) << b;
     }
   }
 }
 
-TEST(SymbolTables, Sym2OffInvertsOff2Sym) {
+// A symbol's common index leads back to the symbol; an index that no symbol has leads to the
+// symbol that stands in for it, and the indices 566 ... 809, which no IBM 5550 symbol has, and
+// those past 943 to none.
+TEST(SymbolTables, CommonIndexLeadsBackToItsSymbol) {
   for (int s = 0; s < kIbm5550Symbols; ++s) {
-    const int key = CommonOfIbm5550(s);
+    const int key = ibm5550::CommonKey(s);
     if (key == 0) continue;
-    const int slot = key < 566 ? key : key - 244;
-    EXPECT_EQ(Sym2Off[slot], s) << key;
+    EXPECT_EQ(ibm5550::SymbolOrder(key), Sym(s)) << "symbol " << s << " index " << key;
   }
-  // Substitutes for common indices no IBM 5550 symbol maps to.
-  const std::pair<int, int> substitutes[] = {{0, 0}, {10, 6}, {97, 1743}, {451, 1524}, {564, 0}, {565, 34}};
-  for (const auto& [key, symbol] : substitutes) EXPECT_EQ(Sym2Off[key], symbol) << key;
+  // Stand-ins, the first symbols of runs (symbol 404 has index 810, 1913 the last, 943) and no symbol.
+  const std::pair<int, Order> keys[] = {
+      {0, Sym(0)},      {10, Sym(6)},      {97, Sym(1743)},    {451, Sym(1524)},  {564, Sym(0)},
+      {565, Sym(34)},   {566, kFirstSymbol}, {809, kFirstSymbol}, {810, Sym(404)}, {943, Sym(1913)},
+      {944, kFirstSymbol}, {-1, kFirstSymbol}, {kCommonSymbols, kFirstSymbol},
+  };
+  for (const auto& [key, order] : keys) EXPECT_EQ(ibm5550::SymbolOrder(key), order) << key;
 }
 
 }  // namespace

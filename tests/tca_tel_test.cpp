@@ -36,7 +36,7 @@ TEST(TcaTel, TcaToTelegraph) {
     EXPECT_EQ(transform(c.from), c.to) << "from " << c.codeSet << " order " << c.from;
   }
   const Order firstTen[] = {1, 44, 2, 3, 35, 46, 55, 59, 86, 334};
-  for (Order t = 0; t < 10; ++t) EXPECT_EQ(TCA2TEL(t), firstTen[t]) << t;
+  for (Order t = 0; t < 10; ++t) EXPECT_EQ(TcaToTelegraph(t), firstTen[t]) << t;
 }
 
 // A character without a telegraph number has no counterpart, like any other character that
@@ -53,7 +53,7 @@ TEST(TcaTel, MissingNumbersBecomeTheSubstitute) {
       {9392, -10000, true},  {13050, -10000, true}, {13051, -10000, true}, {-1, -10000, true},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(TCA2TEL(c.tca), c.telegraph) << c.tca;
+    EXPECT_EQ(TcaToTelegraph(c.tca), c.telegraph) << c.tca;
     EXPECT_EQ(TcaOrderHasNoTelegraphNumber(c.tca), c.noNumber) << c.tca;
   }
   struct SymbolCase {
@@ -66,7 +66,7 @@ TEST(TcaTel, MissingNumbersBecomeTheSubstitute) {
       {3, -10000, true},  {5, -10000, true}, {944, -10000, true}, {-1, -10000, true},
   };
   for (const auto& c : symbols) {
-    EXPECT_EQ(TelegraphSymbolOrder(c.key), c.telegraph) << c.key;
+    EXPECT_EQ(telegraph::SymbolOrder(c.key), c.telegraph) << c.key;
     EXPECT_EQ(SymbolHasNoTelegraphNumber(c.key), c.noNumber) << c.key;
   }
   // BIG5 ，「」『』、。 have no telegraph number: each becomes F5D1, as an invalid code does.
@@ -89,7 +89,7 @@ TEST(TcaTel, CharactersTakeTheNumberOfAVariantForm) {
       {"\xB1\xD2", 796},   // 啟 (啓, kSemanticVariant)
   };
   for (const auto& c : cases) {
-    const std::string telegraph = test::Text(TELcode(c.number));
+    const std::string telegraph = test::Text(telegraph::FromOrder(c.number));
     EXPECT_EQ(test::ConvertText(std::string(c.big5) + "\n", kBig5, kTelegraph), telegraph + "\n") << c.number;
     EXPECT_EQ(test::ConvertText(telegraph + "\n", kTelegraph, kBig5), std::string(c.big5) + "\n") << c.number;
   }
@@ -97,7 +97,7 @@ TEST(TcaTel, CharactersTakeTheNumberOfAVariantForm) {
 
 // The radical forms of the NSC symbol area (common symbols 564 ... 776, radical order, radical 34
 // left out) take the number of their ideograph; so do the symbols that are ideographs themselves
-// and the symbols that the nine telegraph numbers of TEL2TCA_tab name.
+// and the symbols that the nine telegraph numbers of TelegraphToTcaTable name.
 TEST(TcaTel, SymbolsTakeTheNumberOfTheirIdeograph) {
   struct Case {
     int key;
@@ -115,13 +115,13 @@ TEST(TcaTel, SymbolsTakeTheNumberOfTheirIdeograph) {
       {189, 3926},  {190, 4760},  {182, 20308},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(SymblTab(kNscInternal, kTelegraph, static_cast<Order>(-10000 + c.key)), c.telegraph) << c.key;
+    EXPECT_EQ(CarrySymbol(kNscInternal, kTelegraph, static_cast<Order>(-10000 + c.key)), c.telegraph) << c.key;
   }
   // Telegraph numbers follow radical order, so the radical forms' numbers rise with them.
   Order previous = 0;
   for (int key = 564; key <= 776; ++key) {
     if (SymbolHasNoTelegraphNumber(key)) continue;
-    const Order number = TelegraphSymbolOrder(key);
+    const Order number = telegraph::SymbolOrder(key);
     EXPECT_GT(number, previous) << key;
     previous = number;
   }
@@ -144,8 +144,8 @@ TEST(TcaTel, TelegraphToTca) {
   const Order mainRegion[] = {-10000, 0, 2, 3, 22, 20, 23, 21, 65, 64};
   const Order secondRegion[] = {-10000, 5406, 5407, 5412, 5413, 5414, 160, -10000, 5415, 5792};
   for (Order n = 0; n < 10; ++n) {
-    EXPECT_EQ(TEL2TCA(n), mainRegion[n]) << n;
-    EXPECT_EQ(TEL2TCA(static_cast<Order>(20000 + n)), secondRegion[n]) << 20000 + n;
+    EXPECT_EQ(TelegraphToTca(n), mainRegion[n]) << n;
+    EXPECT_EQ(TelegraphToTca(static_cast<Order>(20000 + n)), secondRegion[n]) << 20000 + n;
   }
 }
 
@@ -171,7 +171,7 @@ TEST(TcaTel, SymbolSteps) {
       {kTelegraph, kTelegraph, 103, -2056},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(SymblTab(c.in, c.out, static_cast<Order>(-10000 + c.symbol)), c.order)
+    EXPECT_EQ(CarrySymbol(c.in, c.out, static_cast<Order>(-10000 + c.symbol)), c.order)
         << c.in << "->" << c.out << " symbol " << c.symbol;
   }
 }
@@ -180,7 +180,7 @@ TEST(TcaTel, SymbolSteps) {
 // back to itself.
 TEST(TcaTel, TelegraphSymbolsComeBack) {
   for (int s = 0; s < 135; ++s) {
-    const Order back = SymblTab(kTelegraph, kTelegraph, static_cast<Order>(-10000 + s));
+    const Order back = CarrySymbol(kTelegraph, kTelegraph, static_cast<Order>(-10000 + s));
     const bool sharesZero = s == 41 || s == 54 || s == 103;
     EXPECT_EQ(back, sharesZero ? -2056 : -2097 + s) << s;
   }
@@ -193,10 +193,10 @@ TEST(TcaTel, UnencodableOrderBecomesSymbolFortyOne) {
 
 // Properties of the tables that hold whatever the data.
 TEST(TcaTel, TableLayout) {
-  for (std::uint16_t e : TCA2TEL_tab) EXPECT_NE(e & (kSymbolBit | kSecondBit), kSymbolBit | kSecondBit) << e;
+  for (std::uint16_t e : TcaToTelegraphTable) EXPECT_NE(e & (kSymbolBit | kSecondBit), kSymbolBit | kSecondBit) << e;
   int nonPlain = 0;
-  for (std::size_t i = 0; i < TEL2TCA_tab.size(); ++i) {
-    const std::uint16_t e = TEL2TCA_tab[i];
+  for (std::size_t i = 0; i < TelegraphToTcaTable.size(); ++i) {
+    const std::uint16_t e = TelegraphToTcaTable[i];
     const bool symbolArea = i >= 7903 && i <= 8037;
     if (symbolArea) {
       EXPECT_TRUE(e & kSymbolBit) << i;
@@ -210,21 +210,21 @@ TEST(TcaTel, TableLayout) {
   const int ninth[] = {333, 353, 3926, 4760, 20308 - 11962, 20310 - 11962, 20311 - 11962, 20312 - 11962,
                        20652 - 11962};
   const int common[] = {186, 187, 189, 190, 182, 183, 184, 185, 188};
-  for (int i = 0; i < 9; ++i) EXPECT_EQ(TEL2TCA_tab[ninth[i]], kSymbolBit + common[i]) << ninth[i];
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(TelegraphToTcaTable[ninth[i]], kSymbolBit + common[i]) << ninth[i];
 
   // The symbol part's symbol-area entries are the inverse of the telegraph symbol area.
   int symbolEntries = 0;
   for (int key = 0; key < kSymbolPart; ++key) {
-    const std::uint16_t e = TCA2TEL_tab[key];
+    const std::uint16_t e = TcaToTelegraphTable[key];
     if (!(e & kSymbolBit) || SymbolHasNoTelegraphNumber(key)) continue;
     ++symbolEntries;
     const int s = (e & 0x7FFF) - 7903;
     ASSERT_GE(s, 0);
     ASSERT_LE(s, 134);
-    EXPECT_EQ(TEL2TCA_tab[7903 + s], kSymbolBit + key) << key;
+    EXPECT_EQ(TelegraphToTcaTable[7903 + s], kSymbolBit + key) << key;
   }
   EXPECT_EQ(symbolEntries, 133);
-  EXPECT_EQ(*std::max_element(TEL2TCA_tab.begin(), TEL2TCA_tab.end(),
+  EXPECT_EQ(*std::max_element(TelegraphToTcaTable.begin(), TelegraphToTcaTable.end(),
                               [](std::uint16_t a, std::uint16_t b) {
                                 return (a & kSymbolBit ? 0 : a) < (b & kSymbolBit ? 0 : b);
                               }),
@@ -241,9 +241,9 @@ struct RoundTripCount {
 RoundTripCount CountRoundTrips() {
   RoundTripCount count;
   for (Order t = 0; t <= 13050; ++t) {
-    if (TcaOrderHasNoTelegraphNumber(t) || (TCA2TEL_tab[kSymbolPart + t] & kSymbolBit)) continue;
+    if (TcaOrderHasNoTelegraphNumber(t) || (TcaToTelegraphTable[kSymbolPart + t] & kSymbolBit)) continue;
     ++count.own;
-    count.back += TEL2TCA(TCA2TEL(t)) == t;
+    count.back += TelegraphToTca(TcaToTelegraph(t)) == t;
   }
   return count;
 }
@@ -264,7 +264,7 @@ TEST(TcaTel, GeneratedTableFigures) {
   const auto kindsOf = [](int first, int last, bool (*noNumber)(int)) {
     Kinds k;
     for (int i = first; i <= last; ++i) {
-      const std::uint16_t e = TCA2TEL_tab[i];
+      const std::uint16_t e = TcaToTelegraphTable[i];
       if (noNumber(i - first)) {
         ++k.noNumber;
       } else if (e & kSymbolBit) {
@@ -285,7 +285,7 @@ TEST(TcaTel, GeneratedTableFigures) {
   EXPECT_EQ(symbols, (Kinds{.noNumber = 588, .symbolArea = 133, .secondRegion = 6, .one = 1, .mainRegion = 216}));
 
   const auto withoutTca = [](int first, int last) {
-    return std::count_if(TEL2TCA_tab.begin() + first, TEL2TCA_tab.begin() + last + 1,
+    return std::count_if(TelegraphToTcaTable.begin() + first, TelegraphToTcaTable.begin() + last + 1,
                          [](std::uint16_t e) { return e & kSymbolBit; });
   };
   EXPECT_EQ(withoutTca(0, 7902), 633);

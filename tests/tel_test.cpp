@@ -21,20 +21,20 @@ TEST(Tel, CodesAndOrdersAtTheAreaEdges) {
       {Bytes(0x0A), -990},         {Bytes(0xFF), -745},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(TELorder(c.code), c.order) << c.order;
-    EXPECT_EQ(TELcode(c.order), c.code) << c.order;
+    EXPECT_EQ(telegraph::ToOrder(c.code), c.order) << c.order;
+    EXPECT_EQ(telegraph::FromOrder(c.order), c.code) << c.order;
   }
 }
 
 TEST(Tel, SymbolsAreReadAsSymbolOrdersAndWrittenFromCodeNumbers) {
-  EXPECT_EQ(TELorder(Bytes(0xF5, 0xA8)), -10000);
-  EXPECT_EQ(TELorder(Bytes(0xF5, 0xD1)), -9959);  // symbol 41, code number 7944
-  EXPECT_EQ(TELorder(Bytes(0xF6, 0xD0)), -9866);
+  EXPECT_EQ(telegraph::ToOrder(Bytes(0xF5, 0xA8)), -10000);
+  EXPECT_EQ(telegraph::ToOrder(Bytes(0xF5, 0xD1)), -9959);  // symbol 41, code number 7944
+  EXPECT_EQ(telegraph::ToOrder(Bytes(0xF6, 0xD0)), -9866);
   const CodeCase written[] = {
       {Bytes(0xF5, 0xA8), -2097}, {Bytes(0xF5, 0xA8), 7903}, {Bytes(0xF5, 0xD1), -2056},
       {Bytes(0xF5, 0xD1), 7944},  {Bytes(0xF6, 0xD0), -1963}, {Bytes(0xF6, 0xD0), 8037},
   };
-  for (const auto& c : written) EXPECT_EQ(TELcode(c.order), c.code) << c.order;
+  for (const auto& c : written) EXPECT_EQ(telegraph::FromOrder(c.order), c.code) << c.order;
 }
 
 TEST(Tel, InvalidCodes) {
@@ -44,35 +44,16 @@ TEST(Tel, InvalidCodes) {
       Bytes(0xA1, 0x20), Bytes(0xA1, 0x01), Bytes(0xA1, 0xFF), Bytes(0xA0, 0xA1), Bytes(0xFF, 0xA1),
       Bytes(0x80, 0x21),
   };
-  for (const auto& code : invalid) EXPECT_EQ(TELorder(code), kInvalid) << std::hex << code.code();
+  for (const auto& code : invalid) EXPECT_EQ(telegraph::ToOrder(code), kInvalid) << std::hex << code.code();
 }
 
 TEST(Tel, OrdersWithoutCode) {
   const Order orders[] = {8038,  19999, 28490, -9865, -2098, -1962, -1001, -744, -1, -10001,
                           -10000, -9866, std::numeric_limits<Order>::min(), std::numeric_limits<Order>::max()};
-  for (Order order : orders) EXPECT_EQ(TELcode(order), CodeWord{}) << order;
+  for (Order order : orders) EXPECT_EQ(telegraph::FromOrder(order), CodeWord{}) << order;
 }
 
-// Every code the decoder accepts is what the encoder writes for its order (a symbol written from
-// the order the symbol mapping gives it), and every order of both regions comes back unchanged.
-TEST(Tel, EveryCodeRoundTrips) {
-  int accepted = 0;
-  for (int lead = 0; lead <= 0xFF; ++lead) {
-    for (int trail = 0; trail <= 0xFF; ++trail) {
-      const CodeWord code = Bytes(static_cast<std::uint8_t>(lead), static_cast<std::uint8_t>(trail));
-      const Order order = TELorder(code);
-      if (order == kInvalid) continue;
-      ++accepted;
-      const bool symbol = order >= -10000 && order <= -9866;
-      const Order written = symbol ? static_cast<Order>(order + 7903) : order;
-      ASSERT_EQ(TELcode(written), code) << lead << ' ' << trail;
-    }
-  }
-  EXPECT_EQ(accepted, 256 + 7903 + 135 + 8490);
-  for (int order = 0; order <= 28489; order = order == 7902 ? 20000 : order + 1) {
-    ASSERT_EQ(TELorder(TELcode(static_cast<Order>(order))), order);
-  }
-}
+// That every code comes back as itself and every order too: tests/roundtrip_test.cpp.
 
 }  // namespace
 }  // namespace wenmap

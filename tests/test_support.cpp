@@ -228,7 +228,7 @@ std::vector<CodeWord> ReadAll(Reader reader, const std::string& text, InputShift
   const std::vector<std::uint8_t> bytes(text.begin(), text.end());
   InputCursor cursor{bytes.data(), bytes.data() + bytes.size()};
   std::vector<CodeWord> codes;
-  while (!cursor.AtEnd() || shift.Ctrl_cnt != 0) {
+  while (!cursor.AtEnd() || shift.heldCount != 0) {
     const CodeWord code = reader(cursor, shift);
     if (code.zero()) break;
     codes.push_back(code);

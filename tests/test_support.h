@@ -2,12 +2,14 @@
 // and of glibc iconv, and the framing routines and the conversion called as the engine calls them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/conversion.h"
@@ -17,6 +19,24 @@ namespace wenmap::test {
 
 // The command-line letter of each code set, indexed by its number.
 inline constexpr const char* kLetters = kCodeLetters.data();
+
+// A table with one entry per code set, in registry order, indexed by the set's number: a table
+// that misses a set (a set added to the registry) does not compile.
+template <typename T, typename... V>
+constexpr std::array<T, kCodeSetCount> PerSet(V&&... values) {
+  static_assert(sizeof...(V) == kCodeSetCount, "one entry per code set, in registry order");
+  return {{T(std::forward<V>(values))...}};
+}
+
+// A code set's order of `code` and code of `order`, from the state a run starts in.
+inline Order OrderOf(const CodeSet& set, CodeWord code) {
+  InputShift shift;
+  return set.toOrder(code, shift);
+}
+inline CodeWord CodeOf(const CodeSet& set, Order order) {
+  OutputShift shift = OutputShift::SI;
+  return set.fromOrder(order, shift);
+}
 
 // A fresh directory, removed with everything in it when the object goes.
 class TempDir {
@@ -116,6 +136,8 @@ std::string AfterBanner(const std::string& out);
 
 // Bytes in hexadecimal, two upper-case digits each: "A440".
 std::string Hex(const std::string& bytes);
+// All four bytes of a code in hexadecimal: "A4400000".
+inline std::string Hex(CodeWord code) { return Hex(std::string(code.Byte.begin(), code.Byte.end())); }
 
 // The bytes of a code up to its first zero byte.
 std::string Text(CodeWord code);

@@ -1,6 +1,6 @@
 // The generated Unicode tables against real peers: glibc iconv's BIG5, EUC-TW and IBM937 and the
 // JDK's x-IBM948, over every character and symbol, each code through the steps the engine takes
-// (IBM2NSC for the IBM family, the symbol mapping's input step for symbols).
+// (IbmToNsc for the IBM family, the symbol mapping's input step for symbols).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -25,7 +25,7 @@ struct Mapped {
 
 Order Symbol(int s) { return static_cast<Order>(kFirstSymbol + s); }
 
-std::uint32_t IbmCharacter(Order order) { return ScalarOfNscOrder(IBM2NSC(order)); }
+std::uint32_t IbmCharacter(Order order) { return ScalarOfNscOrder(IbmToNsc(order)); }
 std::uint32_t SymbolScalar(int codeSetNo, int s) { return ScalarOfSymbolKey(kCodeSets[codeSetNo].symbolKey(s)); }
 
 std::string Named(std::uint32_t scalar) {
@@ -38,8 +38,8 @@ std::string Named(std::uint32_t scalar) {
 // The scalar values of one line of UTF-8 text, as "U+4E00" or "none".
 std::string Scalars(const std::string& utf8) {
   std::string named;
-  for (const CodeWord& code : test::ReadAll(GetUTF8, utf8)) {
-    named += (named.empty() ? "" : " ") + Named(static_cast<std::uint32_t>(UTF8order(code)));
+  for (const CodeWord& code : test::ReadAll(utf8::Read, utf8)) {
+    named += (named.empty() ? "" : " ") + Named(static_cast<std::uint32_t>(utf8::ToOrder(code)));
   }
   return named.empty() ? "none" : named;
 }
@@ -83,12 +83,12 @@ void AddSymbols(std::vector<Mapped>& list, int codeSetNo, int count, Encode enco
 
 // Positions the NSC family uses: its symbol mapping keeps them (the others become symbol 0). The
 // common indices of the gaps hold IBM 5550 symbols and are checked with those.
-bool NscPosition(int key) { return SymblTab(kNscInternal, kNscInternal, Symbol(key)) == Symbol(key); }
+bool NscPosition(int key) { return CarrySymbol(kNscInternal, kNscInternal, Symbol(key)) == Symbol(key); }
 
 TEST(UnicodePeer, EveryBig5CodeAgainstIconv) {
   std::vector<Mapped> codes;
-  AddCharacters(codes, kIbmLastLessFrequent, BIG5code, IbmCharacter);
-  AddSymbols(codes, kBig5, kBig5Symbols, BIG5code);
+  AddCharacters(codes, kIbmLastLessFrequent, big5::FromOrder, IbmCharacter);
+  AddSymbols(codes, kBig5, kBig5Symbols, big5::FromOrder);
   std::map<std::string, std::string> expected = {
       // C255 is U+5F5D (CNS 3-5764); the common numbering puts it at CNS 1-7641, its variant
       // U+5F5E. By character iconv is right; ours keeps B to U equal to B to E to U.
@@ -101,16 +101,16 @@ TEST(UnicodePeer, EveryBig5CodeAgainstIconv) {
   // A3C0 ... A3DF and A3E0 are the control pictures U+2400 ... U+241F and U+2421 (CNS 1-4221 ...),
   // which glibc's BIG5 leaves out. Ours is right.
   for (int i = 0; i < 33; ++i) {
-    expected[test::Hex(test::Text(BIG5code(Symbol(408 + i))))] = Named(i < 32 ? 0x2400 + i : 0x2421) + " | none";
+    expected[test::Hex(test::Text(big5::FromOrder(Symbol(408 + i))))] = Named(i < 32 ? 0x2400 + i : 0x2421) + " | none";
   }
   EXPECT_EQ(Differences(codes, Iconv("BIG5", codes, PlainLine)), expected);
 }
 
 TEST(UnicodePeer, EveryEucCodeAgainstIconv) {
   std::vector<Mapped> codes;
-  AddCharacters(codes, kNscLastLessFrequent, EUCcode, ScalarOfNscOrder);
+  AddCharacters(codes, kNscLastLessFrequent, euc::FromOrder, ScalarOfNscOrder);
   for (int key = 0; key < kCommonSymbols; ++key) {
-    if (NscPosition(key)) codes.push_back({test::Text(EUCcode(Symbol(key))), SymbolScalar(kEuc, key)});
+    if (NscPosition(key)) codes.push_back({test::Text(euc::FromOrder(Symbol(key))), SymbolScalar(kEuc, key)});
   }
   std::map<std::string, std::string> expected = {
       // Common indices on which BIG5 and CNS hold symbols of another name: ours is BIG5's, so that
@@ -144,7 +144,7 @@ TEST(UnicodePeer, EveryEucCodeAgainstIconv) {
   // three of them by their ideographs and leaves out the rest. Ours is right.
   for (int i = 0; i < 213; ++i) {
     const int radical = i < 33 ? i + 1 : i + 2;
-    const std::string code = test::Hex(test::Text(EUCcode(Symbol(564 + i))));
+    const std::string code = test::Hex(test::Text(euc::FromOrder(Symbol(564 + i))));
     expected[code] = Named(0x2F00 + radical - 1) + " | none";
   }
   expected["A7A8"] = "U+2F07 | U+4EA0";
@@ -155,8 +155,8 @@ TEST(UnicodePeer, EveryEucCodeAgainstIconv) {
 
 TEST(UnicodePeer, EveryIbmHostCodeAgainstIconv) {
   std::vector<Mapped> codes;
-  AddCharacters(codes, kIbmLastLessFrequent, IBMHcode, IbmCharacter);
-  AddSymbols(codes, kIbmHost, kIbmHostSymbolsRead, IBMHcode);
+  AddCharacters(codes, kIbmLastLessFrequent, ibmhost::FromOrder, IbmCharacter);
+  AddSymbols(codes, kIbmHost, kIbmHostSymbolsRead, ibmhost::FromOrder);
   const std::map<std::string, std::string> expected = {
       // Symbols whose common index holds another character in BIG5: ours is BIG5's. By character
       // iconv is right.
@@ -197,8 +197,8 @@ std::vector<std::string> Ibm948(const std::vector<Mapped>& codes) {
 
 TEST(UnicodePeer, EveryIbm5550CodeAgainstTheJdk) {
   std::vector<Mapped> codes;
-  AddCharacters(codes, kIbmLastLessFrequent, IBMcode, IbmCharacter);
-  AddSymbols(codes, kIbm5550, kIbm5550Symbols, IBMcode);
+  AddCharacters(codes, kIbmLastLessFrequent, ibm5550::FromOrder, IbmCharacter);
+  AddSymbols(codes, kIbm5550, kIbm5550Symbols, ibm5550::FromOrder);
   // The same differences as the IBM host code's, for the same reasons.
   const std::map<std::string, std::string> expected = {
       {"8150", "U+00AF | U+203E"}, {"8160", "U+FF5E | U+223C"}, {"815C", "U+2013 | U+2014"},
@@ -209,7 +209,7 @@ TEST(UnicodePeer, EveryIbm5550CodeAgainstTheJdk) {
   EXPECT_EQ(Differences(codes, Ibm948(codes)), expected);
 }
 
-std::uint32_t ScalarOfBig5(CodeWord code) { return ScalarOfNscOrder(IBM2NSC(BIG5ordr(code))); }
+std::uint32_t ScalarOfBig5(CodeWord code) { return ScalarOfNscOrder(IbmToNsc(big5::ToOrder(code))); }
 
 // Every character's scalar leads back to it; every symbol key's to itself, or, where the key's
 // character is also a character or a symbol with a common index, there.
@@ -245,7 +245,7 @@ TEST(UnicodeTables, AlternatesReadBack) {
     UnicodeTarget target;
   };
   const auto big5 = [](std::uint8_t lead, std::uint8_t trail) {
-    return static_cast<UnicodeTarget>(IBM2NSC(BIG5ordr(Bytes(lead, trail))));
+    return static_cast<UnicodeTarget>(IbmToNsc(big5::ToOrder(Bytes(lead, trail))));
   };
   const auto key = [](int k) { return static_cast<UnicodeTarget>(kSymbolTarget | k); };
   const Case cases[] = {
@@ -271,10 +271,10 @@ TEST(UnicodeSteps, ScalarToTheNscFamilyAndBack) {
     Order nsc;
   };
   const Case toNsc[] = {
-      {0x4E00, EUCorder(Bytes(0xC4, 0xA1))},              // 一
-      {0x7B9A, EUCorder(Bytes(0x8E, 0xA2, 0xCC, 0xE1))},  // read as CNS 2-4C61
-      {0xFF0C, EUCorder(Bytes(0xA1, 0xA2))},              // ，, a symbol
-      {0x2F00, EUCorder(Bytes(0xA7, 0xA1))},              // the first radical form
+      {0x4E00, euc::ToOrder(Bytes(0xC4, 0xA1))},              // 一
+      {0x7B9A, euc::ToOrder(Bytes(0x8E, 0xA2, 0xCC, 0xE1))},  // read as CNS 2-4C61
+      {0xFF0C, euc::ToOrder(Bytes(0xA1, 0xA2))},              // ，, a symbol
+      {0x2F00, euc::ToOrder(Bytes(0xA7, 0xA1))},              // the first radical form
       {0x3062, Symbol(456)},                              // an IBM 5550 symbol in a gap of the NSC area
       {0x3000, kFirstSymbol},                             // the first symbol itself
       {0x1F600, kNoNscCounterpart},
@@ -284,12 +284,12 @@ TEST(UnicodeSteps, ScalarToTheNscFamilyAndBack) {
   };
   for (const Case& c : toNsc) EXPECT_EQ(UnicodeToNsc(c.scalar), c.nsc) << Named(c.scalar);
 
-  EXPECT_EQ(NscToUnicode(EUCorder(Bytes(0xC4, 0xA1))), 0x4E00);
-  EXPECT_EQ(NscToUnicode(EUCorder(Bytes(0x8E, 0xA2, 0xCC, 0xE1))), 0x5284);
+  EXPECT_EQ(NscToUnicode(euc::ToOrder(Bytes(0xC4, 0xA1))), 0x4E00);
+  EXPECT_EQ(NscToUnicode(euc::ToOrder(Bytes(0x8E, 0xA2, 0xCC, 0xE1))), 0x5284);
   for (Order nsc : {kInvalid, kFirstSymbol, 13051, 14000}) EXPECT_EQ(NscToUnicode(nsc), kFirstSymbol) << nsc;
-  EXPECT_EQ(UnicodeSymbolOrder(0), 0x3000);
+  EXPECT_EQ(utf8::SymbolOrder(0), 0x3000);
   for (int key : {-1, kSymbolKeys, kIbmHostOnlyKeys + kIbmHostSymbols}) {
-    EXPECT_EQ(UnicodeSymbolOrder(key), kFirstSymbol) << key;
+    EXPECT_EQ(utf8::SymbolOrder(key), kFirstSymbol) << key;
   }
 }
 
@@ -297,7 +297,7 @@ TEST(UnicodeSteps, ScalarToTheNscFamilyAndBack) {
 TEST(UnicodeSteps, IbmOnlySymbolsHaveNoCommonIndex) {
   int own = 0;
   for (int key = kIbm5550OnlyKeys; key < kSymbolKeys; ++key) {
-    const Order scalar = UnicodeSymbolOrder(key);
+    const Order scalar = utf8::SymbolOrder(key);
     if (scalar == kFirstSymbol || TargetOfScalar(static_cast<std::uint32_t>(scalar)) != (kSymbolTarget | key)) continue;
     ++own;
     EXPECT_EQ(UnicodeToNsc(scalar), kNoNscCounterpart) << key;

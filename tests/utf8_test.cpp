@@ -26,7 +26,7 @@ std::ostream& operator<<(std::ostream& out, const Framed& f) {
 
 std::vector<Framed> Frame(const std::string& text) {
   std::vector<Framed> result;
-  for (const CodeWord& code : test::ReadAll(GetUTF8, text)) result.push_back({code, UTF8order(code)});
+  for (const CodeWord& code : test::ReadAll(utf8::Read, text)) result.push_back({code, utf8::ToOrder(code)});
   return result;
 }
 
@@ -47,7 +47,7 @@ TEST(Utf8Reader, FramesSequencesAndMaximalIllFormedSubparts) {
        {{Bytes(0xE0, 0xA0, 0x80), 0x800}, {Bytes(0xE4, 0xB8, 0x80), 0x4E00}, {Bytes(0xEF, 0xBF, 0xBF), 0xFFFF}}},
       {"four bytes", "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF",
        {{Bytes(0xF0, 0x90, 0x80, 0x80), 0x10000}, {Bytes(0xF4, 0x8F, 0xBF, 0xBF), 0x10FFFF}}},
-      {"byte-order mark, dropped only by the engine", "\xEF\xBB\xBF", {{kByteOrderMark, 0xFEFF}}},
+      {"byte-order mark, dropped only by the engine", "\xEF\xBB\xBF", {{utf8::kByteOrderMark, 0xFEFF}}},
       {"lone continuation bytes", "\x80\xBF", {{Bytes(0x80), kInvalid}, {Bytes(0xBF), kInvalid}}},
       {"C0 and C1 only ever start overlong forms", "\xC0\xAF\xC1\xBF",
        {{Bytes(0xC0), kInvalid}, {Bytes(0xAF), kInvalid}, {Bytes(0xC1), kInvalid}, {Bytes(0xBF), kInvalid}}},
@@ -98,7 +98,7 @@ TEST(Utf8CodeSet, CodesThatAreNotOneWellFormedSequenceAreInvalid) {
       Bytes(0xC2, 0x80, 0x41),        Bytes(0xC0, 0x80), Bytes(0xED, 0xA0, 0x80), Bytes(0xF4, 0x90, 0x80, 0x80),
       Bytes(0xE4, 0xB8, 0x80, 0x80),  Bytes(0xE4, 0x00, 0x80),
   };
-  for (const CodeWord& code : codes) EXPECT_EQ(UTF8order(code), kInvalid) << test::Hex(test::Text(code));
+  for (const CodeWord& code : codes) EXPECT_EQ(utf8::ToOrder(code), kInvalid) << test::Hex(test::Text(code));
 }
 
 struct EncodeCase {
@@ -113,7 +113,7 @@ TEST(Utf8CodeSet, OrdersWithoutAScalarHaveNoCode) {
       {kInvalid, ""}, {kFirstSymbol, ""},  {0, ""},                    {0x7F, ""},
       {0xD800, ""},   {0xDFFF, ""},        {0x110000, ""},             {-2000, ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(test::Text(UTF8code(c.order)), c.bytes) << c.order;
+  for (const auto& c : cases) EXPECT_EQ(test::Text(utf8::FromOrder(c.order)), c.bytes) << c.order;
 }
 
 // Every scalar value, written in one text, against iconv's UTF-32 to UTF-8; then read back.
@@ -123,18 +123,18 @@ TEST(Utf8CodeSet, EveryScalarValueInShortestFormAgainstIconv) {
   for (Order scalar = 0x80; scalar <= kLastScalar; ++scalar) {
     if (IsSurrogate(scalar)) continue;
     for (int shift = 0; shift < 32; shift += 8) utf32 += static_cast<char>(scalar >> shift & 0xFF);
-    codes.push_back(UTF8code(scalar));
+    codes.push_back(utf8::FromOrder(scalar));
   }
-  const std::string ours = test::WriteAll(PutUTF8, codes);
+  const std::string ours = test::WriteAll(utf8::Write, codes);
   const test::TempDir dir;
   test::WriteFile(dir / "in", utf32);
   ASSERT_EQ(test::RunIconv("UTF-32LE", "UTF-8", dir / "in", dir / "out").status, 0);
   EXPECT_TRUE(ours == test::ReadFile(dir / "out")) << "UTF-8 differs from iconv's";
 
   Order expected = 0x80;
-  for (const CodeWord& code : test::ReadAll(GetUTF8, ours)) {
+  for (const CodeWord& code : test::ReadAll(utf8::Read, ours)) {
     if (IsSurrogate(expected)) expected = 0xE000;
-    ASSERT_EQ(UTF8order(code), expected) << test::Hex(test::Text(code));
+    ASSERT_EQ(utf8::ToOrder(code), expected) << test::Hex(test::Text(code));
     ++expected;
   }
   EXPECT_EQ(expected, kLastScalar + 1);
@@ -159,9 +159,9 @@ std::string HostileBytes(std::size_t length, unsigned seed) {
 TEST(Utf8Reader, OneReplacementPerMaximalSubpartLikePython) {
   const std::string text = HostileBytes(200000, 14);
   std::vector<CodeWord> out;
-  for (const CodeWord& code : test::ReadAll(GetUTF8, text)) {
-    const Order order = UTF8order(code);
-    out.push_back(order == kInvalid ? kReplacementCharacter : UTF8code(order));
+  for (const CodeWord& code : test::ReadAll(utf8::Read, text)) {
+    const Order order = utf8::ToOrder(code);
+    out.push_back(order == kInvalid ? kReplacementCharacter : utf8::FromOrder(order));
   }
   const test::TempDir dir;
   test::WriteFile(dir / "in", text);
@@ -169,7 +169,7 @@ TEST(Utf8Reader, OneReplacementPerMaximalSubpartLikePython) {
       "python3 -c 'import sys; sys.stdout.buffer.write(open(sys.argv[1], \"rb\").read()"
       ".decode(\"utf-8\", \"replace\").encode(\"utf-8\"))' " + (dir / "in").string());
   ASSERT_EQ(python.status, 0) << python.err;
-  EXPECT_TRUE(test::WriteAll(PutUTF8, out) == python.out);
+  EXPECT_TRUE(test::WriteAll(utf8::Write, out) == python.out);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // Each symbol is decoded to Unicode by the JDK charsets: x-IBM948 for the IBM 5550 double-byte code,
 // x-IBM937 for the IBM host double-byte code inside SO ... SI. An IBM 5550 symbol maps to the host
 // symbol that decodes to the same character. Where several host symbols decode to one character the
-// smallest host index is taken; IBMIN_tab takes the smallest IBM 5550 index of a host symbol. A code
+// smallest host index is taken; Ibm5550SymbolOfHost takes the smallest IBM 5550 index of a host symbol. A code
 // that does not decode to exactly one character has no counterpart (9999). Every entry comes from the
 // charsets: none is set by hand.
 
@@ -95,9 +95,9 @@ public class GenIbmHostTab {
         + ".\n");
     out.print("#include \"mappings/symbol.h\"\n\nnamespace wenmap {\n\n");
     out.print("// IBM 5550 symbol -> IBM host symbol of the same character; 9999: none.\n");
-    printTable(out, "kIbm5550Symbols", "IBMHOST_tab", ibmHost);
+    printTable(out, "kIbm5550Symbols", "HostSymbolOfIbm5550", ibmHost);
     out.print("\n// IBM host symbol -> smallest IBM 5550 symbol that maps to it; 9999: none.\n");
-    printTable(out, "kIbmHostSymbols", "IBMIN_tab", ibmIn);
+    printTable(out, "kIbmHostSymbols", "Ibm5550SymbolOfHost", ibmIn);
     out.print("\n}  // namespace wenmap\n");
     out.flush();
   }

@@ -27,8 +27,8 @@ Sources, in this order of precedence:
      only have a mainland number (TCA orders 5413, 5414) they lie in the second region, not at the
      mainland number, and mainland numbers often name another character than the Taiwan number.
    - Telegraph -> TCA: when several TCA orders claim one number, the smallest order wins.
-3. The symbol part of TCA2TEL_tab (common symbol indices), beneath the known entries:
-   - the known TEL2TCA_tab entries that carry a common symbol give that symbol their number;
+3. The symbol part of TcaToTelegraphTable (common symbol indices), beneath the known entries:
+   - the known TelegraphToTcaTable entries that carry a common symbol give that symbol their number;
    - a symbol that is itself a unified ideograph (kIRG_TSource in plane 1 rows 0x21 ... 0x42) takes
      its Taiwan number (marked "ideograph");
    - the 213 radical forms at common symbols 564 ... 776 (plane 1 from 0x2721, in radical order)
@@ -36,9 +36,9 @@ Sources, in this order of precedence:
      lists the same radicals as ideographs, in the same order, at IBM 5550 symbols 1128 ... 1340;
      the radical forms that glibc's EUC-TW names (0xA7A8, 0xA7AF, 0xA7B4) must agree with it,
      which fixes the alignment.
-4. Everything else has no telegraph number: TCA2TEL_tab holds the substitute, code number 7944
-   (0x9F08), as for any unencodable character; TEL2TCA_tab holds 0x8000. Two entries hold 7944 as
-   their own telegraph form; TCA2TEL_genuine_7944 lists them.
+4. Everything else has no telegraph number: TcaToTelegraphTable holds the substitute, code number 7944
+   (0x9F08), as for any unencodable character; TelegraphToTcaTable holds 0x8000. Two entries hold 7944 as
+   their own telegraph form; TcaToTelegraphGenuine7944 lists them.
 """
 
 import bz2
@@ -51,7 +51,7 @@ import sys
 
 TCA2TEL_SIZE = 13995
 TEL2TCA_SIZE = 16528
-SYMBOL_PART = 944          # TCA2TEL_tab: common symbol indices 0 ... 943, then TCA order t at 944 + t
+SYMBOL_PART = 944          # TcaToTelegraphTable: common symbol indices 0 ... 943, then TCA order t at 944 + t
 LAST_TCA_ORDER = 13050
 LAST_MAIN = 7902           # main region 0 ... 7902 at entry n
 SYMBOL_AREA = 7903         # telegraph symbol s (code number 7903 + s) at entry 7903 + s
@@ -59,9 +59,9 @@ SYMBOLS = 135
 SECOND_BASE = 20000        # second region 20000 ... 28489 at entry number - 11962
 SECOND_OFFSET = 11962
 
-NO_TCA = 0x8000            # TEL2TCA_tab: no TCA character
-SYMBOL_BIT = 0x8000        # TCA2TEL_tab: symbol-area code number in the low 15 bits
-SECOND_BIT = 0x4000        # TCA2TEL_tab: second-region number x in the low 14 bits
+NO_TCA = 0x8000            # TelegraphToTcaTable: no TCA character
+SYMBOL_BIT = 0x8000        # TcaToTelegraphTable: symbol-area code number in the low 15 bits
+SECOND_BIT = 0x4000        # TcaToTelegraphTable: second-region number x in the low 14 bits
 SUBSTITUTE_SYMBOL = 41     # telegraph symbol 41, code number 7944: the telegraph substitute
 
 SYMBOL_ROWS = range(0x21, 0x43)   # plane 1 rows of the common symbol indices 0 ... 3195
@@ -73,16 +73,16 @@ TOOLS_DIR = os.path.dirname(os.path.abspath(__file__))
 
 
 def second(number):
-    """TCA2TEL_tab entry of a second-region number 20000 + x."""
+    """TcaToTelegraphTable entry of a second-region number 20000 + x."""
     return SECOND_BIT | (number - SECOND_BASE)
 
 
 def code_number(s):
-    """TCA2TEL_tab entry of telegraph symbol s."""
+    """TcaToTelegraphTable entry of telegraph symbol s."""
     return SYMBOL_BIT | (SYMBOL_AREA + s)
 
 
-MISSING = code_number(SUBSTITUTE_SYMBOL)   # TCA2TEL_tab: no telegraph number
+MISSING = code_number(SUBSTITUTE_SYMBOL)   # TcaToTelegraphTable: no telegraph number
 
 
 # ---------------------------------------------------------------------------------------------
@@ -103,15 +103,15 @@ KNOWN_SYMBOL_AREA = [
 # Common index 0 is reached by symbols 41, 54 and 103; it answers with symbol 41 (code number 7944).
 KNOWN_SYMBOL_OF_COMMON_0 = 41
 
-# TCA2TEL_tab, symbol part: common index -> entry; None: known to have no telegraph number.
-# Common symbols 182 ... 190 take theirs from the known TEL2TCA_tab entries below.
+# TcaToTelegraphTable, symbol part: common index -> entry; None: known to have no telegraph number.
+# Common symbols 182 ... 190 take theirs from the known TelegraphToTcaTable entries below.
 KNOWN_TCA2TEL_SYMBOLS = {
     0: code_number(41), 1: None, 2: None, 3: None, 4: code_number(55), 5: None, 6: code_number(68),
     7: code_number(67), 8: code_number(72), 9: code_number(42),
     943: second(27504),
 }
 
-# TCA2TEL_tab, character part: TCA order -> entry; None: known to have no telegraph number.
+# TcaToTelegraphTable, character part: TCA order -> entry; None: known to have no telegraph number.
 KNOWN_TCA2TEL_CHARS = {
     0: 1, 1: 44, 2: 2, 3: 3, 4: 35, 5: 46, 6: 55, 7: 59, 8: 86, 9: 334,
     66: 22, 2020: 948, 42: 1129, 2787: 5478,    # 中 國 大 華 (一 and 人 above)
@@ -122,7 +122,7 @@ KNOWN_TCA2TEL_CHARS = {
     13050: None,
 }
 
-# TEL2TCA_tab: telegraph number (either region) -> entry.
+# TelegraphToTcaTable: telegraph number (either region) -> entry.
 KNOWN_TEL2TCA = {
     0: NO_TCA, 1: 0, 2: 2, 3: 3, 4: 22, 5: 20, 6: 23, 7: 21, 8: 65, 9: 64,
     22: 66, 86: 8, 948: 2020, 1129: 42, 5478: 2787,
@@ -315,7 +315,7 @@ def radical_ideographs(charmap):
 
 
 def symbol_numbers(unihan, radicals, variants):
-    """{common symbol index: (TCA2TEL_tab entry, mark)} for the symbol part beneath the known symbol
+    """{common symbol index: (TcaToTelegraphTable entry, mark)} for the symbol part beneath the known symbol
     entries, and the indices where a later source replaced a different entry. A radical form takes
     the number its ideograph has in the character part, a variant form's number included."""
     entries, replaced = {}, []
@@ -366,14 +366,14 @@ class Sources:
 
 
 class Tables:
-    """The two tables, the marks of their entries by source, and the TCA2TEL_tab entries that hold
+    """The two tables, the marks of their entries by source, and the TcaToTelegraphTable entries that hold
     code number 7944 as a telegraph form of their own."""
 
     def __init__(self, sources):
         self.tca2tel = [MISSING] * TCA2TEL_SIZE
         self.tel2tca = [NO_TCA] * TEL2TCA_SIZE
         self.tca2tel_marks, self.tel2tca_marks = {}, {}
-        numbered = set()   # TCA2TEL_tab entries that hold a telegraph number or symbol
+        numbered = set()   # TcaToTelegraphTable entries that hold a telegraph number or symbol
 
         def put_tca2tel(index, entry, mark=None):
             if entry is None:
@@ -420,7 +420,7 @@ class Tables:
 
 
 def index_of_number(number):
-    """TEL2TCA_tab index of a telegraph number or of a symbol's code number."""
+    """TelegraphToTcaTable index of a telegraph number or of a symbol's code number."""
     return number if number <= LAST_MAIN + SYMBOLS else number - SECOND_OFFSET
 
 
@@ -486,15 +486,15 @@ def generate(sources):
         "// Entries 0 ... 943: common symbol index; entry 944 + t: TCA order t.",
         "// 0x8000 | code number: telegraph symbol; 0x4000 | x: number 20000 + x; else a main-region number.",
         "// 0x9F08 (code number 7944, the substitute) also stands for \"no telegraph number\".",
-        table_text("TCA2TEL_tab", tables.tca2tel, tables.tca2tel_marks),
+        table_text("TcaToTelegraphTable", tables.tca2tel, tables.tca2tel_marks),
         "",
-        "// The TCA2TEL_tab entries whose code number 7944 is the telegraph form of their own symbol or",
+        "// The TcaToTelegraphTable entries whose code number 7944 is the telegraph form of their own symbol or",
         "// character; every other 0x9F08 stands for a missing number.",
-        f"const std::array<std::uint16_t, {len(tables.genuine_7944)}> TCA2TEL_genuine_7944 = {{{{{genuine}}}}};",
+        f"const std::array<std::uint16_t, {len(tables.genuine_7944)}> TcaToTelegraphGenuine7944 = {{{{{genuine}}}}};",
         "",
         "// Entries 0 ... 7902: main region; 7903 ... 8037: telegraph symbols; 8038 ... 16527: numbers",
         "// 20000 ... 28489. A TCA order, or 0x8000 | common symbol index where there is no TCA character.",
-        table_text("TEL2TCA_tab", tables.tel2tca, tables.tel2tca_marks),
+        table_text("TelegraphToTcaTable", tables.tel2tca, tables.tel2tca_marks),
         "",
         "}  // namespace wenmap",
         "",
@@ -510,7 +510,7 @@ def telegraph_of_entry(entry):
 
 
 def entry_kinds(entries, missing):
-    """Counts of the kinds of TCA2TEL_tab entries; `missing` holds the indices without a number."""
+    """Counts of the kinds of TcaToTelegraphTable entries; `missing` holds the indices without a number."""
     kind = collections.Counter()
     for index, entry in entries:
         if index in missing:
@@ -530,9 +530,9 @@ def stats(sources):
     tables = Tables(sources)
     tca2tel, tel2tca = tables.tca2tel, tables.tel2tca
     missing = {i for i, e in enumerate(tca2tel) if e == MISSING and i not in tables.genuine_7944}
-    print("TCA2TEL_tab character part:",
+    print("TcaToTelegraphTable character part:",
           entry_kinds(((i, tca2tel[i]) for i in range(SYMBOL_PART, TCA2TEL_SIZE)), missing))
-    print("TCA2TEL_tab symbol part:", entry_kinds(((i, tca2tel[i]) for i in range(SYMBOL_PART)), missing))
+    print("TcaToTelegraphTable symbol part:", entry_kinds(((i, tca2tel[i]) for i in range(SYMBOL_PART)), missing))
     symbol_marks = collections.Counter(mark for _, mark in sources.symbols.values())
     print("  symbol part beneath the known entries, by source:", dict(sorted(symbol_marks.items())),
           "replaced by a later source:", sources.symbols_replaced)
@@ -544,7 +544,7 @@ def stats(sources):
     claims.update(n for n, _, _ in sources.variants.values())
     print("main-region numbers claimed by two TCA orders:", sorted(n for n, c in claims.items() if c > 1))
     main, second_region = tel2tca[:SYMBOL_AREA], tel2tca[SYMBOL_AREA + SYMBOLS:]
-    print("TEL2TCA_tab no TCA character: main", sum(1 for e in main if e & NO_TCA),
+    print("TelegraphToTcaTable no TCA character: main", sum(1 for e in main if e & NO_TCA),
           "second", sum(1 for e in second_region if e & NO_TCA),
           "not exactly 0x8000", sum(1 for e in main + second_region if e & NO_TCA and e != NO_TCA),
           "largest TCA order", max(e for e in main + second_region if not e & NO_TCA))

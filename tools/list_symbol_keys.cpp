@@ -13,7 +13,7 @@ void List(int codeSetNo, int symbols) {
   const CodeSet& set = kCodeSets[codeSetNo];
   OutputShift shift;
   for (int s = 0; s < symbols; ++s) {
-    const CodeWord word = set.code(kFirstSymbol + s, shift);
+    const CodeWord word = set.fromOrder(kFirstSymbol + s, shift);
     std::printf("%c ", set.letter);
     for (int i = 0; i < 4 && word.Byte[i] != 0; ++i) std::printf("%02X", word.Byte[i]);
     std::printf(" %d\n", set.symbolKey(s));

@@ -45,7 +45,10 @@ wenmap_t *wenmap_open_flags(const char *from, const char *to, int flags);
  * conversion must see more of, are held by the descriptor until more comes; a nonzero `last`
  * ends the stream: everything held is converted, as the executable converts a file that ends.
  * `in` or *in may be NULL for no input. Output that did not fit is held and given first by the
- * next call. Returns a WENMAP_* status; after a stop, *in stands just after the bytes converted. */
+ * next call. Returns a WENMAP_* status. After a stop *in stands in front of the code (or of the
+ * shifts that lead to it, or where the call began when the code lay in bytes the descriptor held),
+ * wenmap_counts gives its offset in the stream and its bytes, and every later call returns the stop
+ * again until wenmap_reset. */
 int wenmap_convert(wenmap_t *cd, const char **in, size_t *inleft, char **out, size_t *outleft, int last);
 
 /* Room in which the next call with `n` input bytes gives all its output. */

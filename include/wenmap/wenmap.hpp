@@ -55,9 +55,16 @@ class UnknownCodeSet : public std::invalid_argument {
 enum class Policy {
   substitute,  // the output set's substitute is written in its place
   skip,        // nothing is written for it
-  stop,        // the conversion stops in front of it
+  // The conversion stops in front of it: nothing of it is written, and every later call returns
+  // the stop again until reset(). The code is counted (Result::invalid or unmapped gives its
+  // offset in the stream and its bytes); read counts the bytes of the call in front of it, or of
+  // the shifts that lead to it (0 when it lies in input an earlier call gave and the converter
+  // held). The output is left as it stands, not returned to its initial shift state.
+  stop,
 };
 
+// A policy other than substitute converts every character one by one through the code sets'
+// routines, slower than the tables that substitute takes; recording costs only per code recorded.
 struct Options {
   Policy policy = Policy::substitute;
   // Keep a Substitution for every such code, to be taken by take_substitutions().

@@ -170,7 +170,8 @@ TEST(LibraryText, EachTextClosedWithItsOwnShifts) {
   std::string out;
   converter.convert_text("\xA4\x40" "A", out);
   converter.convert_text("B\xA4\x40", out);
-  EXPECT_EQ(test::Hex(out), test::Hex(wenmap::convert("\xA4\x40" "A", "B", "H") + wenmap::convert("B\xA4\x40", "B", "H")));
+  const std::string each = wenmap::convert("\xA4\x40" "A", "B", "H") + wenmap::convert("B\xA4\x40", "B", "H");
+  EXPECT_EQ(test::Hex(out), test::Hex(each));
   std::vector<unsigned char> tiny(1);
   Converter small("B", "H");
   std::string pieces;

@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "framings/gp_byte.h"
-#include "framings/gp_esc.h"
-#include "framings/gp_siso.h"
+#include "framings/plain.h"
+#include "framings/iso2022.h"
+#include "framings/siso.h"
 #include "engine/conversion.h"
 #include "engine/registry.h"
 #include "tests/test_support.h"
@@ -15,13 +15,13 @@ namespace {
 
 using Codes = std::vector<CodeWord>;
 
-class GpSiso : public testing::Test {
+class Siso : public testing::Test {
  protected:
   InputShift shift;
-  OutputShift out;
+  OutputShift out = OutputShift::SI;
 };
 
-TEST_F(GpSiso, Reader) {
+TEST_F(Siso, Reader) {
   const struct {
     std::string text;
     Codes codes;
@@ -40,32 +40,30 @@ TEST_F(GpSiso, Reader) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.text));
     shift = InputShift{};
-    EXPECT_EQ(test::ReadAll(GetSISO, c.text, shift), c.codes);
-    EXPECT_EQ(shift.SOf, c.shiftOut ? FlagOn : FlagOff);
-    EXPECT_EQ(shift.SIf, c.shiftOut ? FlagOff : FlagOn);
+    EXPECT_EQ(test::ReadAll(siso::Read, c.text, shift), c.codes);
+    EXPECT_EQ(shift.locking, c.shiftOut ? GSet::G1 : GSet::G0);
   }
 }
 
-TEST_F(GpSiso, SoCarriesToTheNextText) {
-  EXPECT_EQ(test::ReadAll(GetSISO, "\x0e\x4c\x41\n", shift), (Codes{Bytes(0x4C, 0x41), Bytes(0x0A)}));
-  EXPECT_EQ(test::ReadAll(GetSISO, "\x4c\x42\n", shift), (Codes{Bytes(0x4C, 0x42), Bytes(0x0A)}));
+TEST_F(Siso, SoCarriesToTheNextText) {
+  EXPECT_EQ(test::ReadAll(siso::Read, "\x0e\x4c\x41\n", shift), (Codes{Bytes(0x4C, 0x41), Bytes(0x0A)}));
+  EXPECT_EQ(test::ReadAll(siso::Read, "\x4c\x42\n", shift), (Codes{Bytes(0x4C, 0x42), Bytes(0x0A)}));
 }
 
-TEST_F(GpSiso, Writer) {
-  EXPECT_EQ(test::WriteAll(PutSISO, {Bytes(0x41), Bytes(0x45, 0x41), Bytes(0x45, 0x42), Bytes(0x0A)}, out),
+TEST_F(Siso, Writer) {
+  EXPECT_EQ(test::WriteAll(siso::Write, {Bytes(0x41), Bytes(0x45, 0x41), Bytes(0x45, 0x42), Bytes(0x0A)}, out),
             "A\x0e\x45\x41\x45\x42\x0f\n");
-  EXPECT_EQ(test::WriteAll(PutSISO, {Bytes(0x4C, 0x41)}, out), "\x0e\x4c\x41");
-  EXPECT_EQ(test::WriteAll(PutSISO, {Bytes(0x0F)}, out), "\x0f\x0f");
-  EXPECT_EQ(test::WriteAll(PutSISO, {Bytes(0x0F)}, out), "\x0f");
+  EXPECT_EQ(test::WriteAll(siso::Write, {Bytes(0x4C, 0x41)}, out), "\x0e\x4c\x41");
+  EXPECT_EQ(test::WriteAll(siso::Write, {Bytes(0x0F)}, out), "\x0f\x0f");
+  EXPECT_EQ(test::WriteAll(siso::Write, {Bytes(0x0F)}, out), "\x0f");
   // The width goes by the bytes after the first, not by the high bit; Byte[2] and Byte[3] are never written.
-  EXPECT_EQ(test::WriteAll(PutSISO, {Bytes(0xC1), Bytes(0x40, 0x40, 0x12, 0x34)}, out), "\xc1\x0e\x40\x40");
-  EXPECT_EQ(out.SOf1, FlagOn);
-  EXPECT_EQ(out.SIf1, FlagOff);
+  EXPECT_EQ(test::WriteAll(siso::Write, {Bytes(0xC1), Bytes(0x40, 0x40, 0x12, 0x34)}, out), "\xc1\x0e\x40\x40");
+  EXPECT_EQ(out, OutputShift::SO);
 }
 
 // Line after line of one run per pair: the output closes a line with SI when the input side stands
-// out of SI, and PutSISO frames that SI by its own rule.
-TEST_F(GpSiso, LinesThroughAConversion) {
+// out of SI, and siso::Write frames that SI by its own rule.
+TEST_F(Siso, LinesThroughAConversion) {
   const struct {
     std::string line;
     int in, out;
@@ -96,7 +94,7 @@ TEST_F(GpSiso, LinesThroughAConversion) {
 }
 
 // The pieces between zero bytes are converted one by one; the shift state crosses them.
-TEST_F(GpSiso, ShiftCrossesZeroBytes) {
+TEST_F(Siso, ShiftCrossesZeroBytes) {
   const std::string line("\x0e\x4c\x41\0\x4c\x42\n", 7);
   EXPECT_EQ(test::ConvertText(line, kIbmHost, kIbmHost), std::string("\x0e\x4c\x41\x0f\x0f\0\x0e\x4c\x42\x0f\n\x0f", 12));
 }

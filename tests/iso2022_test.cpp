@@ -1,8 +1,8 @@
 // Escape-sequence reader and writer: sequences, designations, held bytes and the state they leave.
 #include <gtest/gtest.h>
 
-#include "framings/gp_byte.h"
-#include "framings/gp_esc.h"
+#include "framings/plain.h"
+#include "framings/iso2022.h"
 #include "codesets/nscp.h"
 #include "engine/conversion.h"
 #include "engine/registry.h"
@@ -15,24 +15,20 @@ using Codes = std::vector<CodeWord>;
 using Planes = std::array<std::uint8_t, 4>;
 constexpr Planes kInitialPlanes = {0, 1, 2, 14};
 
-// The input flags that are on, by name.
+// The shift in force and a pending single shift, by name: "SO", "SI+SS2".
 std::string InputState(const InputShift& st) {
-  const std::pair<const char*, Flag> flags[] = {{"SI", st.SIf},   {"SO", st.SOf},   {"LS2", st.LS2f},
-                                                {"LS3", st.LS3f}, {"SS2", st.SS2f}, {"SS3", st.SS3f}};
-  std::string names;
-  for (const auto& [name, flag] : flags) {
-    EXPECT_TRUE(flag == FlagOn || flag == FlagOff) << name;
-    if (flag == FlagOn) names += names.empty() ? name : std::string("+") + name;
-  }
+  static constexpr const char* kLocking[] = {"SI", "SO", "LS2", "LS3"};
+  std::string names = kLocking[static_cast<int>(st.locking)];
+  if (st.single) names += *st.single == GSet::G2 ? "+SS2" : "+SS3";
   return names;
 }
 
-class GpEsc : public testing::Test {
+class Iso2022 : public testing::Test {
  protected:
   InputShift shift;
 };
 
-TEST_F(GpEsc, ReadsSequencesAndCharacters) {
+TEST_F(Iso2022, ReadsSequencesAndCharacters) {
   const struct {
     std::string text;
     Codes codes;
@@ -73,19 +69,19 @@ TEST_F(GpEsc, ReadsSequencesAndCharacters) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.text));
     shift = InputShift{};
-    EXPECT_EQ(test::ReadAll(GetESC, c.text, shift), c.codes);
+    EXPECT_EQ(test::ReadAll(iso2022::Read, c.text, shift), c.codes);
     EXPECT_EQ(InputState(shift), c.state);
-    EXPECT_EQ(shift.Gset, c.planes);
-    EXPECT_EQ(shift.Ctrl_cnt, 0);
+    EXPECT_EQ(shift.designated, c.planes);
+    EXPECT_EQ(shift.heldCount, 0);
   }
 }
 
 // A sequence cut by the end of the text reads no byte past it (ReadAll checks the cursor).
-TEST_F(GpEsc, CutSequencesReadNothingPastTheEnd) {
+TEST_F(Iso2022, CutSequencesReadNothingPastTheEnd) {
   for (const char* text : {"\x1b(", "\x1b", "\x1b$", "\x1b$+", "\x1bN", "\x0e"}) {
     shift = InputShift{};
-    test::ReadAll(GetESC, text, shift);
-    EXPECT_EQ(shift.Ctrl_cnt, 0) << testing::PrintToString(text);
+    test::ReadAll(iso2022::Read, text, shift);
+    EXPECT_EQ(shift.heldCount, 0) << testing::PrintToString(text);
   }
 }
 
@@ -99,38 +95,38 @@ std::uint8_t DesignatedSet(int finalByte) {
   return 0;
 }
 
-TEST_F(GpEsc, EveryDesignation) {
+TEST_F(Iso2022, EveryDesignation) {
   for (std::uint8_t set = 0; set < 4; ++set) {
     for (int finalByte = 1; finalByte <= 0xFF; ++finalByte) {
       shift = InputShift{};
       const std::string text = {'\x1b', '$', static_cast<char>(0x28 + set), static_cast<char>(finalByte), 'A'};
-      const Codes codes = test::ReadAll(GetESC, text, shift);
+      const Codes codes = test::ReadAll(iso2022::Read, text, shift);
       Planes planes = kInitialPlanes;
       const std::uint8_t designated = DesignatedSet(finalByte);
       if (designated != 0) planes[set] = designated;
-      EXPECT_EQ(shift.Gset, planes) << int{set} << " " << finalByte;
+      EXPECT_EQ(shift.designated, planes) << int{set} << " " << finalByte;
       // Unrecognised: the four bytes come back, then A (a pair when G0 now holds a plane).
       EXPECT_EQ(codes.size(), designated != 0 ? 1u : 5u) << int{set} << " " << finalByte;
     }
   }
 }
 
-TEST_F(GpEsc, HighBytesInG0AreSingleBytes) {
+TEST_F(Iso2022, HighBytesInG0AreSingleBytes) {
   for (int byte = 0x80; byte <= 0xFF; ++byte) {
     const std::string text = {static_cast<char>(byte), '!'};
-    EXPECT_EQ(test::ReadAll(GetESC, text, shift), (Codes{Bytes(static_cast<std::uint8_t>(byte)), Bytes(0x21)}));
+    EXPECT_EQ(test::ReadAll(iso2022::Read, text, shift), (Codes{Bytes(static_cast<std::uint8_t>(byte)), Bytes(0x21)}));
   }
 }
 
 // A line that leaves SO in force: the next line is read in pairs from its first byte.
-TEST_F(GpEsc, StateCarriesToTheNextText) {
-  EXPECT_EQ(test::ReadAll(GetESC, "\x0e\x44\x21\n", shift), (Codes{Bytes(0x44, 0x21), Bytes(0x0A)}));
-  EXPECT_EQ(test::ReadAll(GetESC, "\x44\x22\n", shift), (Codes{Bytes(0x44, 0x22), Bytes(0x0A)}));
-  EXPECT_EQ(test::ReadAll(GetESC, "\x1bN\n", shift), (Codes{Bytes(0x0A)}));
+TEST_F(Iso2022, StateCarriesToTheNextText) {
+  EXPECT_EQ(test::ReadAll(iso2022::Read, "\x0e\x44\x21\n", shift), (Codes{Bytes(0x44, 0x21), Bytes(0x0A)}));
+  EXPECT_EQ(test::ReadAll(iso2022::Read, "\x44\x22\n", shift), (Codes{Bytes(0x44, 0x22), Bytes(0x0A)}));
+  EXPECT_EQ(test::ReadAll(iso2022::Read, "\x1bN\n", shift), (Codes{Bytes(0x0A)}));
   EXPECT_EQ(InputState(shift), "SO+SS2");
 }
 
-TEST_F(GpEsc, WriterStopsAtTheFirstZeroByte) {
+TEST_F(Iso2022, WriterStopsAtTheFirstZeroByte) {
   const struct {
     CodeWord word;
     std::string bytes;
@@ -141,12 +137,12 @@ TEST_F(GpEsc, WriterStopsAtTheFirstZeroByte) {
       {Bytes(0x0F, 0, 0, 0), "\x0f"},
       {Bytes(0, 0, 0, 0), std::string(1, '\0')},
   };
-  for (const auto& c : cases) EXPECT_EQ(test::WriteAll(PutESC, {c.word}), c.bytes);
+  for (const auto& c : cases) EXPECT_EQ(test::WriteAll(iso2022::Write, {c.word}), c.bytes);
 }
 
 // Through a conversion, line after line of one run: shifts left at the end of a line, the end-of-line SI,
 // and texts that end in shift or escape bytes.
-TEST_F(GpEsc, LinesThroughAConversion) {
+TEST_F(Iso2022, LinesThroughAConversion) {
   const struct {
     std::string line;
     std::string converted;
@@ -180,7 +176,7 @@ TEST_F(GpEsc, LinesThroughAConversion) {
   for (const auto& step : run) {
     SCOPED_TRACE(testing::PrintToString(step.line));
     EXPECT_EQ(test::ConvertText(conversion, step.line), step.converted);
-    EXPECT_EQ(conversion.state().in.Ctrl_cnt, 0);
+    EXPECT_EQ(conversion.state().in.heldCount, 0);
   }
 }
 

@@ -1,7 +1,7 @@
 // Escape-sequence reader and writer (ISO/IEC 2022, seven bits) and the shift state of both framings.
-#include "framings/gp_esc.h"
+#include "framings/iso2022.h"
 
-#include "framings/gp_byte.h"
+#include "framings/plain.h"
 
 namespace wenmap {
 
@@ -23,11 +23,10 @@ constexpr std::uint8_t kLastCnsPlaneFinal = 0x4D;
 constexpr std::uint8_t kGb2312Final = 0x41;
 constexpr std::uint8_t kIsoIr165Final = 0x45;
 
-constexpr Flag FlagOf(bool on) { return on ? FlagOn : FlagOff; }
 constexpr bool IsIntermediate(std::uint8_t byte) { return byte >= kG0 && byte <= kG3; }
 
-// The Gset entry a two-byte designation's final byte makes; 0 when the final is not recognised.
-constexpr std::uint8_t PlaneOfFinal(std::uint8_t finalByte) {
+// The plane a two-byte designation's final byte designates; 0 when the final is not recognised.
+constexpr Plane PlaneOfFinal(std::uint8_t finalByte) {
   if (finalByte >= kFirstOwnPlaneFinal && finalByte <= kLastOwnPlaneFinal) {
     return static_cast<std::uint8_t>(finalByte - kFirstOwnPlaneFinal + 1);
   }
@@ -38,58 +37,53 @@ constexpr std::uint8_t PlaneOfFinal(std::uint8_t finalByte) {
   return 0;
 }
 
-// A locking shift: exactly one of G0 ... G3 in force, and no single shift pending.
-void LockShift(InputShift& st, int set) {
-  st.SIf = FlagOf(set == 0);
-  st.SOf = FlagOf(set == 1);
-  st.LS2f = FlagOf(set == 2);
-  st.LS3f = FlagOf(set == 3);
-  st.SS2f = st.SS3f = FlagOff;
+// A locking shift: `set` in force, and no single shift pending.
+void LockShift(InputShift& st, GSet set) {
+  st.locking = set;
+  st.single.reset();
 }
 
 // The held byte to give back next, shifting the rest down.
 std::uint8_t TakeHeldByte(InputShift& st) {
-  const std::uint8_t byte = st.Ctrl.Byte[0];
-  st.Ctrl.Byte = {st.Ctrl.Byte[1], st.Ctrl.Byte[2], st.Ctrl.Byte[3], 0};
-  --st.Ctrl_cnt;
+  const std::uint8_t byte = st.held.Byte[0];
+  st.held.Byte = {st.held.Byte[1], st.held.Byte[2], st.held.Byte[3], 0};
+  --st.heldCount;
   return byte;
 }
 
-// Reads the rest of an escape sequence whose ESC is in Ctrl.Byte[0]; a sequence cut by the end
+// Reads the rest of an escape sequence whose ESC is in held.Byte[0]; a sequence cut by the end
 // of the text takes a zero as its next byte, and so becomes unrecognised.
 void ReadEscape(InputCursor& in, InputShift& st) {
-  const std::uint8_t second = st.Ctrl.Byte[1] = in.TakeOrZero();
+  const std::uint8_t second = st.held.Byte[1] = in.TakeOrZero();
   if (IsIntermediate(second)) {
-    st.Gset[second - kG0] = 0;  // a one-byte set; its final byte is skipped unread
+    st.designated[second - kG0] = kOneByteSet;  // its final byte is skipped unread
     in.TakeOrZero();
   } else if (second == kMultiByte) {
-    const std::uint8_t intermediate = st.Ctrl.Byte[2] = in.TakeOrZero();
+    const std::uint8_t intermediate = st.held.Byte[2] = in.TakeOrZero();
     if (!IsIntermediate(intermediate)) {
-      st.Ctrl_cnt = 3;
+      st.heldCount = 3;
       return;
     }
-    st.Ctrl.Byte[3] = in.TakeOrZero();
-    const std::uint8_t plane = PlaneOfFinal(st.Ctrl.Byte[3]);
+    st.held.Byte[3] = in.TakeOrZero();
+    const Plane plane = PlaneOfFinal(st.held.Byte[3]);
     if (plane != 0) {
-      st.Gset[intermediate - kG0] = plane;
+      st.designated[intermediate - kG0] = plane;
     } else {
-      st.Ctrl_cnt = 4;
+      st.heldCount = 4;
     }
   } else if (second == kLS2 || second == kLS3) {
-    LockShift(st, second == kLS2 ? 2 : 3);
+    LockShift(st, second == kLS2 ? GSet::G2 : GSet::G3);
   } else if (second == kSS2 || second == kSS3) {
-    st.SS2f = FlagOf(second == kSS2);
-    st.SS3f = FlagOf(second == kSS3);
+    st.single = second == kSS2 ? GSet::G2 : GSet::G3;
   } else {
-    st.Ctrl_cnt = 2;
+    st.heldCount = 2;
   }
 }
 
 // A character has two bytes when the set in force, or the set a pending single shift points to,
 // is a two-byte set.
 bool TwoByteCharacter(const InputShift& st) {
-  return ((st.SIf & st.Gset[0]) | (st.SOf & st.Gset[1]) | ((st.LS2f | st.SS2f) & st.Gset[2]) |
-          ((st.LS3f | st.SS3f) & st.Gset[3])) != 0;
+  return st.PlaneOf(st.locking) != kOneByteSet || (st.single && st.PlaneOf(*st.single) != kOneByteSet);
 }
 
 }  // namespace
@@ -98,23 +92,23 @@ bool TwoByteCharacter(const InputShift& st) {
 // of an unrecognised sequence come back first, even after the end of the text, so that none is
 // lost; the zero a cut sequence took from the end of the text is dropped. The zero CodeWord
 // means that the text ended without a character.
-CodeWord GetESC(InputCursor& in, InputShift& st) {
+CodeWord iso2022::Read(InputCursor& in, InputShift& st) {
   CodeWord result;
   for (;;) {
-    if (st.Ctrl_cnt != 0) {
+    if (st.heldCount != 0) {
       result.Byte[0] = TakeHeldByte(st);
       if (result.Byte[0] == 0) continue;
       return result;
     }
     if (in.AtEnd()) return CodeWord{};
-    st.Ctrl = Bytes(*in.next++);
-    const std::uint8_t byte = st.Ctrl.Byte[0];
+    st.held = Bytes(*in.next++);
+    const std::uint8_t byte = st.held.Byte[0];
     if (byte == kSO || byte == kSI) {
-      LockShift(st, byte == kSO ? 1 : 0);
+      LockShift(st, byte == kSO ? GSet::G1 : GSet::G0);
     } else if (byte == kESC) {
       ReadEscape(in, st);
     } else {
-      st.Ctrl = CodeWord{};
+      st.held = CodeWord{};
       result.Byte[0] = byte;
       // A control byte is a character of its own even in a two-byte set.
       if (!IsControlByte(byte) && TwoByteCharacter(st) && in.LaterByteFollows()) result.Byte[1] = *in.next++;
@@ -124,6 +118,6 @@ CodeWord GetESC(InputCursor& in, InputShift& st) {
 }
 
 // The shift bytes to write already stand in the CodeWord, in front of the character.
-void PutESC(CodeWord word, std::uint8_t*& out) { PutUpToZero(word, 4, out); }
+void iso2022::Write(CodeWord word, std::uint8_t*& out) { WriteUpToZero(word, 4, out); }
 
 }  // namespace wenmap

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "framings/gp_byte.h"
+#include "framings/plain.h"
 #include "tests/test_support.h"
 
 namespace wenmap {
@@ -26,7 +26,7 @@ TEST(PlainFraming, TwoByteReader) {
       {"a\xFF\xFF\xFF", {Bytes(0x61), Bytes(0xFF, 0xFF), Bytes(0xFF)}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(test::ReadAll(Get2Byte, c.text), c.codes) << c.text;
+    EXPECT_EQ(test::ReadAll(plain::Read, c.text), c.codes) << c.text;
   }
 }
 
@@ -45,7 +45,7 @@ TEST(PlainFraming, FourByteReader) {
       {"A\x8E\xA2\xA1", {Bytes(0x41), Bytes(0x8E, 0xA2, 0xA1)}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(test::ReadAll(Get4Byte, c.text), c.codes) << c.text;
+    EXPECT_EQ(test::ReadAll(euc::Read, c.text), c.codes) << c.text;
   }
 }
 
@@ -57,16 +57,16 @@ struct WriteCase {
 
 TEST(PlainFraming, WritersStoreTheBytesOfTheCodeAndNoZeroAfterTheFirst) {
   const WriteCase cases[] = {
-      {Put2Byte, Bytes(0x41, 0x42), "\x41"},
-      {Put2Byte, Bytes(0xA4, 0x40), "\xA4\x40"},
-      {Put2Byte, Bytes(0xA4, 0x40, 0x41, 0x42), "\xA4\x40"},
-      {Put2Byte, Bytes(0xA4), "\xA4"},  // a lone lead byte stays alone
-      {Put4Byte, Bytes(0x8E, 0xA2, 0xA1, 0xA1), "\x8E\xA2\xA1\xA1"},
-      {Put4Byte, Bytes(0x8E), "\x8E"},
-      {Put4Byte, Bytes(0x8E, 0xA2, 0x00, 0xA1), "\x8E\xA2"},
-      {Put4Byte, Bytes(0x90, 0x41), "\x90"},
-      {Put4Byte, Bytes(0xB0, 0xA1), "\xB0\xA1"},
-      {Put4Byte, Bytes(0xB0), "\xB0"},
+      {plain::Write, Bytes(0x41, 0x42), "\x41"},
+      {plain::Write, Bytes(0xA4, 0x40), "\xA4\x40"},
+      {plain::Write, Bytes(0xA4, 0x40, 0x41, 0x42), "\xA4\x40"},
+      {plain::Write, Bytes(0xA4), "\xA4"},  // a lone lead byte stays alone
+      {euc::Write, Bytes(0x8E, 0xA2, 0xA1, 0xA1), "\x8E\xA2\xA1\xA1"},
+      {euc::Write, Bytes(0x8E), "\x8E"},
+      {euc::Write, Bytes(0x8E, 0xA2, 0x00, 0xA1), "\x8E\xA2"},
+      {euc::Write, Bytes(0x90, 0x41), "\x90"},
+      {euc::Write, Bytes(0xB0, 0xA1), "\xB0\xA1"},
+      {euc::Write, Bytes(0xB0), "\xB0"},
   };
   for (const auto& c : cases) EXPECT_EQ(test::WriteAll(c.writer, {c.word}), c.bytes) << std::hex << c.word.code();
 }

@@ -1,4 +1,4 @@
-// Shared types of the engine: the character code as framed in a text, and the order numbering.
+// What every layer shares: the character code as framed in a text, and the order numbering.
 #pragma once
 
 #include <array>
@@ -7,26 +7,16 @@
 namespace wenmap {
 
 // Sequence number of a character, the pivot of every conversion. The legacy code sets use the
-// 16-bit range -10000 ... 22835; the type is wider so that larger numberings fit.
+// range -10000 ... 28489 (symbols, single bytes, characters, telegraph numbers); UTF-8 uses the
+// scalar values, up to 0x10FFFF.
 using Order = std::int32_t;
-
-// Shift flag: all bits set when on, so it can be ANDed with a plane number.
-using Flag = std::uint16_t;
-inline constexpr Flag FlagOn = 0xFFFF;
-inline constexpr Flag FlagOff = 0;
 
 inline constexpr Order kInvalid = -1;            // the code is not valid in its code set
 inline constexpr Order kFirstSymbol = -10000;    // symbol 0; also "no counterpart"
 inline constexpr Order kSingleByteBase = -1000;  // order of the single byte 0x00
 
-// Characters: 0 ... 5400 frequently used, from 5401 less frequently used, up to 13052 in the
-// IBM family (BIG5, IBM 5550, IBM host) and 13050 in the NSC family.
-inline constexpr Order kLastFrequent = 5400;
-inline constexpr Order kFirstLessFrequent = 5401;
-inline constexpr Order kIbmLastLessFrequent = 13052;
-
 constexpr Order SingleByteOrder(std::uint8_t byte) { return kSingleByteBase + byte; }
-constexpr bool IsSingleByteOrder(Order order) { return order >= -1000 && order <= -745; }
+constexpr bool IsSingleByteOrder(Order order) { return order >= SingleByteOrder(0x00) && order <= SingleByteOrder(0xFF); }
 
 // One character code: up to four bytes in stream order, Byte[0] first.
 struct CodeWord {

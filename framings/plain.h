@@ -1,9 +1,9 @@
-// The input span and the plain one/two-byte and EUC four-byte readers and writers.
+// The text a reader takes its codes from, and the plain one/two-byte reader and writer.
 #pragma once
 
 #include <cstdint>
 
-#include "engine/codeword.h"
+#include "core/codeword.h"
 
 namespace wenmap {
 
@@ -24,12 +24,16 @@ struct InputCursor {
   std::uint8_t TakeOrZero() { return next < end ? *next++ : 0; }
 };
 
-CodeWord Get2Byte(InputCursor& in);
-CodeWord Get4Byte(InputCursor& in);
-void Put2Byte(CodeWord word, std::uint8_t*& out);
-void Put4Byte(CodeWord word, std::uint8_t*& out);
+namespace plain {
+
+// One byte, or two when the first has its high bit set and a later byte follows.
+CodeWord Read(InputCursor& in);
+// A zero byte is never stored after the first: a lone lead byte is written alone.
+void Write(CodeWord word, std::uint8_t*& out);
+
+}  // namespace plain
 
 // Stores Byte[0], then the following bytes up to the first zero, at most `count` bytes in all.
-void PutUpToZero(CodeWord word, int count, std::uint8_t*& out);
+void WriteUpToZero(CodeWord word, int count, std::uint8_t*& out);
 
 }  // namespace wenmap
