@@ -121,6 +121,8 @@ class BytesBuilder {
     size_ += bytes.size();
   }
 
+  std::string_view written() { return {reinterpret_cast<const char*>(data()), size_}; }
+
   // The bytes written, with the GIL held.
   py::bytes Finish() {
     Resize(size_);

@@ -19,6 +19,9 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr Py_ssize_t kEncodePiece = 64 * 1024;
 // A code that ends a line begins at most this many bytes before its line end.
 constexpr std::size_t kCodeBeforeLineEnd = 3;
+constexpr char kShiftOut = 0x0E;
+constexpr char kShiftIn = 0x0F;
+constexpr std::string_view kShifts = "\x0E\x0F";
 
 ErrorMode ModeOf(std::string_view errors) {
   if (errors == "strict") return ErrorMode::Strict;
@@ -38,6 +41,13 @@ wenmap::Options OptionsOf(ErrorMode mode) {
       break;
   }
   return {.policy = wenmap::Policy::stop, .record = true};
+}
+
+// Whether output with SO and SI (IBM host, NSC with protocol) stands in SO after `written`, which
+// follows output that did if `before`. SO and SI are never bytes of a code.
+bool ShiftedOutput(std::string_view written, bool before) {
+  const auto shift = written.find_last_of(kShifts);
+  return shift != std::string_view::npos ? written[shift] == kShiftOut : before;
 }
 
 bool Stopped(const wenmap::Result& result) {
@@ -123,24 +133,56 @@ py::str Decoder::Decode(const py::object& data, bool final) {
 }
 
 void Decoder::DecodeByHandler(std::string_view data, const py::handle& original, bool final, OutputBytes& utf8) {
-  std::size_t at = 0;
+  std::string_view input = data;
+  std::string resumed;  // bytes kept from earlier calls and this call's, when resuming in the former
   for (;;) {
-    const wenmap::Result result = utf8.Append(converter_, data.substr(at), final);
+    const wenmap::Result result = utf8.Append(converter_, input, final);
     if (!Stopped(result)) return;
     const wenmap::Substitution bad = converter_.take_substitutions().back();
     const py::object error = ErrorAt(bad, data, original);
+    if (converter_.from().letter == 'P') {
+      throw py::value_error(encoding_ + ": the shift state of NSC with protocol cannot be restored after a bad code: "
+                            "decode with errors='strict', 'replace' or 'ignore'");
+    }
     const auto [replacement, position] =
         AskHandler(errors_, error, static_cast<Py_ssize_t>(tail_.size() + data.size()));
+    if (position <= error.attr("start").cast<Py_ssize_t>()) RaiseError(error);  // it would not go on
     py::object encoded;
     utf8.Append(Utf8OfReplacement(replacement.cast<py::str>(), encoded));
-    // The converter stands in front of the code; it goes on where the handler says, in this
-    // call's bytes and past that point.
-    const std::size_t stop = at + result.read;
-    const std::size_t resume = static_cast<std::size_t>(position) - std::min<std::size_t>(tail_.size(), position);
-    if (resume <= stop) RaiseError(error);
-    skipped_ += resume - stop;
-    at = resume;
+    Resume(position, data, utf8);
+    const auto at = static_cast<std::size_t>(position);
+    if (at >= tail_.size()) {
+      input = data.substr(at - tail_.size());
+    } else {
+      resumed = tail_.substr(at) + std::string(data);
+      input = resumed;
+    }
   }
+}
+
+// A stopped converter stays stopped: the stream goes on in a new one from byte `position` of the
+// error's object (tail_ and data), in the shift state the input has there.
+void Decoder::Resume(Py_ssize_t position, std::string_view data, OutputBytes& utf8) {
+  converter_.reset();
+  base_ = static_cast<std::int64_t>(offset_ - tail_.size()) + position;
+  if (ShiftedAt(static_cast<std::size_t>(position), data)) {
+    utf8.Append(converter_, std::string_view(&kShiftOut, 1), false);
+    base_ -= 1;
+  }
+}
+
+// Whether IBM host input stands in SO in front of byte `position` of tail_ and data: SO and SI
+// are never bytes of a code, so the last of them says.
+bool Decoder::ShiftedAt(std::size_t position, std::string_view data) const {
+  if (converter_.from().letter != 'H') return false;
+  const std::string_view kept = tail_;
+  if (position > kept.size()) {
+    const auto shift = data.substr(0, position - kept.size()).find_last_of(kShifts);
+    if (shift != std::string_view::npos) return data[shift] == kShiftOut;
+    position = kept.size();
+  }
+  const auto shift = kept.substr(0, position).find_last_of(kShifts);
+  return shift != std::string_view::npos ? kept[shift] == kShiftOut : tailShifted_;
 }
 
 py::object Decoder::ErrorAt(const wenmap::Substitution& bad, std::string_view data, const py::handle& original) const {
@@ -151,7 +193,8 @@ py::object Decoder::ErrorAt(const wenmap::Substitution& bad, std::string_view da
   const std::uint64_t objectOffset = offset_ - tail_.size();
   const auto length = static_cast<Py_ssize_t>(PyBytes_GET_SIZE(object.ptr()));
   const auto start = std::clamp<Py_ssize_t>(
-      static_cast<Py_ssize_t>(bad.offset + skipped_) - static_cast<Py_ssize_t>(objectOffset), 0, length);
+      static_cast<Py_ssize_t>(static_cast<std::int64_t>(bad.offset) + base_ - static_cast<std::int64_t>(objectOffset)),
+      0, length);
   const auto end = std::min<Py_ssize_t>(start + static_cast<Py_ssize_t>(bad.code.size), length);
   return py::reinterpret_borrow<py::object>(PyExc_UnicodeDecodeError)(encoding_, object, start, end,
                                                                         Reason(bad, converter_));
@@ -166,7 +209,11 @@ void Decoder::Raise(const wenmap::Substitution& bad, std::string_view data, cons
 void Decoder::KeepTail(std::string_view data) {
   tail_.append(data);
   const auto lineEnd = tail_.rfind('\n');
-  if (lineEnd != std::string::npos && lineEnd > kCodeBeforeLineEnd) tail_.erase(0, lineEnd - kCodeBeforeLineEnd);
+  if (lineEnd == std::string::npos || lineEnd <= kCodeBeforeLineEnd) return;
+  const std::size_t dropped = lineEnd - kCodeBeforeLineEnd;
+  const auto shift = std::string_view(tail_).substr(0, dropped).find_last_of(kShifts);
+  if (shift != std::string_view::npos) tailShifted_ = tail_[shift] == kShiftOut;
+  tail_.erase(0, dropped);
 }
 
 void Decoder::Reset() {
@@ -177,8 +224,9 @@ void Decoder::Reset() {
 void Decoder::Restart() {
   converter_.reset();
   offset_ = 0;
-  skipped_ = 0;
+  base_ = 0;
   tail_.clear();
+  tailShifted_ = false;
 }
 
 Encoder::Encoder(std::string encoding, std::string_view code, std::string errors)
@@ -235,21 +283,42 @@ std::uint64_t Encoder::Feed(const py::str& text, bool final, BytesBuilder& out) 
 
 std::uint64_t Encoder::EncodeByHandler(const py::str& text, bool final, BytesBuilder& out) {
   const std::string utf8 = Utf8Of(text.ptr());
-  std::size_t at = 0;
+  std::string_view input = utf8;
+  std::string resumed;  // the UTF-8 from a resumption in text kept from earlier calls on
   for (;;) {
-    const wenmap::Result result = out.Append(converter_, std::string_view(utf8).substr(at), final);
-    if (!Stopped(result)) return utf8.size();
+    const wenmap::Result result = out.Append(converter_, input, final);
+    if (!Stopped(result)) break;
     const wenmap::Substitution bad = converter_.take_substitutions().back();
     const py::object error = ErrorAt(bad, text);
     const py::str object = error.attr("object");
     const auto [replacement, position] = AskHandler(errors_, error, PyUnicode_GET_LENGTH(object.ptr()));
-    const std::size_t stop = at + result.read;
-    const auto resume = static_cast<std::size_t>(Utf8LengthOf(object.ptr(), 0, position) - tailBytes_);
-    if (position <= error.attr("start").cast<Py_ssize_t>() || resume <= stop) RaiseError(error);
+    if (position <= error.attr("start").cast<Py_ssize_t>()) RaiseError(error);  // it would not go on
+    Resume(out);
     EncodeReplacement(replacement, error, out);
-    shift_ += static_cast<std::int64_t>(resume - stop);
-    at = resume;
+    const std::uint64_t resumeBytes = Utf8LengthOf(object.ptr(), 0, position);
+    base_ += static_cast<std::int64_t>(offset_ - tailBytes_ + resumeBytes);
+    if (resumeBytes >= tailBytes_) {
+      input = std::string_view(utf8).substr(resumeBytes - tailBytes_);
+    } else {
+      resumed = Utf8Of(py::reinterpret_steal<py::str>(
+                           PyUnicode_Substring(object.ptr(), position, PyUnicode_GET_LENGTH(object.ptr())))
+                           .ptr());
+      input = resumed;
+    }
   }
+  outShifted_ = ShiftedOutput(out.written(), outShifted_);
+  return utf8.size();
+}
+
+// A stopped converter stays stopped: the stream goes on in a new one, behind output brought back
+// out of SO, and with a byte-order mark first as at the start. base_ is left for the caller to
+// add the offset of the resumption to.
+void Encoder::Resume(BytesBuilder& out) {
+  if (ShiftedOutput(out.written(), outShifted_)) out.Append(std::string_view(&kShiftIn, 1));
+  outShifted_ = false;
+  converter_.reset();
+  out.Append(converter_, kByteOrderMark, false);
+  base_ = -static_cast<std::int64_t>(kByteOrderMark.size());
 }
 
 // A replacement in bytes goes to the output as it is; one in text is encoded in the stream's
@@ -261,15 +330,14 @@ void Encoder::EncodeReplacement(const py::object& replacement, const py::object&
   }
   const std::string utf8 = Utf8Of(replacement.cast<py::str>().ptr());
   if (Stopped(out.Append(converter_, utf8, false))) RaiseError(error);
-  converter_.take_substitutions();
-  shift_ -= static_cast<std::int64_t>(utf8.size());
+  base_ -= static_cast<std::int64_t>(utf8.size());
 }
 
 py::object Encoder::ErrorAt(const wenmap::Substitution& bad, const py::str& text) const {
   const bool noTail = PyUnicode_GET_LENGTH(tail_.ptr()) == 0;
   const py::str object = noTail ? text : py::str(tail_ + text);
   const auto objectOffset = static_cast<std::int64_t>(offset_ - tailBytes_);
-  const std::int64_t at = static_cast<std::int64_t>(bad.offset) + shift_ - objectOffset;
+  const std::int64_t at = static_cast<std::int64_t>(bad.offset) + base_ - objectOffset;
   const Py_ssize_t start = CodePointAt(object.ptr(), static_cast<std::uint64_t>(std::max<std::int64_t>(at, 0)));
   const Py_ssize_t end = std::min(start + 1, PyUnicode_GET_LENGTH(object.ptr()));
   return py::reinterpret_borrow<py::object>(PyExc_UnicodeEncodeError)(encoding_, object, start, end,
@@ -304,7 +372,8 @@ void Encoder::Restart() {
   converter_.reset();
   started_ = false;
   offset_ = 0;
-  shift_ = 0;
+  base_ = 0;
+  outShifted_ = false;
   tail_ = py::str();
   tailBytes_ = 0;
 }

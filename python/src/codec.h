@@ -29,6 +29,8 @@ class Decoder {
 
  private:
   void DecodeByHandler(std::string_view data, const py::handle& original, bool final, OutputBytes& utf8);
+  void Resume(Py_ssize_t position, std::string_view data, OutputBytes& utf8);
+  bool ShiftedAt(std::size_t position, std::string_view data) const;
   [[noreturn]] void Raise(const wenmap::Substitution& bad, std::string_view data, const py::handle& original);
   py::object ErrorAt(const wenmap::Substitution& bad, std::string_view data, const py::handle& original) const;
   void KeepTail(std::string_view data);
@@ -39,10 +41,12 @@ class Decoder {
   ErrorMode mode_;
   wenmap::Converter converter_;
   std::uint64_t offset_ = 0;  // stream bytes given before the current call
-  std::uint64_t skipped_ = 0;  // bytes a handler skipped, which the converter never saw
+  // The stream offset of the converter's first byte: a handler's resumption starts it anew.
+  std::int64_t base_ = 0;
   // The last bytes given, from a little before the last line end on: the converter holds no more
   // than that, so the code of an error lies in them or in the current call's bytes.
   std::string tail_;
+  bool tailShifted_ = false;  // IBM host input: whether the stream stands in SO at tail_'s start
   bool busy_ = false;
 };
 
@@ -58,6 +62,7 @@ class Encoder {
   void Start(BytesBuilder& out);
   std::uint64_t Feed(const py::str& text, bool final, BytesBuilder& out);
   std::uint64_t EncodeByHandler(const py::str& text, bool final, BytesBuilder& out);
+  void Resume(BytesBuilder& out);
   void EncodeReplacement(const py::object& replacement, const py::object& error, BytesBuilder& out);
   [[noreturn]] void Raise(const wenmap::Substitution& bad, const py::str& text);
   py::object ErrorAt(const wenmap::Substitution& bad, const py::str& text) const;
@@ -70,9 +75,10 @@ class Encoder {
   wenmap::Converter converter_;
   bool started_ = false;
   std::uint64_t offset_ = 0;  // UTF-8 bytes of the text before the current call
-  // What to add to an offset of the converter for the offset in the text's UTF-8: the bytes a
-  // handler skipped less those of the replacements it gave.
-  std::int64_t shift_ = 0;
+  // The offset in the stream's UTF-8 of the converter's first byte: a handler's resumption
+  // starts it anew.
+  std::int64_t base_ = 0;
+  bool outShifted_ = false;  // shifted output: whether the output written so far stands in SO
   py::str tail_;              // the text since the last line end, as for the decoder
   std::uint64_t tailBytes_ = 0;
   bool busy_ = false;

@@ -160,3 +160,70 @@ def test_a_stream_reader_gives_a_last_line_without_line_end():
 def test_an_unknown_error_handler_is_a_lookup_error():
     with pytest.raises(LookupError):
         b"\xff\xfe".decode("wenmap-big5", "no-such-handler")
+
+
+def _mark(error):
+    """A registered handler of the tests: what the error's span holds, and on after it."""
+    bad = error.object[error.start:error.end]
+    return f"<{bad.hex() if isinstance(bad, bytes) else ' '.join(f'U+{ord(c):04X}' for c in bad)}>", error.end
+
+
+codecs.register_error("wenmap-test-mark", _mark)
+HANDLERS = ["backslashreplace", "surrogateescape", "wenmap-test-mark"]
+
+
+def decoded_by_hand(data, codec, errors):
+    """Python's loop of a decoding error handler, over strict decoding of what follows each bad
+    code as a stream of its own (which a code set without shifts allows)."""
+    text, at = "", 0
+    while True:
+        try:
+            return text + data[at:].decode(codec)
+        except UnicodeDecodeError as e:
+            start, end = at + e.start, at + e.end
+            text += data[at:start].decode(codec)
+            replacement, at = codecs.lookup_error(errors)(UnicodeDecodeError(codec, data, start, end, e.reason))
+            text += replacement
+
+
+@pytest.mark.parametrize("codec", UNSHIFTED)
+@pytest.mark.parametrize("errors", HANDLERS)
+def test_registered_handlers_decode_as_pythons_loop_does(codec, errors, rng):
+    data = random_text(rng, 3000)
+    expected = decoded_by_hand(data, codec, errors)
+    assert data.decode(codec, errors) == expected
+    decoder = codecs.getincrementaldecoder(codec)(errors)
+    assert "".join(decoder.decode(data[i:i + 7]) for i in range(0, len(data), 7)) + decoder.decode(b"", True) == expected
+
+
+@pytest.mark.parametrize("codec", CODECS)
+@pytest.mark.parametrize("errors", ["xmlcharrefreplace", "backslashreplace", "namereplace", "wenmap-test-mark"])
+def test_registered_handlers_encode_as_pythons_loop_does(codec, errors, rng):
+    held, others = held_characters(codec), "é€\U0001F600"
+    text = "".join(rng.choice(held if rng.random() < 0.8 else others) for _ in range(2000))
+    handler = codecs.lookup_error(errors)
+    expected = ""
+    for n, c in enumerate(text):
+        try:
+            c.encode(codec)
+            expected += c
+        except UnicodeEncodeError:
+            expected += handler(UnicodeEncodeError(codec, text, n, n + 1, "test"))[0]
+    # The replacements are ASCII, so the expected bytes are those of the replaced text.
+    assert text.encode(codec, errors) == expected.encode(codec)
+    encoder = codecs.getincrementalencoder(codec)(errors)
+    pieces = [encoder.encode(text[i:i + 5]) for i in range(0, len(text), 5)]
+    assert b"".join(pieces) + encoder.encode("", True) == expected.encode(codec)
+
+
+@pytest.mark.parametrize("data,expected", [
+    (b"\x0e\x4c\x84\xff\xff\x4c\xc5\x0f\n", "中\\xff\\xff文\n"),  # in SO before and after the bad code
+    (b"a\x0e\xff\xff\x0fb\n", "a\\xff\\xffb\n"),
+])
+def test_a_handler_goes_on_in_the_shift_state_of_ibm_host_input(data, expected):
+    assert data.decode("wenmap-ibmhost", "backslashreplace") == expected
+
+
+def test_no_handler_goes_on_after_a_bad_code_in_nsc_with_protocol():
+    with pytest.raises(ValueError, match="shift state"):
+        b"\x1b$)G\x0e\xff\xff\x0f".decode("wenmap-nscp", "backslashreplace")
