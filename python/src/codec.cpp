@@ -20,7 +20,6 @@ constexpr Py_ssize_t kEncodePiece = 64 * 1024;
 // A code that ends a line begins at most this many bytes before its line end.
 constexpr std::size_t kCodeBeforeLineEnd = 3;
 constexpr char kShiftOut = 0x0E;
-constexpr char kShiftIn = 0x0F;
 constexpr std::string_view kShifts = "\x0E\x0F";
 
 ErrorMode ModeOf(std::string_view errors) {
@@ -41,13 +40,6 @@ wenmap::Options OptionsOf(ErrorMode mode) {
       break;
   }
   return {.policy = wenmap::Policy::stop, .record = true};
-}
-
-// Whether output with SO and SI (IBM host, NSC with protocol) stands in SO after `written`, which
-// follows output that did if `before`. SO and SI are never bytes of a code.
-bool ShiftedOutput(std::string_view written, bool before) {
-  const auto shift = written.find_last_of(kShifts);
-  return shift != std::string_view::npos ? written[shift] == kShiftOut : before;
 }
 
 bool Stopped(const wenmap::Result& result) {
@@ -127,9 +119,53 @@ py::str Decoder::Decode(const py::object& data, bool final) {
   if (mode_ == ErrorMode::Strict) {
     if (const auto bad = FirstSubstituted(converter_)) Raise(*bad, in.chars(), data);
   }
-  if (mode_ == ErrorMode::Strict || mode_ == ErrorMode::Handler) KeepTail(in.chars());
+  if (!final) KeepTail(in.chars());
   offset_ += in.size();
-  return StrOf(utf8.chars());
+  heldLineEnds_ += std::ranges::count(in.chars(), '\n') - std::ranges::count(utf8.chars(), '\n');
+  py::str text = Given(StrOf(utf8.chars()));
+  if (PyUnicode_GET_LENGTH(pending_.ptr()) == 0) return text;
+  text = py::str(pending_ + text);
+  pending_ = py::str();
+  return text;
+}
+
+// The decoded text without the characters a restored state gave before, counting the characters
+// of the line.
+py::str Decoder::Given(py::str text) {
+  const Py_ssize_t length = PyUnicode_GET_LENGTH(text.ptr());
+  const Py_ssize_t lineEnd = PyUnicode_FindChar(text.ptr(), '\n', 0, length, -1);
+  lineCharacters_ = lineEnd >= 0 ? length - lineEnd - 1 : lineCharacters_ + length;
+  if (toDrop_ == 0) return text;
+  const Py_ssize_t dropped = std::min(toDrop_, length);
+  toDrop_ -= dropped;
+  return py::reinterpret_steal<py::str>(PyUnicode_Substring(text.ptr(), dropped, length));
+}
+
+py::tuple Decoder::GetState() const {
+  // The line decoded last starts after the last line end, or after the one before when the
+  // converter holds the last.
+  std::size_t lineEnd = tail_.size();
+  for (Py_ssize_t n = 0; n <= heldLineEnds_ && lineEnd != std::string::npos; ++n) {
+    lineEnd = lineEnd == 0 ? std::string::npos : tail_.rfind('\n', lineEnd - 1);
+  }
+  const std::size_t start = lineEnd == std::string::npos ? 0 : lineEnd + 1;  // 0: the line starts the stream
+  return py::make_tuple(py::bytes(tail_.substr(start)), lineCharacters_);
+}
+
+void Decoder::SetState(const py::tuple& state) {
+  const BusyGuard busy(busy_);
+  if (converter_.from().letter == 'H' || converter_.from().letter == 'P') {
+    throw py::value_error(encoding_ + ": the decoder's shift state cannot be restored");
+  }
+  Restart();
+  OutputBytes utf8;
+  toDrop_ = state[1].cast<Py_ssize_t>();
+  const InputBytes buffered(state[0]);
+  utf8.Append(converter_, buffered.chars(), false);
+  KeepTail(buffered.chars());
+  offset_ = buffered.size();
+  heldLineEnds_ = std::ranges::count(buffered.chars(), '\n') - std::ranges::count(utf8.chars(), '\n');
+  pending_ = Given(StrOf(utf8.chars()));
 }
 
 void Decoder::DecodeByHandler(std::string_view data, const py::handle& original, bool final, OutputBytes& utf8) {
@@ -206,9 +242,12 @@ void Decoder::Raise(const wenmap::Substitution& bad, std::string_view data, cons
   RaiseError(error);
 }
 
+// Keeps from a little before the last line end but one: an error's code lies after it, and so
+// does the line of the state.
 void Decoder::KeepTail(std::string_view data) {
   tail_.append(data);
-  const auto lineEnd = tail_.rfind('\n');
+  auto lineEnd = tail_.rfind('\n');
+  if (lineEnd != std::string::npos && lineEnd != 0) lineEnd = tail_.rfind('\n', lineEnd - 1);
   if (lineEnd == std::string::npos || lineEnd <= kCodeBeforeLineEnd) return;
   const std::size_t dropped = lineEnd - kCodeBeforeLineEnd;
   const auto shift = std::string_view(tail_).substr(0, dropped).find_last_of(kShifts);
@@ -227,32 +266,40 @@ void Decoder::Restart() {
   base_ = 0;
   tail_.clear();
   tailShifted_ = false;
+  lineCharacters_ = 0;
+  heldLineEnds_ = 0;
+  toDrop_ = 0;
+  pending_ = py::str();
 }
 
+// The encoder's converter always substitutes: in the other modes than "replace" the characters
+// that the code set lacks are found before they reach it, so that it never stops or skips, keeps
+// its shift state and holds nothing back (a text file's encoder is never told that the text ends).
 Encoder::Encoder(std::string encoding, std::string_view code, std::string errors)
     : encoding_(std::move(encoding)),
       errors_(std::move(errors)),
       mode_(ModeOf(errors_)),
-      converter_(kUtf8, code, OptionsOf(mode_)) {}
+      converter_(kUtf8, code),
+      probe_(kUtf8, code) {}
 
 py::bytes Encoder::Encode(const py::str& text, bool final) {
   const BusyGuard busy(busy_);
   if (PyUnicode_READY(text.ptr()) != 0) throw py::error_already_set();
   BytesBuilder out(EncodedGuess(PyUnicode_GET_LENGTH(text.ptr())));
-  std::uint64_t fed = 0;
-  if (mode_ == ErrorMode::Handler) {
+  const Py_ssize_t length = PyUnicode_GET_LENGTH(text.ptr());
+  if (mode_ == ErrorMode::Ignore || mode_ == ErrorMode::Handler) {
     Start(out);
-    fed = EncodeByHandler(text, final, out);
-  } else {
-    fed = Converting(static_cast<std::size_t>(PyUnicode_GET_LENGTH(text.ptr())), [&] {
-      Start(out);
-      return Feed(text, final, out);
-    });
+    EncodeChecked(text, final, out);
+    return out.Finish();
   }
+  const std::uint64_t fed = Converting(static_cast<std::size_t>(length), [&] {
+    Start(out);
+    return Feed(text, 0, length, final, out);
+  });
   if (mode_ == ErrorMode::Strict) {
     if (const auto bad = FirstSubstituted(converter_)) Raise(*bad, text);
+    if (!final) KeepTail(text);
   }
-  if (mode_ == ErrorMode::Strict || mode_ == ErrorMode::Handler) KeepTail(text);
   offset_ += fed;
   return out.Finish();
 }
@@ -266,78 +313,88 @@ void Encoder::Start(BytesBuilder& out) {
   started_ = true;
 }
 
-std::uint64_t Encoder::Feed(const py::str& text, bool final, BytesBuilder& out) {
-  const Py_ssize_t length = PyUnicode_GET_LENGTH(text.ptr());
+// Converts the code points [begin, end) of `text`; returns the bytes of their UTF-8.
+std::uint64_t Encoder::Feed(const py::str& text, Py_ssize_t begin, Py_ssize_t end, bool last, BytesBuilder& out) {
   const auto utf8 = std::make_unique_for_overwrite<unsigned char[]>(kMaxUtf8Length * kEncodePiece);
   std::uint64_t fed = 0;
-  Py_ssize_t begin = 0;
   do {
-    const Py_ssize_t end = std::min(length, begin + kEncodePiece);
-    const auto size = static_cast<std::size_t>(PutUtf8(text.ptr(), begin, end, utf8.get()) - utf8.get());
-    out.Append(converter_, {reinterpret_cast<const char*>(utf8.get()), size}, final && end == length);
+    const Py_ssize_t pieceEnd = std::min(end, begin + kEncodePiece);
+    const auto size = static_cast<std::size_t>(PutUtf8(text.ptr(), begin, pieceEnd, utf8.get()) - utf8.get());
+    out.Append(converter_, {reinterpret_cast<const char*>(utf8.get()), size}, last && pieceEnd == end);
     fed += size;
-    begin = end;
-  } while (begin < length);
+    begin = pieceEnd;
+  } while (begin < end);
   return fed;
 }
 
-std::uint64_t Encoder::EncodeByHandler(const py::str& text, bool final, BytesBuilder& out) {
-  const std::string utf8 = Utf8Of(text.ptr());
-  std::string_view input = utf8;
-  std::string resumed;  // the UTF-8 from a resumption in text kept from earlier calls on
-  for (;;) {
-    const wenmap::Result result = out.Append(converter_, input, final);
-    if (!Stopped(result)) break;
-    const wenmap::Substitution bad = converter_.take_substitutions().back();
-    const py::object error = ErrorAt(bad, text);
-    const py::str object = error.attr("object");
-    const auto [replacement, position] = AskHandler(errors_, error, PyUnicode_GET_LENGTH(object.ptr()));
-    if (position <= error.attr("start").cast<Py_ssize_t>()) RaiseError(error);  // it would not go on
-    Resume(out);
-    EncodeReplacement(replacement, error, out);
-    const std::uint64_t resumeBytes = Utf8LengthOf(object.ptr(), 0, position);
-    base_ += static_cast<std::int64_t>(offset_ - tailBytes_ + resumeBytes);
-    if (resumeBytes >= tailBytes_) {
-      input = std::string_view(utf8).substr(resumeBytes - tailBytes_);
-    } else {
-      resumed = Utf8Of(py::reinterpret_steal<py::str>(
-                           PyUnicode_Substring(object.ptr(), position, PyUnicode_GET_LENGTH(object.ptr())))
-                           .ptr());
-      input = resumed;
+// "ignore" and registered handlers: each character the code set lacks is left out or handed to
+// the handler, and the text between goes to the converter.
+void Encoder::EncodeChecked(const py::str& text, bool final, BytesBuilder& out) {
+  const Py_ssize_t length = PyUnicode_GET_LENGTH(text.ptr());
+  Py_ssize_t from = 0;
+  for (Py_ssize_t at = 0; at < length;) {
+    if (Encodable(PyUnicode_READ_CHAR(text.ptr(), at))) {
+      ++at;
+      continue;
     }
+    if (from < at) Feed(text, from, at, false, out);
+    at = from = mode_ == ErrorMode::Ignore ? at + 1 : Replace(text, at, out);
   }
-  outShifted_ = ShiftedOutput(out.written(), outShifted_);
-  return utf8.size();
+  Feed(text, from, length, final, out);
 }
 
-// A stopped converter stays stopped: the stream goes on in a new one, behind output brought back
-// out of SO, and with a byte-order mark first as at the start. base_ is left for the caller to
-// add the offset of the resumption to.
-void Encoder::Resume(BytesBuilder& out) {
-  if (ShiftedOutput(out.written(), outShifted_)) out.Append(std::string_view(&kShiftIn, 1));
-  outShifted_ = false;
-  converter_.reset();
-  out.Append(converter_, kByteOrderMark, false);
-  base_ = -static_cast<std::int64_t>(kByteOrderMark.size());
+bool Encoder::Encodable(Py_UCS4 c) {
+  if (c < 0x80) return true;  // single bytes pass unchanged
+  const auto known = encodable_.find(c);
+  if (known != encodable_.end()) return known->second;
+  // After a byte-order mark, since the converter drops one at the start.
+  std::string utf8(kByteOrderMark);
+  utf8 += Utf8Of(py::reinterpret_steal<py::str>(PyUnicode_FromOrdinal(static_cast<int>(c))).ptr());
+  probe_.reset();
+  OutputBytes ignored;
+  ignored.Append(probe_, utf8, true);
+  const bool encodable = probe_.invalid().count == 0 && probe_.unmapped().count == 0;
+  encodable_.emplace(c, encodable);
+  return encodable;
 }
 
-// A replacement in bytes goes to the output as it is; one in text is encoded in the stream's
-// shift state, and must itself be encodable.
-void Encoder::EncodeReplacement(const py::object& replacement, const py::object& error, BytesBuilder& out) {
+// Asks the handler about the character at `at`; writes its replacement and returns where to go on.
+Py_ssize_t Encoder::Replace(const py::str& text, Py_ssize_t at, BytesBuilder& out) {
+  const Py_UCS4 c = PyUnicode_READ_CHAR(text.ptr(), at);
+  const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
+  const std::string reason =
+      surrogate ? "surrogates not allowed" : "no counterpart in " + std::string(converter_.to().title);
+  const py::object error =
+      py::reinterpret_borrow<py::object>(PyExc_UnicodeEncodeError)(encoding_, text, at, at + 1, reason);
+  const auto [replacement, position] = AskHandler(errors_, error, PyUnicode_GET_LENGTH(text.ptr()));
+  if (position <= at) RaiseError(error);  // it would not go on
+  // Bytes go to the output as they are, where no shift state can be broken by them; text, and
+  // ASCII bytes in shifted output, through the converter.
+  const bool shifted = converter_.to().letter == 'H' || converter_.to().letter == 'P';
+  py::str asText;
   if (PyBytes_Check(replacement.ptr())) {
-    out.Append(std::string_view(PyBytes_AS_STRING(replacement.ptr()), PyBytes_GET_SIZE(replacement.ptr())));
-    return;
+    const std::string_view bytes(PyBytes_AS_STRING(replacement.ptr()), PyBytes_GET_SIZE(replacement.ptr()));
+    if (!shifted) {
+      out.Append(bytes);
+      return position;
+    }
+    if (std::ranges::any_of(bytes, [](char b) { return static_cast<unsigned char>(b) >= 0x80; })) RaiseError(error);
+    asText = py::str(std::string(bytes));
+  } else {
+    asText = replacement.cast<py::str>();
   }
-  const std::string utf8 = Utf8Of(replacement.cast<py::str>().ptr());
-  if (Stopped(out.Append(converter_, utf8, false))) RaiseError(error);
-  base_ -= static_cast<std::int64_t>(utf8.size());
+  for (Py_ssize_t i = 0; i < PyUnicode_GET_LENGTH(asText.ptr()); ++i) {
+    if (!Encodable(PyUnicode_READ_CHAR(asText.ptr(), i))) RaiseError(error);
+  }
+  if (PyUnicode_GET_LENGTH(asText.ptr()) != 0) Feed(asText, 0, PyUnicode_GET_LENGTH(asText.ptr()), false, out);
+  return position;
 }
 
 py::object Encoder::ErrorAt(const wenmap::Substitution& bad, const py::str& text) const {
   const bool noTail = PyUnicode_GET_LENGTH(tail_.ptr()) == 0;
   const py::str object = noTail ? text : py::str(tail_ + text);
   const auto objectOffset = static_cast<std::int64_t>(offset_ - tailBytes_);
-  const std::int64_t at = static_cast<std::int64_t>(bad.offset) + base_ - objectOffset;
+  const std::int64_t at = static_cast<std::int64_t>(bad.offset) - objectOffset;
   const Py_ssize_t start = CodePointAt(object.ptr(), static_cast<std::uint64_t>(std::max<std::int64_t>(at, 0)));
   const Py_ssize_t end = std::min(start + 1, PyUnicode_GET_LENGTH(object.ptr()));
   return py::reinterpret_borrow<py::object>(PyExc_UnicodeEncodeError)(encoding_, object, start, end,
@@ -372,8 +429,6 @@ void Encoder::Restart() {
   converter_.reset();
   started_ = false;
   offset_ = 0;
-  base_ = 0;
-  outShifted_ = false;
   tail_ = py::str();
   tailBytes_ = 0;
 }

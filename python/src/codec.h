@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "buffers.h"
 #include "wenmap/wenmap.hpp"
@@ -26,6 +27,11 @@ class Decoder {
 
   py::str Decode(const py::object& data, bool final);
   void Reset();
+  // The state as the codecs module has it, for TextIOWrapper's tell and seek: the input since
+  // the last line end decoded, and how many characters of it were given. Code sets with shifts
+  // (IBM host, NSC with protocol) cannot have theirs restored.
+  py::tuple GetState() const;
+  void SetState(const py::tuple& state);
 
  private:
   void DecodeByHandler(std::string_view data, const py::handle& original, bool final, OutputBytes& utf8);
@@ -34,6 +40,7 @@ class Decoder {
   [[noreturn]] void Raise(const wenmap::Substitution& bad, std::string_view data, const py::handle& original);
   py::object ErrorAt(const wenmap::Substitution& bad, std::string_view data, const py::handle& original) const;
   void KeepTail(std::string_view data);
+  py::str Given(py::str text);
   void Restart();
 
   std::string encoding_;
@@ -47,6 +54,10 @@ class Decoder {
   // than that, so the code of an error lies in them or in the current call's bytes.
   std::string tail_;
   bool tailShifted_ = false;  // IBM host input: whether the stream stands in SO at tail_'s start
+  Py_ssize_t lineCharacters_ = 0;  // characters decoded since the last line end decoded
+  Py_ssize_t heldLineEnds_ = 0;    // line ends given but not yet decoded (held in a cut code)
+  Py_ssize_t toDrop_ = 0;          // characters a restored state has given before
+  py::str pending_;                // decoded from a restored state's bytes, not yet given
   bool busy_ = false;
 };
 
@@ -60,10 +71,10 @@ class Encoder {
 
  private:
   void Start(BytesBuilder& out);
-  std::uint64_t Feed(const py::str& text, bool final, BytesBuilder& out);
-  std::uint64_t EncodeByHandler(const py::str& text, bool final, BytesBuilder& out);
-  void Resume(BytesBuilder& out);
-  void EncodeReplacement(const py::object& replacement, const py::object& error, BytesBuilder& out);
+  std::uint64_t Feed(const py::str& text, Py_ssize_t begin, Py_ssize_t end, bool last, BytesBuilder& out);
+  void EncodeChecked(const py::str& text, bool final, BytesBuilder& out);
+  bool Encodable(Py_UCS4 c);
+  Py_ssize_t Replace(const py::str& text, Py_ssize_t at, BytesBuilder& out);
   [[noreturn]] void Raise(const wenmap::Substitution& bad, const py::str& text);
   py::object ErrorAt(const wenmap::Substitution& bad, const py::str& text) const;
   void KeepTail(const py::str& text);
@@ -75,10 +86,8 @@ class Encoder {
   wenmap::Converter converter_;
   bool started_ = false;
   std::uint64_t offset_ = 0;  // UTF-8 bytes of the text before the current call
-  // The offset in the stream's UTF-8 of the converter's first byte: a handler's resumption
-  // starts it anew.
-  std::int64_t base_ = 0;
-  bool outShifted_ = false;  // shifted output: whether the output written so far stands in SO
+  wenmap::Converter probe_;  // tries characters one at a time for Encodable
+  std::unordered_map<Py_UCS4, bool> encodable_;
   py::str tail_;              // the text since the last line end, as for the decoder
   std::uint64_t tailBytes_ = 0;
   bool busy_ = false;

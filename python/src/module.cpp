@@ -126,7 +126,9 @@ void BindCodecs(py::module_& m) {
       .def(py::init<std::string, std::string_view, std::string>(), py::arg("encoding"), py::arg("code"),
            py::arg("errors"))
       .def("decode", &Decoder::Decode, py::arg("data"), py::arg("final"))
-      .def("reset", &Decoder::Reset);
+      .def("reset", &Decoder::Reset)
+      .def("getstate", &Decoder::GetState)
+      .def("setstate", &Decoder::SetState, py::arg("state"));
   py::class_<Encoder>(m, "Encoder", "Encodes a stream of str into one code set (for the codecs).")
       .def(py::init<std::string, std::string_view, std::string>(), py::arg("encoding"), py::arg("code"),
            py::arg("errors"))

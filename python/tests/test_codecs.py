@@ -227,3 +227,27 @@ def test_a_handler_goes_on_in_the_shift_state_of_ibm_host_input(data, expected):
 def test_no_handler_goes_on_after_a_bad_code_in_nsc_with_protocol():
     with pytest.raises(ValueError, match="shift state"):
         b"\x1b$)G\x0e\xff\xff\x0f".decode("wenmap-nscp", "backslashreplace")
+
+
+@pytest.mark.parametrize("codec", UNSHIFTED)
+def test_tell_and_seek_in_a_text_file(codec, rng, tmp_path):
+    # Lines of about 40 characters: tell() searches from the start of the line.
+    text = "".join("\n" if rng.random() < 0.025 else rng.choice(held_characters(codec) + "ab  ") for _ in range(20000))
+    path = tmp_path / "text"
+    path.write_bytes(text.encode(codec))
+    with open(path, encoding=codec, newline="") as f:
+        marks, read = [], 0
+        while piece := f.read(rng.randrange(1, 50)):
+            read += len(piece)
+            marks.append((f.tell(), read))
+        for cookie, at in rng.sample(marks, 200):
+            f.seek(cookie)
+            assert f.read(30) == text[at:at + 30]
+
+
+@pytest.mark.parametrize("codec", ["wenmap-ibmhost", "wenmap-nscp"])
+def test_tell_within_a_line_of_a_shifted_code_is_refused(codec):
+    f = io.TextIOWrapper(io.BytesIO("中文\n中文".encode(codec)), encoding=codec, newline="")
+    assert f.read(4) == "中文\n中"
+    with pytest.raises(ValueError, match="shift state"):
+        f.tell()

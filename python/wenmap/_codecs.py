@@ -48,6 +48,12 @@ def _codec_info(name, code):
         def reset(self):
             self._decoder.reset()
 
+        def getstate(self):
+            return self._decoder.getstate()
+
+        def setstate(self, state):
+            self._decoder.setstate(state)
+
     class StreamWriter(codecs.StreamWriter):
         def __init__(self, stream, errors="strict"):
             super().__init__(stream, errors)
