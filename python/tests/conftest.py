@@ -6,13 +6,15 @@ import os
 import random
 import re
 import subprocess
+import tempfile
 
 import pytest
-from hypothesis import settings
+from hypothesis import configuration, settings
 
 import wenmap
 
-# No example database in the source tree.
+# Nothing of hypothesis's in the source tree: no example database, its caches in /tmp.
+configuration.set_hypothesis_home_dir(os.path.join(tempfile.gettempdir(), "wenmap-hypothesis"))
 settings.register_profile("wenmap", database=None)
 settings.load_profile("wenmap")
 
