@@ -1,10 +1,9 @@
 # Install rules and the Debian packages: the program, its manual page and its documentation.
 include(GNUInstallDirs)
 
-# The manual page names the directory of the documentation under the install prefix. It is
-# installed compressed; -n leaves out name and time stamp so that the package is the same on
-# every build.
-set(WENMAP_DOCDIR ${CMAKE_INSTALL_FULL_DOCDIR})
+# The manual page names the directory of the documentation relative to the install prefix,
+# which `cmake --install --prefix` may change after the build. It is installed compressed; -n
+# leaves out name and time stamp so that the package is the same on every build.
 configure_file(doc/wenmap.1.in ${CMAKE_CURRENT_BINARY_DIR}/wenmap.1 @ONLY)
 find_program(WENMAP_GZIP gzip REQUIRED)
 set(WENMAP_MANPAGE ${CMAKE_CURRENT_BINARY_DIR}/wenmap.1.gz)

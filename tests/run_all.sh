@@ -2,14 +2,19 @@
 # Builds and runs every test: the unit and program tests once in a normal build and once under
 # AddressSanitizer and UndefinedBehaviorSanitizer; the fuzz targets for a minute each and every pair
 # over 100 MB of random bytes under the sanitizers; the checks that the generated tables are what
-# their generators make; and the package check. Installs with apt-get what the machine lacks.
+# their generators make; and the package check. First it checks that no tracked file holds a
+# merge-conflict marker, then the set-up scripts and the install (tests/setup_test.sh). Installs with apt-get what the machine lacks; JOBS sets the number of
+# parallel build and test jobs (the number of processors by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash tests/check_conflict_markers.sh
 source tools/require_packages.sh
 # The peer tests run glibc iconv and the JDK; the library's consumer test runs pkg-config.
 require_packages cmake g++ make libgtest-dev libc-bin python3 openjdk-17-jdk-headless pkg-config
 
-jobs=$(nproc)
+jobs=$(parallel_jobs)
+# GNU nproc answers OMP_NUM_THREADS: the scripts below that size their jobs by nproc follow JOBS.
+export OMP_NUM_THREADS=$jobs
 for variant in normal sanitize; do
   dir=build/test-$variant
   sanitize=OFF
@@ -19,6 +24,7 @@ for variant in normal sanitize; do
   ctest --test-dir "$dir" -j "$jobs" --output-on-failure
 done
 
+bash tests/setup_test.sh
 bash fuzz/run.sh 60
 bash fuzz/stress.sh build/test-sanitize 100 "$((jobs < 8 ? jobs : 8))"
 
