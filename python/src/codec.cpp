@@ -119,9 +119,9 @@ py::str Decoder::Decode(const py::object& data, bool final) {
   if (mode_ == ErrorMode::Strict) {
     if (const auto bad = FirstSubstituted(converter_)) Raise(*bad, in.chars(), data);
   }
-  if (!final) KeepTail(in.chars());
   offset_ += in.size();
   heldLineEnds_ += std::ranges::count(in.chars(), '\n') - std::ranges::count(utf8.chars(), '\n');
+  if (!final) KeepTail(in.chars());
   py::str text = Given(StrOf(utf8.chars()));
   if (PyUnicode_GET_LENGTH(pending_.ptr()) == 0) return text;
   text = py::str(pending_ + text);
@@ -144,10 +144,7 @@ py::str Decoder::Given(py::str text) {
 py::tuple Decoder::GetState() const {
   // The line decoded last starts after the last line end, or after the one before when the
   // converter holds the last.
-  std::size_t lineEnd = tail_.size();
-  for (Py_ssize_t n = 0; n <= heldLineEnds_ && lineEnd != std::string::npos; ++n) {
-    lineEnd = lineEnd == 0 ? std::string::npos : tail_.rfind('\n', lineEnd - 1);
-  }
+  const std::size_t lineEnd = LineEndBeforeHeld(0);
   const std::size_t start = lineEnd == std::string::npos ? 0 : lineEnd + 1;  // 0: the line starts the stream
   return py::make_tuple(py::bytes(tail_.substr(start)), lineCharacters_);
 }
@@ -162,9 +159,9 @@ void Decoder::SetState(const py::tuple& state) {
   toDrop_ = state[1].cast<Py_ssize_t>();
   const InputBytes buffered(state[0]);
   utf8.Append(converter_, buffered.chars(), false);
-  KeepTail(buffered.chars());
   offset_ = buffered.size();
   heldLineEnds_ = std::ranges::count(buffered.chars(), '\n') - std::ranges::count(utf8.chars(), '\n');
+  KeepTail(buffered.chars());
   pending_ = Given(StrOf(utf8.chars()));
 }
 
@@ -242,12 +239,21 @@ void Decoder::Raise(const wenmap::Substitution& bad, std::string_view data, cons
   RaiseError(error);
 }
 
-// Keeps from a little before the last line end but one: an error's code lies after it, and so
-// does the line of the state.
+// The line end in tail_ `more` line ends before the last one decoded (the converter may hold
+// input with line ends in it), or npos.
+std::size_t Decoder::LineEndBeforeHeld(Py_ssize_t more) const {
+  std::size_t lineEnd = tail_.size();
+  for (Py_ssize_t n = 0; n <= heldLineEnds_ + more && lineEnd != std::string::npos; ++n) {
+    lineEnd = lineEnd == 0 ? std::string::npos : tail_.rfind('\n', lineEnd - 1);
+  }
+  return lineEnd;
+}
+
+// Keeps from a little before the line end before the last one decoded: the code of an error lies
+// after it, and so does the line of the state.
 void Decoder::KeepTail(std::string_view data) {
   tail_.append(data);
-  auto lineEnd = tail_.rfind('\n');
-  if (lineEnd != std::string::npos && lineEnd != 0) lineEnd = tail_.rfind('\n', lineEnd - 1);
+  const std::size_t lineEnd = LineEndBeforeHeld(1);
   if (lineEnd == std::string::npos || lineEnd <= kCodeBeforeLineEnd) return;
   const std::size_t dropped = lineEnd - kCodeBeforeLineEnd;
   const auto shift = std::string_view(tail_).substr(0, dropped).find_last_of(kShifts);

@@ -40,6 +40,7 @@ class Decoder {
   [[noreturn]] void Raise(const wenmap::Substitution& bad, std::string_view data, const py::handle& original);
   py::object ErrorAt(const wenmap::Substitution& bad, std::string_view data, const py::handle& original) const;
   void KeepTail(std::string_view data);
+  std::size_t LineEndBeforeHeld(Py_ssize_t more) const;
   py::str Given(py::str text);
   void Restart();
 

@@ -98,12 +98,13 @@ def test_an_incremental_error_points_into_the_bytes_it_holds(chunks):
 
 
 def test_an_incremental_error_in_a_held_line_of_a_shifted_code():
-    # IBM host input is converted a line at a time: the error shows at the line end.
+    # IBM host input is converted a line at a time: the error shows at a line end or later.
     decoder = codecs.getincrementaldecoder("wenmap-ibmhost")()
-    data = b"ab\x0e\x4c\x84\xff\xff\x0f\n"
+    data = b"ab\x0e\x4c\x84\xff\xff\x0f\ncd\n"
     with pytest.raises(UnicodeDecodeError) as error:
         for b in data:
             decoder.decode(bytes([b]))
+        decoder.decode(b"", final=True)
     e = error.value
     assert e.object[e.start:e.end] == b"\xff\xff"
 
