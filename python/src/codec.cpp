@@ -120,8 +120,10 @@ py::str Decoder::Decode(const py::object& data, bool final) {
     if (const auto bad = FirstSubstituted(converter_)) Raise(*bad, in.chars(), data);
   }
   offset_ += in.size();
-  heldLineEnds_ += std::ranges::count(in.chars(), '\n') - std::ranges::count(utf8.chars(), '\n');
-  if (!final) KeepTail(in.chars());
+  if (!final) {
+    heldLineEnds_ += std::ranges::count(in.chars(), '\n') - std::ranges::count(utf8.chars(), '\n');
+    KeepTail(in.chars());
+  }
   py::str text = Given(StrOf(utf8.chars()));
   if (PyUnicode_GET_LENGTH(pending_.ptr()) == 0) return text;
   text = py::str(pending_ + text);

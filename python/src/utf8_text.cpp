@@ -133,10 +133,12 @@ Census CensusOf(const unsigned char* p, const unsigned char* end) {
       census.length += 16;
       continue;
     }
-    // As signed bytes, the continuation bytes 0x80 to 0xBF are those below 0xC0.
-    const auto continuation =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(aboveContinuation, bytes)));
-    census.length += 16 - std::popcount(continuation);
+    // As signed bytes, the continuation bytes 0x80 to 0xBF are those below 0xC0; their count is
+    // summed from ones without a popcount instruction, which the baseline x86-64 lacks.
+    const __m128i isContinuation = _mm_cmpgt_epi8(aboveContinuation, bytes);
+    const auto continuation = static_cast<unsigned>(_mm_movemask_epi8(isContinuation));
+    const __m128i sums = _mm_sad_epu8(_mm_and_si128(isContinuation, _mm_set1_epi8(1)), _mm_setzero_si128());
+    census.length += 16 - _mm_cvtsi128_si32(sums) - _mm_extract_epi16(sums, 4);
     for (unsigned leads = high & ~continuation; leads != 0; leads &= leads - 1) {
       const unsigned char lead = p[std::countr_zero(leads)];
       widest = std::max(widest, lead >= 0xF0 ? 3 : lead >= 0xC4 ? 2 : 1);
