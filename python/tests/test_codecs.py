@@ -49,7 +49,7 @@ def test_encoding_gives_the_executables_bytes_and_first_error(codec, rng, tmp_pa
 
 @pytest.mark.parametrize("codec,data,start,end,reason", [
     ("wenmap-big5", b"ab\xff\xfecd", 2, 4, "invalid code in BIG5"),
-    ("wenmap-big5", b"ab\xa4", 2, 3, "no counterpart in UTF-8"),  # a lead byte at the end
+    ("wenmap-big5", b"ab\xa4", 2, 3, "invalid code in BIG5"),  # a lead byte cut short by the end
     ("wenmap-euc", b"a\x8e\xa2\xff\xffb", 1, 5, "invalid code in EUC"),
     ("wenmap-ibmhost", b"a\x0e\xff\xff\x0fb", 2, 4, "invalid code in IBM host"),
     ("wenmap-telegraph", b"\xa1\xb7\x81\x40", 2, 4, "invalid code in telegraph code"),
