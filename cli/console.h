@@ -1,19 +1,32 @@
-// Where the program's own words go: the banner, the usage text and the reformatter's notices
-// on the console stream, the messages and the reason line after each on standard error.
+// The program's own words: the banner, the usage and help texts, the list of code sets, the
+// reason lines after messages, and the stream each goes to.
 #pragma once
 
 #include <cstdio>
 #include <string>
 #include <string_view>
 
-namespace wenmap {
+#include "cli/wenmap.h"
+
+namespace wenmap::cli {
 
 // Standard output, or standard error when the converted text goes to standard output, so that
-// nothing but the converted text reaches it.
-extern std::FILE* Console;
+// nothing but the converted text reaches it: the stream of the banner, the usage text and the
+// reformatter's notices.
+std::FILE* ConsoleOf(const Settings& settings);
 
 // True when `name` stands for standard output: "-", or a path to the file open as descriptor 1.
 bool IsStandardOutput(const std::string& name);
+
+char UpperAscii(char c);
+
+// The bytes of a code as a string.
+inline std::string_view Text(const CodeBytes& code) {
+  return {reinterpret_cast<const char*>(code.data.data()), code.size};
+}
+
+// Bytes as two upper-case hexadecimal digits each, separated by blanks: "A1 40".
+std::string Hex(std::string_view bytes);
 
 // `word` for a reason line: control bytes as \xNN, so that the line stays one line of text.
 std::string Shown(std::string_view word);
@@ -25,4 +38,16 @@ void Reason(const std::string& name, const std::string& reason);
 // then the reason line.
 void Complain(const char* message, const std::string& name, const std::string& reason);
 
-}  // namespace wenmap
+std::string BannerText();
+// The usage text of a malformed command line, `program` as the system passed it.
+std::string UsageText(std::string_view program);
+// --help.
+std::string HelpText(std::string_view program);
+// --list: one line per code set.
+std::string CodeSetList();
+
+// Prints a refused command line: the usage text on `console` when it has one, then the
+// program's message and the reason line on standard error.
+void PrintRefusal(const Refusal& refusal, std::string_view program, std::FILE* console);
+
+}  // namespace wenmap::cli

@@ -1,20 +1,23 @@
-// The file loop: the input converted a block at a time, or line by line through a line routine.
+// The file loop: the input converted a block at a time, or line by line through the reformatter.
+#include "cli/file_loop.h"
+
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <span>
+#include <string>
 
+#include "cli/columns.h"
 #include "cli/console.h"
 #include "cli/files.h"
 #include "cli/progress.h"
 #include "cli/report.h"
-#include "cli/wenmap.h"
-#include "engine/registry.h"
 
-namespace wenmap {
+namespace wenmap::cli {
 
 namespace {
 
@@ -22,34 +25,35 @@ constexpr std::size_t kPage = 4096;
 constexpr std::size_t kBlock = 1 << 16;
 
 struct FreeBytes {
-  void operator()(std::uint8_t* bytes) const { std::free(bytes); }
+  void operator()(unsigned char* bytes) const { std::free(bytes); }
 };
 
 // A buffer that starts on a page boundary, which lets the kernel copy whole pages.
 class PageBuffer {
  public:
   explicit PageBuffer(std::size_t size)
-      : size_((size + kPage - 1) / kPage * kPage), bytes_(static_cast<std::uint8_t*>(std::aligned_alloc(kPage, size_))) {
+      : size_((size + kPage - 1) / kPage * kPage), bytes_(static_cast<unsigned char*>(std::aligned_alloc(kPage, size_))) {
     if (!bytes_) throw std::bad_alloc();
   }
-  std::uint8_t* data() const { return bytes_.get(); }
+  unsigned char* data() const { return bytes_.get(); }
   std::size_t size() const { return size_; }
 
  private:
   std::size_t size_;
-  std::unique_ptr<std::uint8_t, FreeBytes> bytes_;
+  std::unique_ptr<unsigned char, FreeBytes> bytes_;
 };
 
 // What a run shows besides the converted text, and the reason it stopped early.
 struct Watch {
   Progress progress;
   SubstitutionPlaces places;
+  std::optional<FailureList> failures;  // -v
   int readError = 0;   // errno of a failed read
   int writeError = 0;  // errno of a failed write
 };
 
 // Reads up to `size` bytes; the count, 0 at the end of the input, -1 (the reason in `watch`) on an error.
-ssize_t ReadSome(int fd, std::uint8_t* to, std::size_t size, Watch& watch) {
+ssize_t ReadSome(int fd, unsigned char* to, std::size_t size, Watch& watch) {
   for (;;) {
     const ssize_t n = read(fd, to, size);
     if (n >= 0 || errno != EINTR) {
@@ -59,7 +63,7 @@ ssize_t ReadSome(int fd, std::uint8_t* to, std::size_t size, Watch& watch) {
   }
 }
 
-bool WriteAll(int fd, const std::uint8_t* from, std::size_t size, Watch& watch) {
+bool WriteAll(int fd, const unsigned char* from, std::size_t size, Watch& watch) {
   while (size > 0) {
     const ssize_t n = write(fd, from, size);
     if (n < 0 && errno == EINTR) continue;
@@ -73,52 +77,49 @@ bool WriteAll(int fd, const std::uint8_t* from, std::size_t size, Watch& watch) 
   return true;
 }
 
-// The input is read a block at a time onto a page boundary, behind the bytes the conversion left,
-// which stand in the room before it. A line that a conversion needs whole and that does not fit
-// gets more room, and the blocks grow with it, so that a long line is read in a few calls and
-// copied a few times. The output is written in whole pages, the rest kept for the next block; from
-// an input that is not a regular file, where the next read may wait, all of it is written at once.
-int ConvertBlocks(Conversion& conversion, std::FILE* fp_I, std::FILE* fp_O, Watch& watch) {
-  const bool mayWait = !IsRegularFile(fp_I);
-  LineLocator locator;
-  std::size_t headroom = kPage, block = kBlock;
-  PageBuffer input(headroom + block);
-  PageBuffer output(Conversion::Room(headroom + block) + kPage);
-  std::size_t held = 0;     // bytes the last call left, just before input.data() + headroom
-  std::size_t pending = 0;  // output bytes not yet written, at the start of the output
-  for (;;) {
-    const ssize_t read = ReadSome(fileno(fp_I), input.data() + headroom, block, watch);
-    if (read < 0) return WriteAll(fileno(fp_O), output.data(), pending, watch) ? kReadStatus : kWriteStatus;
-    const bool last = read == 0;
-    const std::uint8_t* begin = input.data() + headroom - held;
-    const std::uint8_t* end = input.data() + headroom + read;
-    const Conversion::Result result = conversion.Convert(begin, end, output.data() + pending, last);
-    if (mayWait) {  // lines are counted as the input passes, for it cannot be read again
-      const std::string_view span(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(result.read - begin));
-      watch.places.Note(conversion, [&](std::uint64_t offset) { return locator.Locate(offset, span); });
-      locator.Pass(span);
-    }
-    watch.progress.Update(conversion.state().spanOffset);
-    const auto converted = static_cast<std::size_t>(result.written - output.data());
-    const std::size_t whole = last || mayWait ? converted : converted / kPage * kPage;
-    if (!WriteAll(fileno(fp_O), output.data(), whole, watch)) return kWriteStatus;
-    pending = converted - whole;
-    std::memmove(output.data(), output.data() + whole, pending);
-    if (last) return 0;
+bool Stopped(Status status) { return status == Status::stopped_invalid || status == Status::stopped_unmapped; }
 
-    held = static_cast<std::size_t>(end - result.read);
-    if (held > headroom) {
-      headroom = (held + kPage - 1) / kPage * kPage;
-      block = std::max(block, headroom);
-      PageBuffer bigger(headroom + block);
-      std::memcpy(bigger.data() + headroom - held, result.read, held);
-      input = std::move(bigger);
-      PageBuffer biggerOutput(Conversion::Room(headroom + block) + kPage);
-      std::memcpy(biggerOutput.data(), output.data(), pending);
-      output = std::move(biggerOutput);
+// After a call of the converter: the places of the first substitutions, and a line of -v for
+// each substitution it recorded. `place` gives the place of an input offset of that call.
+template <typename Place>
+void NoteSubstitutions(Converter& converter, Watch& watch, Place place) {
+  watch.places.Note(converter, place);
+  if (!watch.failures) return;
+  for (const Substitution& substitution : converter.take_substitutions()) {
+    if (watch.failures->Listing()) {
+      watch.failures->Add(substitution.kind, place(substitution.offset), Text(substitution.code));
     } else {
-      std::memmove(input.data() + headroom - held, result.read, held);
+      watch.failures->AddUnlisted();
     }
+  }
+}
+
+// The input is read a block at a time onto a page boundary and converted into room for all of
+// its output, which is written at once, so that input from a pipe is converted as it arrives.
+// With `countLines` the lines are counted as the input passes, for the places of substitutions.
+int ConvertBlocks(Converter& converter, std::FILE* inputFile, std::FILE* outputFile, Watch& watch,
+                  bool countLines) {
+  LineLocator locator;
+  PageBuffer input(kBlock);
+  PageBuffer output(converter.max_output(kBlock));
+  std::uint64_t consumed = 0;
+  for (;;) {
+    const ssize_t read = ReadSome(fileno(inputFile), input.data(), kBlock, watch);
+    if (read < 0) return kReadStatus;
+    const bool last = read == 0;
+    const auto size = static_cast<std::size_t>(read);
+    if (converter.max_output(size) > output.size()) output = PageBuffer(converter.max_output(size));
+    const Result result = converter.convert({input.data(), size}, {output.data(), output.size()}, last);
+    if (countLines) {
+      const std::string_view text(reinterpret_cast<const char*>(input.data()), size);
+      NoteSubstitutions(converter, watch, [&](std::uint64_t offset) { return locator.Locate(offset, text); });
+      locator.Pass(text);
+    }
+    consumed += size;
+    watch.progress.Update(consumed);
+    if (!WriteAll(fileno(outputFile), output.data(), result.written, watch)) return kWriteStatus;
+    if (Stopped(result.status)) return kSubstitutedStatus;
+    if (last) return 0;
   }
 }
 
@@ -140,7 +141,8 @@ struct OutputBlocks {
 };
 
 bool Flush(OutputBlocks& out, Watch& watch) {
-  const bool written = WriteAll(fileno(out.fp), ByteData(out.pending), out.pending.size(), watch);
+  const bool written =
+      WriteAll(fileno(out.fp), reinterpret_cast<const unsigned char*>(out.pending.data()), out.pending.size(), watch);
   out.pending.clear();
   return written;
 }
@@ -153,7 +155,7 @@ bool ReadLine(InputBlocks& in, OutputBlocks& out, std::string& line, Watch& watc
     if (in.pos == in.end) {
       if (!Flush(out, watch)) return false;
       const ssize_t read =
-          ReadSome(fileno(in.fp), reinterpret_cast<std::uint8_t*>(in.block.data()), in.block.size(), watch);
+          ReadSome(fileno(in.fp), reinterpret_cast<unsigned char*>(in.block.data()), in.block.size(), watch);
       in.pos = 0;
       in.end = read > 0 ? static_cast<std::size_t>(read) : 0;
       in.consumed += in.end;
@@ -181,20 +183,23 @@ Position PlaceInFile(std::FILE* fp, std::uint64_t offset) {
   }
 }
 
-// Every line through Funcp; whatever ends the run, the lines converted before it are written.
-// The reformatter converts a prefix of each line, column after column, so the offsets the
-// conversion counts in a line are bytes of that line.
-int ConvertLines(Conversion& conversion, std::FILE* fp_I, std::FILE* fp_O, Watch& watch) {
-  InputBlocks input{fp_I};
-  OutputBlocks output{fp_O, {}};
+// Every line through the reformatter; whatever ends the run, the lines converted before it are
+// written, and a line the conversion stopped in is not. The reformatter converts a prefix of
+// each line, column after column, so the offsets the converter counts in a line are bytes of
+// that line.
+int ReformatLines(Converter& converter, ColumnReformatter& reformatter, std::FILE* inputFile,
+                  std::FILE* outputFile, Watch& watch) {
+  InputBlocks input{inputFile};
+  OutputBlocks output{outputFile, {}};
   std::string line, converted;
   std::uint64_t lines = 0;
+  std::uint64_t lineOffset = 0;  // of the line's first byte among the bytes converted
   while (ReadLine(input, output, line, watch)) {
-    const std::uint64_t lineOffset = conversion.state().spanOffset;
     ++lines;
-    const std::int16_t failed = Funcp(conversion, line, converted);
-    watch.places.Note(conversion, [&](std::uint64_t offset) { return Position{lines, offset - lineOffset + 1}; });
-    if (failed != 0) return Flush(output, watch) ? kLineRoutineStatus : kWriteStatus;
+    const ColumnReformatter::Done done = reformatter.Reformat(converter, line, lines, converted);
+    NoteSubstitutions(converter, watch, [&](std::uint64_t offset) { return Position{lines, offset - lineOffset + 1}; });
+    lineOffset += done.converted;
+    if (done.stopped) return Flush(output, watch) ? kSubstitutedStatus : kWriteStatus;
     output.pending += converted;
     if (output.pending.size() >= kBlock && !Flush(output, watch)) return kWriteStatus;
     watch.progress.Update(input.consumed);
@@ -205,30 +210,33 @@ int ConvertLines(Conversion& conversion, std::FILE* fp_I, std::FILE* fp_O, Watch
 
 }  // namespace
 
-void AlterText(Conversion& conversion, const std::string& text, std::string& out) {
-  const std::size_t start = out.size();
-  out.resize(start + Conversion::Room(text.size()));
-  std::uint8_t* const begin = reinterpret_cast<std::uint8_t*>(out.data()) + start;
-  const std::uint8_t* end = conversion.ConvertText(ByteData(text), ByteData(text) + text.size(), begin);
-  out.resize(start + static_cast<std::size_t>(end - begin));
-}
-
-int ConvertFile(std::FILE* fp_I, std::FILE* fp_O) {
-  Conversion conversion(Cnt_I, Cnt_O);
-  Watch watch{Progress(Quiet ? 0 : RegularFileSize(fp_I), stderr), {}};
-  int status = Funcp == nullptr ? ConvertBlocks(conversion, fp_I, fp_O, watch)
-                                : ConvertLines(conversion, fp_I, fp_O, watch);
-  if (Funcp == nullptr && IsRegularFile(fp_I)) {
-    // Lines are counted only when there is something to report.
-    watch.places.Note(conversion, [&](std::uint64_t offset) { return PlaceInFile(fp_I, offset); });
+int ConvertFile(const Settings& settings, std::FILE* input, std::FILE* output) {
+  Converter converter(settings.inputSet.name, settings.outputSet.name,
+                      {.policy = settings.policy, .record = settings.verbose});
+  // -v writes its lines as the run goes: no progress line between them.
+  const bool progress = !settings.quiet && !settings.verbose;
+  Watch watch{Progress(progress ? RegularFileSize(input) : 0, stderr), {}, std::nullopt};
+  if (settings.verbose) watch.failures.emplace(settings.inputName, std::string(settings.outputSet.title), stderr);
+  // In a regular file the place of a substitution is found afterwards by reading it again, unless
+  // every place is wanted.
+  const bool countLines = !IsRegularFile(input) || settings.verbose;
+  int status = 0;
+  if (settings.columns) {
+    ColumnReformatter reformatter(*settings.columns, settings.outputSet.letter == 'U',
+                                  settings.quiet ? nullptr : ConsoleOf(settings));
+    status = ReformatLines(converter, reformatter, input, output, watch);
+  } else {
+    status = ConvertBlocks(converter, input, output, watch, countLines);
+    if (!countLines) watch.places.Note(converter, [&](std::uint64_t offset) { return PlaceInFile(input, offset); });
   }
   watch.progress.Finish();  // before any message
-  if (status == kWriteStatus) WriteError(Fname_O, watch.writeError);
-  if (status == kReadStatus) Complain("\n\nRead %s error !\n", Fname_I, std::strerror(watch.readError));
-  const std::string report = watch.places.Text(conversion, kCodeSets[Cnt_O].title);
-  if (!report.empty() && !Quiet) std::fprintf(stderr, "wenmap: %s\n", report.c_str());
-  if (!report.empty() && Strict && status == 0) status = kSubstitutedStatus;
+  if (watch.failures) watch.failures->Finish();
+  if (status == kWriteStatus) WriteError(settings.outputName, watch.writeError);
+  if (status == kReadStatus) Complain("\n\nRead %s error !\n", settings.inputName, std::strerror(watch.readError));
+  const std::string report = watch.places.Text(converter);
+  if (!report.empty() && !settings.quiet) std::fprintf(stderr, "wenmap: %s\n", report.c_str());
+  if (!report.empty() && settings.strict && status == 0) status = kSubstitutedStatus;
   return status;
 }
 
-}  // namespace wenmap
+}  // namespace wenmap::cli

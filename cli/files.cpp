@@ -10,7 +10,7 @@
 
 #include "cli/console.h"
 
-namespace wenmap {
+namespace wenmap::cli {
 
 namespace {
 
@@ -26,11 +26,15 @@ bool IsSameRegularFile(std::FILE* fp, const struct stat& other) {
 
 }  // namespace
 
-void OpenStandardDescriptors() {
+bool OpenStandardDescriptors() {
+  bool outputClosed = false;
   for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
     // open gives the lowest free descriptor: the closed one.
-    if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    outputClosed = outputClosed || fd == STDOUT_FILENO;
   }
+  return outputClosed;
 }
 
 std::FILE* OpenInput(const std::string& name) {
@@ -74,4 +78,4 @@ void WriteError(const std::string& name, int error) {
   if (error != EPIPE) Complain("\n\nWrite %s error !\n", name, std::strerror(error));
 }
 
-}  // namespace wenmap
+}  // namespace wenmap::cli

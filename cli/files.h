@@ -5,11 +5,12 @@
 #include <cstdio>
 #include <string>
 
-namespace wenmap {
+namespace wenmap::cli {
 
 // Opens /dev/null on each of the descriptors 0, 1 and 2 that is closed, so that no file opened
 // later takes its place and receives what is meant for standard input, output or error.
-void OpenStandardDescriptors();
+// Returns whether standard output was closed: then it cannot take the output.
+bool OpenStandardDescriptors();
 
 // Opens the input for reading: the named file, or standard input for "-". A directory is refused.
 // nullptr, after the message and its reason, when it cannot be read.
@@ -28,4 +29,4 @@ std::uint64_t RegularFileSize(std::FILE* fp);
 // closed pipe gets none: its reader has gone, as with a program killed by SIGPIPE.
 void WriteError(const std::string& name, int error);
 
-}  // namespace wenmap
+}  // namespace wenmap::cli

@@ -7,7 +7,7 @@
 #include <cinttypes>
 #include <limits>
 
-namespace wenmap {
+namespace wenmap::cli {
 
 namespace {
 
@@ -67,4 +67,4 @@ void Progress::Finish() {
   width_ = 0;
 }
 
-}  // namespace wenmap
+}  // namespace wenmap::cli

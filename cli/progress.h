@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-namespace wenmap {
+namespace wenmap::cli {
 
 // Inputs of more than this many bytes get a progress line.
 inline constexpr std::uint64_t kProgressThreshold = std::uint64_t{64} << 20;
@@ -43,4 +43,4 @@ class Progress {
   std::size_t width_ = 0;                                 // of the line on the terminal now
 };
 
-}  // namespace wenmap
+}  // namespace wenmap::cli

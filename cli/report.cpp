@@ -3,7 +3,9 @@
 
 #include <cstring>
 
-namespace wenmap {
+#include "cli/console.h"
+
+namespace wenmap::cli {
 
 namespace {
 
@@ -44,15 +46,9 @@ namespace {
 
 // "15 characters ... (first at line 1, byte 5: A1 41)".
 std::string Part(const Substitutions& kind, std::string_view one, std::string_view many, std::string_view after) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string hex;
-  for (const unsigned char byte : kind.bytes) {
-    if (!hex.empty()) hex += ' ';
-    hex += {kDigits[byte >> 4], kDigits[byte & 0xF]};
-  }
   return std::to_string(kind.count) + " " + std::string(kind.count == 1 ? one : many) + std::string(after) +
          " (first at line " + std::to_string(kind.first.line) + ", byte " + std::to_string(kind.first.byte) + ": " +
-         hex + ")";
+         Hex(kind.bytes) + ")";
 }
 
 }  // namespace
@@ -67,16 +63,30 @@ std::string ReportText(const Substitutions& invalid, const Substitutions& unmapp
   return text;
 }
 
-std::string SubstitutionPlaces::Text(const Conversion& conversion, std::string_view outputSet) const {
-  const auto kind = [](const SubstitutionCount& count, const std::optional<Position>& place) {
-    std::string bytes;
-    const CodeWord code = count.firstCode;
-    for (std::size_t n = 0; n < code.Byte.size() && (n == 0 || code.Byte[n] != 0); ++n) {
-      bytes.push_back(static_cast<char>(code.Byte[n]));
-    }
-    return Substitutions{count.count, place.value_or(Position{}), bytes};
-  };
-  return ReportText(kind(conversion.invalid(), invalid_), kind(conversion.unmapped(), unmapped_), outputSet);
+std::string FailureLine(std::string_view inputName, Position place, std::string_view bytes, Kind kind,
+                        std::string_view outputSet) {
+  const std::string what = kind == Kind::invalid ? "invalid code" : "no counterpart in " + std::string(outputSet);
+  return "wenmap: " + std::string(inputName) + ":" + std::to_string(place.line) + ":" + std::to_string(place.byte) +
+         ": " + Hex(bytes) + ": " + what;
 }
 
-}  // namespace wenmap
+void FailureList::Add(Kind kind, Position place, std::string_view bytes) {
+  ++listed_;
+  std::fprintf(stream_, "%s\n", FailureLine(inputName_, place, bytes, kind, outputSet_).c_str());
+}
+
+void FailureList::Finish() const {
+  if (unlisted_ > 0) {
+    std::fprintf(stream_, "wenmap: %s: %llu more codes not listed\n", inputName_.c_str(),
+                 static_cast<unsigned long long>(unlisted_));
+  }
+}
+
+std::string SubstitutionPlaces::Text(const Converter& converter) const {
+  const auto kind = [](const Tally& tally, const std::optional<Position>& place) {
+    return Substitutions{tally.count, place.value_or(Position{}), std::string(cli::Text(tally.first))};
+  };
+  return ReportText(kind(converter.invalid(), invalid_), kind(converter.unmapped(), unmapped_), converter.to().title);
+}
+
+}  // namespace wenmap::cli

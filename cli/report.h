@@ -2,13 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "engine/conversion.h"
+#include "wenmap/wenmap.hpp"
 
-namespace wenmap {
+namespace wenmap::cli {
 
 // A place in the input: line and byte in that line, both from 1.
 struct Position {
@@ -43,21 +44,47 @@ struct Substitutions {
 // nothing was substituted. `outputSet` names the output code set.
 std::string ReportText(const Substitutions& invalid, const Substitutions& unmapped, std::string_view outputSet);
 
+// One line of --verbose, as compilers give places: "wenmap: IN:LINE:BYTE: XX YY: invalid code",
+// or "...: no counterpart in OUTPUT-SET".
+std::string FailureLine(std::string_view inputName, Position place, std::string_view bytes, Kind kind,
+                        std::string_view outputSet);
+
+// The lines of --verbose on `stream`, one for each code that could not be converted, up to
+// kListed of them; Finish then says how many more there were.
+class FailureList {
+ public:
+  static constexpr std::uint64_t kListed = 1000;
+  FailureList(std::string inputName, std::string outputSet, std::FILE* stream)
+      : inputName_(std::move(inputName)), outputSet_(std::move(outputSet)), stream_(stream) {}
+  // Whether the next code gets a line: its place is needed only then.
+  bool Listing() const { return listed_ < kListed; }
+  void Add(Kind kind, Position place, std::string_view bytes);
+  // Counts a code that gets no line.
+  void AddUnlisted() { ++unlisted_; }
+  // "wenmap: IN: 17 more codes not listed", when there are.
+  void Finish() const;
+
+ private:
+  std::string inputName_, outputSet_;
+  std::FILE* stream_;
+  std::uint64_t listed_ = 0, unlisted_ = 0;
+};
+
 // The places of the first invalid code and of the first character without a counterpart in a
 // run, noted right after the conversion call that met them.
 class SubstitutionPlaces {
  public:
-  // After a call of `conversion`; `place` gives the place of an input offset of that call.
+  // After a call of `converter`; `place` gives the place of an input offset of that call.
   template <typename Place>
-  void Note(const Conversion& conversion, Place place) {
-    if (!invalid_ && conversion.invalid().count > 0) invalid_ = place(conversion.invalid().firstOffset);
-    if (!unmapped_ && conversion.unmapped().count > 0) unmapped_ = place(conversion.unmapped().firstOffset);
+  void Note(const Converter& converter, Place place) {
+    if (!invalid_ && converter.invalid().count > 0) invalid_ = place(converter.invalid().first_offset);
+    if (!unmapped_ && converter.unmapped().count > 0) unmapped_ = place(converter.unmapped().first_offset);
   }
   // The report of the run, as ReportText gives it.
-  std::string Text(const Conversion& conversion, std::string_view outputSet) const;
+  std::string Text(const Converter& converter) const;
 
  private:
   std::optional<Position> invalid_, unmapped_;
 };
 
-}  // namespace wenmap
+}  // namespace wenmap::cli

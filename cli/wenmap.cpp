@@ -1,8 +1,7 @@
-// Start-up, command line, reformat option and the program.
+// The command line: options, code sets, file names and the reformat option, read into values.
 #include "cli/wenmap.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -11,215 +10,108 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <string_view>
-#include <vector>
 
 #include "cli/console.h"
-#include "cli/files.h"
-#include "engine/registry.h"
 
-namespace wenmap {
-
-std::int16_t Cnt_I = 0, Cnt_O = 0;
-std::string Fname_I, Fname_O;
-bool Stdout_O = false;
-bool Quiet = false, Strict = false;
-LineRoutine Funcp = nullptr;
-const char* const BINET = kCodeLetters.data();
-std::int16_t arr_cnt = 0;
-std::array<std::int16_t, kMaxColumns + 1> arr_I{}, arr_O{};
+namespace wenmap::cli {
 
 namespace {
 
-constexpr int kUsageStatus = 10;
+enum class Flag { Quiet, Strict, Skip, Stop, Verbose, List, Help, Version };
 
-constexpr const char* kBanner =
-    "\n\tWenmap  Version 1.02  Chinese code converter of the Wenmap developers"
-    "\n\tCopyright (c) 2026 the Wenmap developers\n";
+// The options, each with its letter (0: none) and its word.
+struct Option {
+  Flag flag;
+  char letter;
+  const char* word;
+};
+constexpr Option kOptions[] = {
+    {Flag::Quiet, 'q', "--quiet"}, {Flag::Strict, 0, "--strict"}, {Flag::Skip, 'c', "--skip"},
+    {Flag::Stop, 0, "--stop"},     {Flag::Verbose, 'v', "--verbose"}, {Flag::List, 'l', "--list"},
+    {Flag::Help, 'h', "--help"},   {Flag::Version, 'V', "--version"},
+};
 
-// Code-set number of a code letter (its first character, either case), or -1.
-std::int16_t CodeSetOfLetter(const char* letter) {
-  char c = letter[0];
-  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
-  return static_cast<std::int16_t>(wenmap::CodeSetOfLetter(c));
-}
+// The arguments sorted into options and operands.
+struct Arguments {
+  std::vector<Flag> flags;  // in order
+  std::vector<std::string> operands;
+  std::string unknown;  // the first argument that looks like an option and is none
 
-// The code letters for a reason line: "B I N E T L H P".
-std::string LetterList() {
-  std::string list;
-  for (int n = 0; n < kCodeSetCount; ++n) {
-    if (n > 0) list += ' ';
-    list += BINET[n];
+  bool Has(Flag flag) const { return std::find(flags.begin(), flags.end(), flag) != flags.end(); }
+  // Notes the option `arg` stands for, when `option` is one.
+  void Take(const Option* option, const std::string& arg) {
+    if (option != nullptr) {
+      flags.push_back(option->flag);
+    } else if (unknown.empty()) {
+      unknown = arg;
+    }
   }
-  return list;
+};
+
+const Option* OptionOfWord(std::string_view word) {
+  for (const Option& option : kOptions) {
+    if (word == option.word) return &option;
+  }
+  return nullptr;
 }
 
-void PrintUsage(std::FILE* stream, const char* program) {
-  std::fprintf(stream, "\n Usage: %s <InOp> InFile <OouOp> OutFile <X>\n", program);
-  std::fputs("\n        <InOp | OutOp> :  [B/I/N/E/T/L/H/P][E/A]", stream);
-  std::fputs("\n\t\tCurrent support -", stream);
-  std::fputs("\n\t\t\t(B)IG5", stream);
-  std::fputs("\n\t\t\t(I)BM 5550", stream);
-  std::fputs("\n\t\t\t(N)SC Internal code", stream);
-  std::fputs("\n\t\t\t(E)UC", stream);
-  std::fputs("\n\t\t\t(T)CA", stream);
-  std::fputs("\n\t\t\tTE(L)egraph", stream);
-  std::fputs("\n\t\t\tIBM (H)OST", stream);
-  std::fputs("\n\t\t\tNSC with (P)rotocol\n", stream);
-  std::fputs("\t\t\t(U)TF-8\n", stream);
-  std::fputs("\n        <X> :   Reformat output file as specified", stream);
-  std::fputs("\n\t\tNF FormatFile - column number in the 1st line", stream);
-  std::fputs("\n\t\t                 input format in the 2nd line", stream);
-  std::fputs("\n\t\t                output format in the 3rd line", stream);
-  std::fputs("\n\t\tNn \"x1 x2 x3\" \"y1 y2 y3\" - n is the number of colum", stream);
-  std::fputs("\n\t\t                x is the column lenth of  input format", stream);
-  std::fputs("\n\t\t                y is the column lenth of output format", stream);
+const Option* OptionOfLetter(char letter) {
+  for (const Option& option : kOptions) {
+    if (option.letter != 0 && option.letter == letter) return &option;
+  }
+  return nullptr;
 }
 
-constexpr const char* kOptionsHelp =
-    "\n"
-    "\n        Options, before <InOp> :"
-    "\n\t\t-q, --quiet  no banner, no report of substituted codes, no progress line"
-    "\n\t\t--strict     exit with status 3 when any code was substituted"
-    "\n\t\t--help       show this text;  --version  show the banner"
-    "\n"
-    "\n        InFile - is standard input, OutFile - standard output; with the converted"
-    "\n        text on standard output the banner and notices go to standard error.\n";
-
-// The usage text, then the reason on standard error: the status of a malformed command line.
-// The usage text ends without a newline; one in front of the reason keeps it a line of its own.
-std::int16_t Usage(int argc, char** argv, const std::string& name, const std::string& reason) {
-  Abort(argc, argv);
-  std::fflush(Console);
-  std::fputc('\n', stderr);
-  Reason(name, reason);
-  return kUsageStatus;
-}
-
-// Reads the options before InOp into Quiet and Strict; returns the position of the first
-// argument that is not one of them.
-int ReadLeadingOptions(int argc, char** argv) {
-  Quiet = Strict = false;
-  int next = 1;
-  for (; next < argc; ++next) {
-    const std::string_view arg = argv[next];
-    if (arg == "-q" || arg == "--quiet") {
-      Quiet = true;
-    } else if (arg == "--strict") {
-      Strict = true;
+// Options stand anywhere before "--", and letters may be joined ("-qc"); everything else, "-"
+// included, is an operand.
+Arguments SortArguments(const std::vector<std::string>& args) {
+  Arguments sorted;
+  bool optionsEnded = false;
+  for (const std::string& arg : args) {
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+      sorted.operands.push_back(arg);
+    } else if (arg == "--") {
+      optionsEnded = true;
+    } else if (arg.starts_with("--")) {
+      sorted.Take(OptionOfWord(arg), arg);
     } else {
-      break;
+      for (const char letter : std::string_view(arg).substr(1)) sorted.Take(OptionOfLetter(letter), arg);
     }
   }
-  return next;
+  return sorted;
 }
 
-bool LooksLikeOption(const char* arg) { return arg[0] == '-' && arg[1] != '\0'; }
-
-}  // namespace
-
-std::int16_t Abort(int /*argc*/, char** argv) {
-  PrintUsage(Console, argv[0] != nullptr ? argv[0] : "");
-  return kUsageStatus;
-}
-
-int Help(const char* program) {
-  PrintUsage(stdout, program);
-  std::fputs(kOptionsHelp, stdout);
-  return 0;
-}
-
-int Version() {
-  std::fputs(kBanner, stdout);
-  return 0;
-}
-
-std::int16_t init(int argc, char** argv) {
-  Funcp = nullptr;
-  const int first = ReadLeadingOptions(argc, argv);  // 1 ... argc, or 1 when argc is 0
-  // The arguments without the options, so that the operands keep their positions from 1.
-  std::vector<char*> args = {argv[0]};
-  args.insert(args.end(), argv + first, argv + std::max(argc, first));
-  const int count = static_cast<int>(args.size());
-
-  Stdout_O = count >= 5 && IsStandardOutput(args[4]);
-  Console = Stdout_O ? stderr : stdout;
-  if (!Quiet) std::fputs(kBanner, Console);
-
-  if (first < argc && LooksLikeOption(argv[first])) return Usage(count, args.data(), argv[first], "unknown option");
-  static constexpr const char* kOperands[] = {"InOp", "InFile", "OutOp", "OutFile"};
-  if (count < 5) return Usage(count, args.data(), kOperands[count - 1], "missing operand");
-  for (const int position : {1, 3}) {
-    if (CodeSetOfLetter(args[position]) < 0) {
-      const std::string_view letter(args[position], args[position][0] == '\0' ? 0 : 1);
-      return Usage(count, args.data(), kOperands[position - 1],
-                   "unknown code letter '" + Shown(letter) + "' (use " + LetterList() + ")");
-    }
+// The first of --help, --version and --list, or Request::Convert.
+Request RequestOf(const Arguments& sorted) {
+  for (const Flag flag : sorted.flags) {
+    if (flag == Flag::Help) return Request::Help;
+    if (flag == Flag::Version) return Request::Version;
+    if (flag == Flag::List) return Request::List;
   }
-  Cnt_I = CodeSetOfLetter(args[1]);
-  Cnt_O = CodeSetOfLetter(args[3]);
-  Fname_I = args[2];
-  Fname_O = args[4];
-  arr_cnt = static_cast<std::int16_t>(count - 5);
-  if (arr_cnt == 0) return 0;
-  return ReadReformatOption(count, args.data());
+  return Request::Convert;
 }
 
-namespace {
-
-constexpr int kOpenInputStatus = 1;
-constexpr int kOpenOutputStatus = 2;
-constexpr std::size_t kStreamBuffer = 1 << 16;
-
-}  // namespace
-
-int Main(int argc, char** argv) {
-  // Recognised only in the first place, so that no file name changes meaning.
-  if (argc > 1 && std::string_view(argv[1]) == "--help") return Help(argv[0]);
-  if (argc > 1 && std::string_view(argv[1]) == "--version") return Version();
-  OpenStandardDescriptors();
-  const std::int16_t status = init(argc, argv);
-  std::fflush(Console);
-  if (status != 0) return status;
-
-  std::FILE* fp_I = OpenInput(Fname_I);
-  if (fp_I == nullptr) return kOpenInputStatus;
-  std::FILE* fp_O = OpenOutput(Fname_O, Stdout_O, fp_I);
-  if (fp_O == nullptr) {
-    std::fclose(fp_I);
-    return kOpenOutputStatus;
-  }
-  std::setvbuf(fp_O, nullptr, _IOFBF, kStreamBuffer);
-
-  int err_no = ConvertFile(fp_I, fp_O);
-  // Status 0 only when every byte reached the file: the final flush and close are checked too.
-  if (std::fclose(fp_O) != 0 && err_no == 0) {
-    WriteError(Fname_O, errno);
-    err_no = kWriteStatus;
-  }
-  std::fclose(fp_I);
-  return err_no;
+Refusal UsageRefusal(const std::string& name, const std::string& reason) {
+  return {.status = kUsageStatus, .usage = true, .message = "", .name = name, .reason = reason};
 }
-
-namespace {
-
-constexpr int kFormatFileStatus = 9;
-constexpr int kNumberStatus = -9;
-constexpr long kMaxWidth = 1023;
-
-constexpr const char* kFormatFileError = "\n\nOpen format file %s error !\n";
-constexpr const char* kInputNumberError = "\n\nInput Number is not correct !\n";
-constexpr const char* kOutputNumberError = "\n\nOutput Number is not correct !\n";
-
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c; }
 
 // A refused count or width: the program's message and the reason; `name` is the option or the
 // format file it came from.
-std::int16_t NumberError(const char* message, const std::string& name, const std::string& reason) {
-  std::fputs(message, stderr);
-  Reason(name, reason);
-  return kNumberStatus;
+Refusal NumberRefusal(const char* message, const std::string& name, const std::string& reason) {
+  return {.status = kNumberStatus, .usage = false, .message = message, .name = name, .reason = reason};
+}
+
+constexpr const char* kInputNumberError = "\n\nInput Number is not correct !\n";
+constexpr const char* kOutputNumberError = "\n\nOutput Number is not correct !\n";
+
+// A format file that cannot be read: its message and reason, status 9.
+Refusal FormatFileRefusal(const std::string& name, const std::string& reason) {
+  return {.status = kFormatFileStatus,
+          .usage = false,
+          .message = "\n\nOpen format file " + name + " error !\n",
+          .name = name,
+          .reason = reason};
 }
 
 // The value of `text` when it is a decimal number (an optional sign and digits, nothing else);
@@ -246,157 +138,203 @@ struct NumberKind {
 constexpr NumberKind kCount = {"count", kMaxColumns};
 constexpr NumberKind kWidth = {"width", kMaxWidth};
 
-// Reads `text` into `value`; 0, or the -9 status after the messages when it is no number of the kind.
-std::int16_t TakeNumber(std::string_view text, NumberKind kind, std::int16_t& value, const char* message,
-                        const std::string& name) {
-  const std::optional<long> number = Number(text);
-  const std::string what = kind.what;
-  if (!number) return NumberError(message, name, what + " '" + Shown(text) + "' is not a number");
-  if (*number < 0 || *number > kind.max) {
-    return NumberError(message, name, what + " must be 0 to " + std::to_string(kind.max));
-  }
-  value = static_cast<std::int16_t>(*number);
-  return 0;
-}
-
-using WidthTable = std::array<std::int16_t, kMaxColumns + 1>;
-
-// The widths of one side: the table, its message and its word in a reason.
+// The widths of one side: the member of ColumnWidths, its message and its word in a reason.
 struct WidthSide {
-  WidthTable& table;
+  int ColumnWidths::*width;
   const char* message;
   const char* side;
 };
+constexpr WidthSide kInputSide = {&ColumnWidths::input, kInputNumberError, "input"};
+constexpr WidthSide kOutputSide = {&ColumnWidths::output, kOutputNumberError, "output"};
 
-std::int16_t MissingWidth(const WidthSide& widths, int c, const std::string& name) {
-  return NumberError(widths.message, name, std::string(widths.side) + " width " + std::to_string(c) + " is missing");
+// Reads `text` into `value`; the refusal when it is no number of the kind.
+std::optional<Refusal> TakeNumber(std::string_view text, NumberKind kind, int& value, const char* message,
+                                  const std::string& name) {
+  const std::optional<long> number = Number(text);
+  const std::string what = kind.what;
+  if (!number) return NumberRefusal(message, name, what + " '" + Shown(text) + "' is not a number");
+  if (*number < 0 || *number > kind.max) {
+    return NumberRefusal(message, name, what + " must be 0 to " + std::to_string(kind.max));
+  }
+  value = static_cast<int>(*number);
+  return std::nullopt;
 }
 
-// The next word of a format file (bytes between white space), or "" at its end. Of a word
+Refusal MissingWidth(const WidthSide& side, std::size_t column, const std::string& name) {
+  return NumberRefusal(side.message, name, std::string(side.side) + " width " + std::to_string(column) + " is missing");
+}
+
+// Fills one side of `layout` from `words`; words after the last column are ignored.
+std::optional<Refusal> TakeWidths(const std::vector<std::string>& words, const WidthSide& side, ColumnLayout& layout,
+                                  const std::string& name) {
+  for (std::size_t c = 0; c < layout.size(); ++c) {
+    if (c >= words.size()) return MissingWidth(side, c + 1, name);
+    if (auto refused = TakeNumber(words[c], kWidth, layout[c].*side.width, side.message, name)) return refused;
+  }
+  return std::nullopt;
+}
+
+// The words of a format file (bytes between white space), at most `count` of them. Of a word
 // longer than any number only the start is kept, with "..." after it, so that it is no number.
-std::string NextWord(std::FILE* fp) {
+// False on a read error.
+bool ReadWords(std::FILE* fp, std::size_t count, std::vector<std::string>& words) {
   constexpr std::size_t kLongest = 40;
-  int c = std::getc(fp);
-  while (c != EOF && std::isspace(c)) c = std::getc(fp);
-  std::string word;
-  for (; c != EOF && !std::isspace(c); c = std::getc(fp)) {
-    if (word.size() == kLongest) return word + "...";
-    word.push_back(static_cast<char>(c));
-  }
-  return word;
-}
-
-// A format file that cannot be read: its message and reason, status 9.
-std::int16_t FormatFileError(const std::string& name, const std::string& reason) {
-  Complain(kFormatFileError, name, reason);
-  return kFormatFileStatus;
-}
-
-// The next word of the file into `word`, "" when it has no more; 0, or status 9 on a read error.
-std::int16_t ReadWord(std::FILE* fp, const std::string& name, std::string& word) {
-  word = NextWord(fp);
-  return word.empty() && std::ferror(fp) ? FormatFileError(name, std::strerror(errno)) : 0;
-}
-
-std::int16_t ReadFileWidths(std::FILE* fp, const WidthSide& widths, const std::string& name) {
-  std::string word;
-  for (int c = 1; c <= arr_cnt; ++c) {
-    std::int16_t status = ReadWord(fp, name, word);
-    if (status == 0) {
-      status = word.empty() ? MissingWidth(widths, c, name)
-                            : TakeNumber(word, kWidth, widths.table[c], widths.message, name);
+  while (words.size() < count) {
+    int c = std::getc(fp);
+    while (c != EOF && std::isspace(c)) c = std::getc(fp);
+    if (c == EOF) return !std::ferror(fp);
+    std::string word;
+    for (; c != EOF && !std::isspace(c); c = std::getc(fp)) {
+      if (word.size() == kLongest) {
+        word += "...";
+        break;
+      }
+      word.push_back(static_cast<char>(c));
     }
-    if (status != 0) return status;
+    words.push_back(word);
   }
-  return 0;
+  return true;
 }
 
-std::int16_t ReadFormatNumbers(std::FILE* fp, const std::string& name) {
-  std::string word;
-  std::int16_t status = ReadWord(fp, name, word);
-  if (status == 0) {
-    status = word.empty() ? NumberError(kInputNumberError, name, "missing count")
-                          : TakeNumber(word, kCount, arr_cnt, kInputNumberError, name);
+// The numbers of a format file: the column count, the input widths and the output widths.
+std::optional<Refusal> ReadFormatNumbers(std::FILE* fp, const std::string& name, ColumnLayout& layout) {
+  std::vector<std::string> words;
+  if (!ReadWords(fp, 1, words)) return FormatFileRefusal(name, std::strerror(errno));
+  if (words.empty()) return NumberRefusal(kInputNumberError, name, "missing count");
+  int count = 0;
+  if (auto refused = TakeNumber(words[0], kCount, count, kInputNumberError, name)) return refused;
+  layout.assign(static_cast<std::size_t>(count), {});
+  for (const WidthSide& side : {kInputSide, kOutputSide}) {
+    words.clear();
+    if (!ReadWords(fp, layout.size(), words)) return FormatFileRefusal(name, std::strerror(errno));
+    if (auto refused = TakeWidths(words, side, layout, name)) return refused;
   }
-  if (status == 0) status = ReadFileWidths(fp, {arr_I, kInputNumberError, "input"}, name);
-  if (status == 0) status = ReadFileWidths(fp, {arr_O, kOutputNumberError, "output"}, name);
-  return status;
+  return std::nullopt;
 }
 
 // "NF" form: the column count, the input widths and the output widths from a file, as numbers
 // separated by white space; numbers after the last output width are ignored.
-std::int16_t ReadFormatFile(int argc, char** argv) {
-  if (argc < 7) return Usage(argc, argv, argv[5], "missing format file");
-  const std::string name = argv[6];
+std::optional<Refusal> ReadFormatFile(const std::string& name, ColumnLayout& layout) {
   std::FILE* fp = std::fopen(name.c_str(), "r");
-  if (fp == nullptr) return FormatFileError(name, std::strerror(errno));
+  if (fp == nullptr) return FormatFileRefusal(name, std::strerror(errno));
   struct stat file {};
   const bool directory = fstat(fileno(fp), &file) == 0 && S_ISDIR(file.st_mode);
-  const std::int16_t status = directory ? FormatFileError(name, "is a directory") : ReadFormatNumbers(fp, name);
+  auto refused = directory ? FormatFileRefusal(name, "is a directory") : ReadFormatNumbers(fp, name, layout);
   std::fclose(fp);
-  return status;
+  return refused;
 }
 
-// One inline list: numbers separated by blanks or tabs; extra numbers are ignored.
-std::int16_t ReadWidthList(const char* list, const WidthSide& widths, const std::string& name) {
-  std::string buf(std::strlen(list) + 1, '\0');
-  const int length = str_cpy(buf.data(), list);
-  int k = 0;  // start of the number of column c
-  for (int c = 1; c <= arr_cnt; ++c) {
-    if (k >= length) return MissingWidth(widths, c, name);
-    const int blank = index(buf.c_str() + k, " ");  // the next number starts after this blank
-    const int size = blank < 0 ? length - k : blank;
-    const std::string_view word(buf.data() + k, static_cast<std::size_t>(size));
-    if (const std::int16_t status = TakeNumber(word, kWidth, widths.table[c], widths.message, name)) return status;
-    k += size + 1;
+// The words of an inline width list up to its first newline, separated by blanks and tabs.
+std::vector<std::string> ListWords(std::string_view list) {
+  list = list.substr(0, list.find('\n'));
+  std::vector<std::string> words;
+  for (std::size_t start = 0; start < list.size();) {
+    const std::size_t end = std::min(list.find_first_of(" \t", start), list.size());
+    if (end > start) words.emplace_back(list.substr(start, end - start));
+    start = end + 1;
   }
-  return 0;
+  return words;
 }
 
-// "N<count>" form: the count after the N, the input widths in argument 6, the output widths in 7.
-std::int16_t ReadInlineLists(int argc, char** argv) {
-  const std::string option = argv[5];
-  const std::string_view count = std::string_view(option).substr(1);
-  if (count.empty()) return NumberError(kInputNumberError, option, "missing count");
-  if (const std::int16_t status = TakeNumber(count, kCount, arr_cnt, kInputNumberError, option)) return status;
-  if (argc < 8) return Usage(argc, argv, option, "missing width list");
-  const std::int16_t status = ReadWidthList(argv[6], {arr_I, kInputNumberError, "input"}, option);
-  return status != 0 ? status : ReadWidthList(argv[7], {arr_O, kOutputNumberError, "output"}, option);
+// "N<count>" form: the count after the N, then the input and the output width lists.
+std::optional<Refusal> ReadInlineLists(const std::string& option, const std::string& inputs,
+                                       const std::string& outputs, ColumnLayout& layout) {
+  int count = 0;
+  if (auto refused = TakeNumber(std::string_view(option).substr(1), kCount, count, kInputNumberError, option)) {
+    return refused;
+  }
+  layout.assign(static_cast<std::size_t>(count), {});
+  if (auto refused = TakeWidths(ListWords(inputs), kInputSide, layout, option)) return refused;
+  return TakeWidths(ListWords(outputs), kOutputSide, layout, option);
+}
+
+bool IsFormatFileForm(std::string_view x) { return x.size() == 2 && UpperAscii(x[0]) == 'N' && UpperAscii(x[1]) == 'F'; }
+bool IsInlineForm(std::string_view x) {
+  return x.size() >= 2 && UpperAscii(x[0]) == 'N' && std::isdigit(static_cast<unsigned char>(x[1]));
+}
+
+// The reformat option and its operands, operands[4] on; what follows them is refused.
+std::optional<Refusal> ReadReformatOption(const std::vector<std::string>& operands, ColumnLayout& layout) {
+  const std::string& x = operands[4];
+  const bool formatFile = IsFormatFileForm(x);
+  if (!formatFile && !IsInlineForm(x)) {
+    return UsageRefusal(x, "extra operand, not a reformat option (NF, or N and the column count)");
+  }
+  if (!formatFile) {
+    int count = 0;  // the count is checked before the lists are looked for
+    if (auto refused = TakeNumber(std::string_view(x).substr(1), kCount, count, kInputNumberError, x)) return refused;
+  }
+  const std::size_t used = formatFile ? 6 : 7;
+  if (operands.size() < used) return UsageRefusal(x, formatFile ? "missing format file" : "missing width list");
+  if (operands.size() > used) return UsageRefusal(operands[used], "extra operand");
+  return formatFile ? ReadFormatFile(operands[5], layout) : ReadInlineLists(x, operands[5], operands[6], layout);
+}
+
+bool SameNameAnyCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return UpperAscii(x) == UpperAscii(y);
+         });
+}
+
+// The code set an operand names: its letter, alone or followed by E or A, or its name or alias,
+// in any case.
+const CodeSetInfo* FindCodeSet(std::string_view operand) {
+  const bool letterForm = operand.size() == 1 || (operand.size() == 2 && (UpperAscii(operand[1]) == 'E' ||
+                                                                          UpperAscii(operand[1]) == 'A'));
+  for (const CodeSetInfo& set : code_sets()) {
+    if (letterForm && UpperAscii(operand[0]) == set.letter) return &set;
+    if (SameNameAnyCase(operand, set.name) || (!set.alias.empty() && SameNameAnyCase(operand, set.alias))) return &set;
+  }
+  return nullptr;
+}
+
+// The code set an operand names; the refusal when it names none.
+std::optional<Refusal> TakeCodeSet(const std::string& operand, CodeSetInfo& set) {
+  const CodeSetInfo* found = FindCodeSet(operand);
+  if (found != nullptr) {
+    set = *found;
+    return std::nullopt;
+  }
+  return UsageRefusal(operand.empty() ? "''" : Shown(operand), "unknown code set (wenmap --list shows them)");
+}
+
+std::optional<Refusal> ReadOperands(const std::vector<std::string>& operands, Settings& settings) {
+  static constexpr const char* kNames[] = {"InOp", "InFile", "OutOp", "OutFile"};
+  if (operands.size() < 4) return UsageRefusal(kNames[operands.size()], "missing operand");
+  if (auto refused = TakeCodeSet(operands[0], settings.inputSet)) return refused;
+  if (auto refused = TakeCodeSet(operands[2], settings.outputSet)) return refused;
+  settings.inputName = operands[1];
+  settings.outputName = operands[3];
+  if (operands.size() == 4) return std::nullopt;
+  ColumnLayout layout;
+  if (auto refused = ReadReformatOption(operands, layout)) return refused;
+  settings.columns = std::move(layout);
+  return std::nullopt;
 }
 
 }  // namespace
 
-std::int16_t ReadReformatOption(int argc, char** argv) {
-  const char* x = argv[5];
-  if (UpperAscii(x[0]) != 'N') return 0;
-  Funcp = AlterColumns;
-  arr_I.fill(0);
-  arr_O.fill(0);
-  if (UpperAscii(x[1]) == 'F') return ReadFormatFile(argc, argv);
-  return ReadInlineLists(argc, argv);
-}
-
-int str_cpy(char* t, const char* s) {
-  int j = 0;
-  char last = ' ';
-  for (; *s != '\0' && *s != '\n'; ++s) {
-    const bool blank = *s == ' ' || *s == '\t';
-    if (blank && last == ' ') continue;
-    last = blank ? ' ' : *s;
-    t[j++] = last;
+CommandLine ReadCommandLine(const std::vector<std::string>& args) {
+  const Arguments sorted = SortArguments(args);
+  CommandLine line;
+  line.request = RequestOf(sorted);
+  if (line.request != Request::Convert) return line;
+  Settings& settings = line.settings;
+  settings.quiet = sorted.Has(Flag::Quiet);
+  settings.strict = sorted.Has(Flag::Strict);
+  settings.verbose = sorted.Has(Flag::Verbose);
+  settings.policy = sorted.Has(Flag::Stop)   ? Policy::stop
+                    : sorted.Has(Flag::Skip) ? Policy::skip
+                                             : Policy::substitute;
+  settings.toStandardOutput = sorted.operands.size() >= 4 && IsStandardOutput(sorted.operands[3]);
+  if (!sorted.unknown.empty()) {
+    line.refusal = UsageRefusal(Shown(sorted.unknown), "unknown option");
+  } else if (sorted.Has(Flag::Skip) && sorted.Has(Flag::Stop)) {
+    line.refusal = UsageRefusal("--stop", "cannot go with --skip");
+  } else {
+    line.refusal = ReadOperands(sorted.operands, settings);
   }
-  if (j > 0 && last == ' ') --j;
-  t[j] = '\0';
-  return j;
+  return line;
 }
 
-int index(const char* s, const char* t) {
-  for (int i = 0; s[i] != '\0'; ++i) {
-    int n = 0;
-    while (t[n] != '\0' && s[i + n] == t[n]) ++n;
-    if (t[n] == '\0') return i;
-  }
-  return -1;
-}
-
-}  // namespace wenmap
+}  // namespace wenmap::cli

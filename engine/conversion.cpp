@@ -41,18 +41,25 @@ int CodeLength(CodeWord code) {
 }  // namespace
 
 void RunState::Note(SubstitutionCount& kind, const std::uint8_t* next, CodeWord code) {
-  if (kind.count++ != 0) return;
+  const bool first = kind.count++ == 0;
+  if (!first && !recording) return;
   const std::uint64_t end = spanOffset + static_cast<std::uint64_t>(next - spanBegin);
   const auto length = static_cast<std::uint64_t>(CodeLength(code));
-  kind.firstOffset = end >= length ? end - length : 0;
-  kind.firstCode = code;
+  const std::uint64_t offset = end >= length ? end - length : 0;
+  if (first) {
+    kind.firstOffset = offset;
+    kind.firstCode = code;
+  }
+  if (recording) records.push_back({offset, code, &kind == &unmapped});
 }
 
-Conversion::Conversion(int in, int out, Path path) : in_(in), out_(out) {
+Conversion::Conversion(int in, int out, Path path, SubstitutePolicy policy, bool record) : in_(in), out_(out) {
   if (in < 0 || in >= kCodeSetCount || out < 0 || out >= kCodeSetCount) {
     throw std::invalid_argument("no such code set");
   }
-  if (path == Path::Compiled) {
+  state_.policy = policy;
+  state_.recording = record;
+  if (path == Path::Compiled && policy == SubstitutePolicy::Write) {
     compiled_ = kPairRoutines[in * kCodeSetCount + out].compile();
     orders_ = kPairRoutines[in * kCodeSetCount + out].compileOutputs();
   }
@@ -60,6 +67,7 @@ Conversion::Conversion(int in, int out, Path path) : in_(in), out_(out) {
 
 Conversion::Result Conversion::Convert(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out,
                                        bool last) {
+  if (stopped()) return {begin, out};
   state_.spanBegin = begin;
   const std::uint8_t* from = begin;
   if (!SkipByteOrderMark(from, end, last)) return {begin, out};
@@ -71,6 +79,7 @@ Conversion::Result Conversion::Convert(const std::uint8_t* begin, const std::uin
   } else {
     result = ConvertLines(from, end, out, last);
   }
+  if (stopped()) result.read = state_.stop;
   state_.spanOffset += static_cast<std::uint64_t>(result.read - begin);
   return result;
 }
@@ -95,7 +104,7 @@ bool Conversion::SkipByteOrderMark(const std::uint8_t*& begin, const std::uint8_
 Conversion::Result Conversion::ConvertLines(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out,
                                             bool last) {
   const std::uint8_t* p = begin;
-  while (p < end) {
+  while (p < end && !stopped()) {
     const auto* newline = static_cast<const std::uint8_t*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
     if (newline == nullptr && !last) break;
     const std::uint8_t* lineEnd = newline != nullptr ? newline + 1 : end;
@@ -120,11 +129,12 @@ Conversion::Result Conversion::ConvertWholeLines(const std::uint8_t* begin, cons
 }
 
 std::uint8_t* Conversion::ConvertText(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out) {
+  if (stopped()) return out;
   state_.spanBegin = begin;
   const std::uint8_t* from = begin;
   SkipByteOrderMark(from, end, true);
   out = ConvertPieces(from, end, out);
-  state_.spanOffset += static_cast<std::uint64_t>(end - begin);
+  state_.spanOffset += static_cast<std::uint64_t>((stopped() ? state_.stop : end) - begin);
   return out;
 }
 
@@ -134,7 +144,7 @@ std::uint8_t* Conversion::ConvertPieces(const std::uint8_t* begin, const std::ui
     const auto* zero =
         p < end ? static_cast<const std::uint8_t*>(std::memchr(p, 0, static_cast<std::size_t>(end - p))) : nullptr;
     out = text(state_, p, zero != nullptr ? zero : end, out, orders_);
-    if (zero == nullptr) return out;
+    if (zero == nullptr || stopped()) return out;
     *out++ = 0;
     p = zero + 1;
   }

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "core/codeword.h"
 #include "framings/plain.h"
@@ -19,6 +21,19 @@ struct SubstitutionCount {
   friend bool operator==(const SubstitutionCount&, const SubstitutionCount&) = default;
 };
 
+// What a run does with a code that gets a substitute: writes the substitute, leaves the code
+// out, or stops in front of it. The code is counted either way.
+enum class SubstitutePolicy : std::uint8_t { Write, Skip, Stop };
+
+// One substituted code, as a run that records them keeps it.
+struct SubstitutionRecord {
+  std::uint64_t offset;  // of its first byte in the run's input
+  CodeWord code;         // its input bytes
+  bool unmapped;         // a character without a counterpart, else a code not valid in the input set
+
+  friend bool operator==(const SubstitutionRecord&, const SubstitutionRecord&) = default;
+};
+
 // What one run carries from text to text: the shift state of both sides and the counters.
 struct RunState {
   InputShift in;
@@ -29,8 +44,14 @@ struct RunState {
   const std::uint8_t* spanBegin = nullptr;
   std::uint64_t spanOffset = 0;
   bool atStart = true;  // nothing of the run's input converted yet
+  SubstitutePolicy policy = SubstitutePolicy::Write;
+  bool recording = false;
+  std::vector<SubstitutionRecord> records;  // every substituted code, while recording
+  // Where the Stop policy ended the run, in the span converted then: the first byte the reader
+  // took for the code. Null while the run goes on.
+  const std::uint8_t* stop = nullptr;
 
-  // Counts a substituted code whose bytes end at `next`.
+  // Counts (and records) a substituted code whose bytes end at `next`.
   void Note(SubstitutionCount& kind, const std::uint8_t* next, CodeWord code);
 };
 
@@ -44,7 +65,9 @@ class Conversion {
   // writes every character through the code sets' routines. Both give the same bytes.
   enum class Path { Compiled, General };
 
-  Conversion(int in, int out, Path path = Path::Compiled);
+  // A policy other than Write takes the general path, which acts on each substituted code.
+  Conversion(int in, int out, Path path = Path::Compiled, SubstitutePolicy policy = SubstitutePolicy::Write,
+             bool record = false);
 
   // Output room for `length` input bytes. A code of one byte gives at most two output bytes (a
   // shift and the byte), a code of k >= 2 bytes at most four; a line end or a zero byte ends a
@@ -64,6 +87,7 @@ class Conversion {
 
   // Converts [begin, end) as a text of its own, as a line is converted: each run between zero
   // bytes is a text, closed with SI where the output needs it, and the zero bytes are copied.
+  // After a stop, state().stop says where it ended.
   std::uint8_t* ConvertText(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out);
 
   int in() const { return in_; }
@@ -73,6 +97,10 @@ class Conversion {
   const SubstitutionCount& unmapped() const { return state_.unmapped; }
   // Whether the conversion takes its outputs from a table worked out once for the pair.
   bool compiled() const { return compiled_ != nullptr || orders_ != nullptr; }
+  // Whether the Stop policy ended the run; every later call converts nothing.
+  bool stopped() const { return state_.stop != nullptr; }
+  // The substitutions recorded since the last call.
+  std::vector<SubstitutionRecord> TakeRecords() { return std::exchange(state_.records, {}); }
 
  private:
   bool SkipByteOrderMark(const std::uint8_t*& begin, const std::uint8_t* end, bool last);

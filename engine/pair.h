@@ -66,14 +66,27 @@ struct Pair {
   }
 
   // Reads one code from `cursor`, writes its conversion and counts a substitution. False when
-  // the text ended before a character.
+  // the text ended before a character, or when the run stops in front of the code.
   static bool ConvertNext(RunState& st, InputCursor& cursor, std::uint8_t*& o) {
+    const std::uint8_t* const start = cursor.next;
+    const InputShift inBefore = st.in;
     const CodeWord code = in.read(cursor, st.in);
     if (code.zero()) return false;
     Outcome outcome;
-    out.write(ConvertCode(code, st, outcome), o, st.out);
+    const OutputShift outBefore = st.out;
+    const CodeWord converted = ConvertCode(code, st, outcome);
     Note(st, outcome, cursor.next, code);
-    return true;
+    if (outcome == Outcome::Kept || st.policy == SubstitutePolicy::Write) [[likely]] {
+      out.write(converted, o, st.out);
+      return true;
+    }
+    // Nothing is written for it; a stop also leaves the input as it stood in front of it.
+    st.out = outBefore;
+    if (st.policy == SubstitutePolicy::Skip) return true;
+    st.in = inBefore;
+    cursor.next = start;
+    st.stop = start;
+    return false;
   }
 
   // The same with the output of the code, or of its order, taken from `table` where it holds it;
@@ -161,7 +174,8 @@ struct Pair {
 
   // One text without zero bytes, with the outputs of `table` when given. Held bytes of an
   // unrecognised escape sequence are given back before the text ends. Output that stands out of
-  // SI at the end of the text gets an SI, after which its next double-byte code opens with SO again.
+  // SI at the end of the text gets an SI, after which its next double-byte code opens with SO
+  // again; a text that a stop ends is left as it stands.
   [[gnu::flatten]] static std::uint8_t* Text(RunState& st, const std::uint8_t* begin, const std::uint8_t* end,
                                              std::uint8_t* o, const OutputTable* table) {
     InputCursor cursor{begin, end};
@@ -178,7 +192,7 @@ struct Pair {
       st.in = shift;
       st.out = ShiftState(shiftedOut);
     }
-    if (out.closesWithSI && !st.in.InSI()) {
+    if (out.closesWithSI && !st.in.InSI() && st.stop == nullptr) {
       out.write(Bytes(kSI), o, st.out);
       st.out = OutputShift::SI;
     }

@@ -8,7 +8,7 @@ set -euo pipefail
 seconds=${1:?usage: fuzz/run.sh SECONDS [BUILD_DIR]}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${2:-$root/build/fuzz}")
-targets=(line_fuzz path_fuzz init_fuzz roundtrip_fuzz)
+targets=(line_fuzz path_fuzz init_fuzz roundtrip_fuzz c_api_fuzz)
 
 source "$root/tools/require_packages.sh"
 require_packages cmake make clang libclang-rt-14-dev

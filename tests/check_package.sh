@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the Debian package in a Release tree and checks it: the files it holds, lintian,
+# Builds the Debian packages in a Release tree and checks them: the files each holds, lintian,
 # the manual page, and a staged `cmake --install`. Installs with apt-get what is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,14 +34,32 @@ same_files() {
 }
 
 examples=$(find examples -type f ! -name '*.sh' | sort)  # the data files, not the script
-installed_files() {  # the files of a plain install, relative to the prefix
+lib=lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+# The files (and links) of each package's part of a plain install, relative to the prefix.
+program_files() {
   printf '%s\n' bin/wenmap share/man/man1/wenmap.1.gz share/doc/wenmap/README.md
   [ -z "$examples" ] || sed 's|^|share/doc/wenmap/|' <<<"$examples"
 }
+runtime_library_files() {
+  printf '%s\n' "$lib/libwenmap.so.1.02" "$lib/libwenmap.so.1"
+}
+development_files() {
+  printf '%s\n' include/wenmap/version.h include/wenmap/wenmap.h include/wenmap/wenmap.hpp \
+    "$lib/libwenmap.so" "$lib/libwenmap.a" "$lib/pkgconfig/wenmap.pc" \
+    "$lib/cmake/wenmap/wenmapConfig.cmake" "$lib/cmake/wenmap/wenmapConfigVersion.cmake" \
+    "$lib/cmake/wenmap/wenmapTargets.cmake" "$lib/cmake/wenmap/wenmapTargets-release.cmake"
+}
+installed_files() {
+  program_files
+  runtime_library_files
+  development_files
+}
 
-# A staged install gives exactly the program, the manual page and the documentation.
+# A staged install gives exactly the program, the manual page, the documentation and the library.
 cmake --install "$build" --prefix "$PWD/$stage" >/dev/null
-same_files "the staged install" "$(installed_files)" "$(cd "$stage" && find . -type f -printf '%P\n')"
+same_files "the staged install" "$(installed_files)" "$(cd "$stage" && find . ! -type d -printf '%P\n')"
+grep -qx "prefix=$PWD/$stage" "$stage/$lib/pkgconfig/wenmap.pc" || fail "the pkg-config file does not name the prefix"
+objdump -p "$stage/$lib/libwenmap.so.1.02" | grep -q 'SONAME *libwenmap.so.1$' || fail "the library's soname is not libwenmap.so.1"
 manpage=$build/wenmap.1  # doc/wenmap.1.in with the install prefix filled in
 zcat "$stage/share/man/man1/wenmap.1.gz" | cmp -s - "$manpage" || fail "the installed manual page is not $manpage"
 grep -q '^\.I /usr/share/doc/wenmap/$' "$manpage" || fail "the manual page's FILES do not name /usr/share/doc/wenmap/"
@@ -53,23 +71,38 @@ else
   fail "the installed program fails on a B to B conversion"
 fi
 
-# The package: the same files under /usr, with its copyright notice, changelog and lintian overrides.
+# The packages: each its part of the files under /usr, with its copyright notice and changelog.
 (cd "$build" && cpack -G DEB >/dev/null)
-debs=("$build"/wenmap_*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { fail "cpack made no single wenmap package"; exit 1; }
-deb=${debs[0]}
-echo "package: $deb"
-dpkg-deb --field "$deb"
-expected_deb=$(installed_files | sed 's|^|usr/|'
-  printf '%s\n' usr/share/doc/wenmap/copyright usr/share/doc/wenmap/changelog.gz usr/share/lintian/overrides/wenmap)
-same_files "the package" "$expected_deb" "$(dpkg-deb --contents "$deb" | awk '$NF !~ /\/$/ {sub(/^\.\//, "", $NF); print $NF}')"
-[ "$(dpkg-deb --field "$deb" Version)" = 1.02 ] || fail "the package version is not 1.02"
-dpkg-deb --field "$deb" Depends | grep -q libc6 || fail "the package depends on no libc6 (shlibdeps not run?)"
-
-# lintian: errors fail the check; warnings are shown.
-if ! lintian --fail-on error --display-info "$deb"; then
-  fail "lintian reports errors"
-fi
+package_contents() {  # the files and links of a package, links by their own path
+  dpkg-deb --contents "$1" | awk '$NF !~ /\/$/ {p = $1 ~ /^l/ ? $(NF - 2) : $NF; sub(/^\.\//, "", p); print p}'
+}
+# Checks the package NAME: it holds the files FILES lists (under usr/) and its own documents,
+# and lintian finds no error in it.
+check_deb() {
+  local name=$1 files=$2 extra=${3:-}
+  local debs=("$build/${name}_"*.deb)
+  [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { fail "cpack made no single $name package"; return; }
+  local deb=${debs[0]}
+  echo "package: $deb"
+  dpkg-deb --field "$deb"
+  local expected
+  expected=$($files | sed 's|^|usr/|'
+    printf '%s\n' "usr/share/doc/$name/copyright" "usr/share/doc/$name/changelog.gz" $extra)
+  same_files "the package $name" "$expected" "$(package_contents "$deb")"
+  [ "$(dpkg-deb --field "$deb" Version)" = 1.02 ] || fail "the $name package version is not 1.02"
+  # lintian: errors fail the check; warnings are shown.
+  lintian --fail-on error --display-info "$deb" || fail "lintian reports errors in $name"
+}
+check_deb wenmap program_files usr/share/lintian/overrides/wenmap
+check_deb libwenmap1 runtime_library_files
+check_deb libwenmap-dev development_files
+dpkg-deb --field "$build"/wenmap_*.deb Depends | grep -q libc6 || fail "wenmap depends on no libc6 (shlibdeps not run?)"
+dpkg-deb --field "$build"/libwenmap1_*.deb Depends | grep -q libstdc++6 || fail "libwenmap1 depends on no libstdc++6"
+dpkg-deb --info "$build"/libwenmap1_*.deb shlibs | grep -q '^libwenmap 1 libwenmap1' ||
+  fail "libwenmap1 has no shlibs entry for libwenmap.so.1"
+dpkg-deb --info "$build"/libwenmap1_*.deb triggers | grep -q ldconfig || fail "libwenmap1 does not trigger ldconfig"
+dpkg-deb --field "$build"/libwenmap-dev_*.deb Depends | grep -qx 'libwenmap1 (= 1.02)' ||
+  fail "libwenmap-dev does not depend on libwenmap1 (= 1.02)"
 
 # The manual page renders without a single warning.
 warnings=$(groff -t -ww -man -Tutf8 "$manpage" 2>&1 >/dev/null)

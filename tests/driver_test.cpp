@@ -1,3 +1,6 @@
+// The command line and the driver through the real executable: code sets by letter and name,
+// options anywhere, the usage, help and list texts, refusals with their reasons, and the failures
+// of a run with their statuses.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -5,12 +8,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 
+#include "cli/console.h"
 #include "cli/wenmap.h"
 #include "tests/test_support.h"
 
-namespace wenmap {
+namespace wenmap::cli {
 namespace {
 
 using test::Banner;
@@ -19,54 +24,73 @@ using test::RunWenmap;
 using test::TempDir;
 using test::WriteFile;
 
-std::string Usage() {
-  return std::string("\n Usage: ") + WENMAP_EXE +
-         " <InOp> InFile <OouOp> OutFile <X>\n"
-         "\n        <InOp | OutOp> :  [B/I/N/E/T/L/H/P][E/A]"
-         "\n\t\tCurrent support -"
-         "\n\t\t\t(B)IG5"
-         "\n\t\t\t(I)BM 5550"
-         "\n\t\t\t(N)SC Internal code"
-         "\n\t\t\t(E)UC"
-         "\n\t\t\t(T)CA"
-         "\n\t\t\tTE(L)egraph"
-         "\n\t\t\tIBM (H)OST"
-         "\n\t\t\tNSC with (P)rotocol\n"
-         "\t\t\t(U)TF-8\n"
-         "\n        <X> :   Reformat output file as specified"
-         "\n\t\tNF FormatFile - column number in the 1st line"
-         "\n\t\t                 input format in the 2nd line"
-         "\n\t\t                output format in the 3rd line"
-         "\n\t\tNn \"x1 x2 x3\" \"y1 y2 y3\" - n is the number of colum"
-         "\n\t\t                x is the column lenth of  input format"
-         "\n\t\t                y is the column lenth of output format";
+std::string Usage() { return UsageText(WENMAP_EXE); }
+
+// The usage text is the fixed text of the first versions with the menu of code sets taken from
+// the registry: every set has one entry with its letter in brackets, and the legacy spelling stays.
+TEST(UsageText, TheLegacyTextWithAMenuEntryForEverySet) {
+  const std::string usage = UsageText("prog");
+  EXPECT_TRUE(usage.starts_with("\n Usage: prog <InOp> InFile <OouOp> OutFile <X>\n"
+                                "\n        <InOp | OutOp> :  [B/I/N/E/T/L/H/P][E/A]"
+                                "\n\t\tCurrent support -\n\t\t\t(B)IG5\n"))
+      << usage;
+  for (const CodeSetInfo& set : code_sets()) {
+    const std::string entry = std::string{'(', set.letter, ')'};
+    const std::size_t at = usage.find(entry);
+    ASSERT_NE(at, std::string::npos) << set.letter;
+    EXPECT_EQ(usage.find(entry, at + 1), std::string::npos) << set.letter << ": one entry";
+  }
+  EXPECT_NE(usage.find("\t\t\t(U)TF-8\n\n        <X> :   Reformat output file as specified"), std::string::npos);
+  EXPECT_NE(usage.find("the number of colum\n"), std::string::npos);
+  EXPECT_TRUE(usage.ends_with("\n\t\t                y is the column lenth of output format")) << "no newline at the end";
 }
 
-const std::string kLetterList = "(use B I N E T L H P U)";
+struct RefusalCase {
+  std::vector<std::string> args;
+  std::string reason;
+};
 
+// A malformed command line: the usage text (after the banner unless -q), the reason on standard
+// error, status 10 and no file opened or created.
 TEST(CommandLine, MalformedCommandLinesPrintTheUsageTextAndTheReason) {
-  const struct {
-    std::vector<std::string> args;
-    std::string reason;
-  } cases[] = {
+  const std::string unknownSet = ": unknown code set (wenmap --list shows them)";
+  const RefusalCase cases[] = {
       {{}, "InOp: missing operand"},
       {{"B", "in", "B"}, "OutFile: missing operand"},
       {{"-q", "--strict", "B", "in", "B"}, "OutFile: missing operand"},
-      {{"", "in", "B", "out"}, "InOp: unknown code letter '' " + kLetterList},
-      {{"Q", "in", "B", "out"}, "InOp: unknown code letter 'Q' " + kLetterList},
-      {{"B", "in", "x", "out"}, "OutOp: unknown code letter 'x' " + kLetterList},
-      {{"1", "in", "B", "out"}, "InOp: unknown code letter '1' " + kLetterList},
-      {{"\x01", "in", "B", "out"}, "InOp: unknown code letter '\\x01' " + kLetterList},
-      {{"-", "in", "B", "out"}, "InOp: unknown code letter '-' " + kLetterList},
+      {{"B", "in", "-q", "B"}, "OutFile: missing operand"},
+      {{"B", "in", "--", "-q"}, "OutFile: missing operand"},  // after -- an operand, not an option
+      {{"", "in", "B", "out"}, "''" + unknownSet},
+      {{"Q", "in", "B", "out"}, "Q" + unknownSet},
+      {{"B", "in", "x", "out"}, "x" + unknownSet},
+      {{"1", "in", "B", "out"}, "1" + unknownSet},
+      {{"\x01", "in", "B", "out"}, "\\x01" + unknownSet},
+      {{"-", "in", "B", "out"}, "-" + unknownSet},
+      {{"Bxyz", "in", "B", "out"}, "Bxyz" + unknownSet},  // once read as B
+      {{"big5", "in", "iso-2022-cn", "out"}, "iso-2022-cn" + unknownSet},  // once IBM 5550
+      {{"latin1", "in", "U", "out"}, "latin1" + unknownSet},              // once the telegraph code
+      {{"hkscs", "in", "U", "out"}, "hkscs" + unknownSet},                // once IBM host
+      {{"BIG-5", "in", "U", "out"}, "BIG-5" + unknownSet},
+      {{"BX", "in", "U", "out"}, "BX" + unknownSet},
       {{"-x", "B", "in", "B", "out"}, "-x: unknown option"},
-      {{"-q", "--help"}, "--help: unknown option"},  // recognised only as the first argument
-      {{"--strict", "--version", "B", "in", "B", "out"}, "--version: unknown option"},
+      {{"B", "in", "B", "out", "--frobnicate"}, "--frobnicate: unknown option"},
+      {{"-qx", "B", "in", "B", "out"}, "-qx: unknown option"},
+      {{"--quiet=yes", "B", "in", "B", "out"}, "--quiet=yes: unknown option"},
+      {{"-c", "B", "in", "B", "out", "--stop"}, "--stop: cannot go with --skip"},
+      // Operands beyond the four and the reformat option.
+      {{"B", "a.big5", "U", "out.txt", "b.big5"}, "b.big5: extra operand, not a reformat option (NF, or N and the "
+                                                  "column count)"},
+      {{"B", "in", "B", "out", "notes"}, "notes: extra operand, not a reformat option (NF, or N and the column count)"},
+      {{"B", "in", "B", "out", "abc"}, "abc: extra operand, not a reformat option (NF, or N and the column count)"},
+      {{"B", "in", "B", "out", "N2", "1 1", "1 1", "more"}, "more: extra operand"},
+      {{"B", "in", "B", "out", "NF", "fmt", "more"}, "more: extra operand"},
   };
   for (const auto& c : cases) {
     TempDir dir;
     const auto run = RunWenmap(c.args, dir.path());
     EXPECT_EQ(run.status, 10) << c.reason;
-    const bool quiet = !c.args.empty() && c.args[0] == "-q";
+    const auto end = std::find(c.args.begin(), c.args.end(), "--");
+    const bool quiet = std::any_of(c.args.begin(), end, [](const std::string& arg) { return arg.starts_with("-q"); });
     EXPECT_EQ(run.out, (quiet ? "" : Banner()) + Usage()) << c.reason;
     // The usage text ends without a newline: the reason line starts after one.
     EXPECT_EQ(run.err, "\nwenmap: " + c.reason + "\n");
@@ -74,25 +98,38 @@ TEST(CommandLine, MalformedCommandLinesPrintTheUsageTextAndTheReason) {
   }
 }
 
-const std::string kOptionsHelp =
-    "\n"
-    "\n        Options, before <InOp> :"
-    "\n\t\t-q, --quiet  no banner, no report of substituted codes, no progress line"
-    "\n\t\t--strict     exit with status 3 when any code was substituted"
-    "\n\t\t--help       show this text;  --version  show the banner"
-    "\n"
-    "\n        InFile - is standard input, OutFile - standard output; with the converted"
-    "\n        text on standard output the banner and notices go to standard error.\n";
+// With the output on standard output the usage text goes to standard error, with the banner.
+TEST(CommandLine, TheUsageTextKeepsOffStandardOutputWhenItIsTheOutput) {
+  TempDir dir;
+  const auto run = RunWenmap({"B", "in", "Q", "-"}, dir.path());
+  EXPECT_EQ(run.status, 10);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, Banner() + Usage() + "\nwenmap: Q: unknown code set (wenmap --list shows them)\n");
+}
 
-TEST(CommandLine, HelpAndVersionInTheFirstPlaceOnly) {
+// --help, --version and --list answer wherever they stand before --, whatever else is there;
+// the first of them counts.
+TEST(CommandLine, HelpVersionAndListAnywhere) {
+  const std::string help = HelpText(WENMAP_EXE), list = CodeSetList();
   const struct {
     std::vector<std::string> args;
     std::string out;
   } cases[] = {
-      {{"--help"}, Usage() + kOptionsHelp},
-      {{"--help", "B", "in", "B", "out"}, Usage() + kOptionsHelp},
+      {{"--help"}, help},
+      {{"-h"}, help},
+      {{"-q", "--help"}, help},
+      {{"--help", "B", "in", "B", "out"}, help},
+      {{"B", "in", "B", "out", "-h"}, help},
+      {{"-x", "Q", "-h"}, help},
       {{"--version"}, Banner()},
+      {{"-V"}, Banner()},
+      {{"--strict", "--version", "B", "in", "B", "out"}, Banner()},
       {{"--version", "--help"}, Banner()},
+      {{"-qV"}, Banner()},
+      {{"--list"}, list},
+      {{"-l"}, list},
+      {{"B", "-l", "in"}, list},
+      {{"-l", "-h"}, list},
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -103,83 +140,137 @@ TEST(CommandLine, HelpAndVersionInTheFirstPlaceOnly) {
     EXPECT_EQ(run.err, "") << c.args[0];
     EXPECT_FALSE(std::filesystem::exists(dir / "out")) << "nothing is converted";
   }
-  // Anywhere else it is what its place makes it: here the output file.
+  // After -- they are operands: here the output file.
   TempDir dir;
   WriteFile(dir / "in", "a\n");
-  ASSERT_EQ(RunWenmap({"B", "in", "B", "--help"}, dir.path()).status, 0);
+  ASSERT_EQ(RunWenmap({"-q", "B", "in", "B", "--", "--help"}, dir.path()).status, 0);
   EXPECT_EQ(ReadFile(dir / "--help"), "a\n");
 }
 
-TEST(CommandLine, OptionsBeforeTheLetters) {
+// The help text names every option, every code set by letter and name, the reformat forms and
+// where the manual is; the list has a line per set with its substitute.
+TEST(CommandLine, HelpAndListNameEverything) {
+  const std::string help = HelpText("wenmap");
+  for (const char* word : {"--skip", "--stop", "--verbose", "--strict", "--quiet", "--list", "--help", "--version",
+                           "-c,", "-v,", "-q,", "-l,", "-h,", "-V,", "NF FILE", "Ncount", "man wenmap"}) {
+    EXPECT_NE(help.find(word), std::string::npos) << word;
+  }
+  const std::vector<std::string> lines = test::SplitLines(CodeSetList());
+  ASSERT_EQ(lines.size(), code_sets().size());
+  for (std::size_t n = 0; n < code_sets().size(); ++n) {
+    const CodeSetInfo& set = code_sets()[n];
+    const std::string name = std::string{set.letter} + "  " + std::string(set.name);
+    EXPECT_NE(help.find("  " + name), std::string::npos) << name;
+    EXPECT_TRUE(lines[n].starts_with(name)) << lines[n];
+    EXPECT_NE(lines[n].find(set.about), std::string::npos) << lines[n];
+    EXPECT_TRUE(lines[n].ends_with("; substitute " + Hex(Text(set.substitute)))) << lines[n];
+  }
+}
+
+// Code sets by letter (with an optional E or A) or by name or alias, in any case. Each name is
+// checked on both sides against its letter on a text that every set reads differently.
+TEST(CommandLine, CodeSetsByLetterOrName) {
   const struct {
-    std::vector<std::string> options;
-    bool banner, strict;
+    char letter;
+    std::vector<std::string> names;
   } cases[] = {
-      {{}, true, false},
-      {{"-q"}, false, false},
-      {{"--quiet"}, false, false},
-      {{"--strict"}, true, true},
-      {{"--strict", "-q"}, false, true},
-      {{"-q", "-q", "--strict"}, false, true},
+      {'B', {"b", "BE", "ba", "BIG5", "big5", "Big5"}},
+      {'I', {"i", "IBM5550", "ibm-5550", "Ibm5550"}},
+      {'N', {"n", "NA", "NSC", "nsc"}},
+      {'E', {"e", "EE", "EUC-TW", "euc-tw", "EUC", "euc"}},
+      {'T', {"t", "TCA", "tca"}},
+      {'L', {"l", "TELEGRAPH", "telegraph", "TEL", "tel"}},
+      {'H', {"h", "IBMHOST", "ibmhost", "IBM-HOST", "ibm-host"}},
+      {'P', {"p", "NSCP", "nscp"}},
+      {'U', {"u", "UE", "UTF-8", "utf-8", "UTF8", "utf8"}},
+  };
+  const std::string probe = "\xA4\x40\xC9\x40\x8C\x61\x92\xA0\xA1\xA2\xD5\x21 a\x0E\x4C\x41\x44\x21\x0F\xE5\xA4\xA9\n";
+  TempDir dir;
+  WriteFile(dir / "in", probe);
+  const auto convert = [&](const std::string& in, const std::string& out) {
+    const auto run = RunWenmap({"-q", in, "in", out, "out"}, dir.path());
+    EXPECT_EQ(run.status, 0) << in << " to " << out << ": " << run.err;
+    return ReadFile(dir / "out");
+  };
+  std::set<std::string> fromEach, intoEach;  // the probe tells every set apart
+  for (const auto& c : cases) {
+    const std::string letter(1, c.letter);
+    const std::string from = convert(letter, "U"), into = convert("B", letter);
+    fromEach.insert(from);
+    intoEach.insert(into);
+    for (const std::string& name : c.names) {
+      EXPECT_EQ(convert(name, "U"), from) << name << " as the input";
+      EXPECT_EQ(convert("B", name), into) << name << " as the output";
+    }
+  }
+  EXPECT_EQ(fromEach.size(), std::size(cases));
+  EXPECT_EQ(intoEach.size(), std::size(cases));
+}
+
+// Options stand anywhere before --, alone or with their letters joined.
+TEST(CommandLine, OptionsAnywhereBeforeTheEndOfOptions) {
+  const std::string report = "wenmap: 1 invalid code (first at line 1, byte 3: FF FE)\n";
+  const struct {
+    std::vector<std::string> args;  // "in" holds an invalid code
+    int status;
+    bool banner;
+    std::string err;
+  } cases[] = {
+      {{"B", "in", "P", "out"}, 0, true, report},
+      {{"-q", "B", "in", "P", "out"}, 0, false, ""},
+      {{"B", "in", "P", "out", "-q"}, 0, false, ""},
+      {{"B", "in", "--quiet", "P", "out"}, 0, false, ""},
+      {{"B", "-", "P", "out", "-q"}, 0, false, ""},  // "-" is an operand
+      {{"B", "in", "P", "out", "--strict"}, 3, true, report},
+      {{"B", "--strict", "in", "-q", "P", "out"}, 3, false, ""},
+      {{"-q", "--strict", "-q", "B", "in", "P", "out"}, 3, false, ""},
+      {{"B", "in", "P", "out", "N1", "5", "7", "-q"}, 0, false, ""},  // the whole line in one column
   };
   for (const auto& c : cases) {
     TempDir dir;
-    WriteFile(dir / "in", "\xA4\x40\n");
-    std::vector<std::string> args = c.options;
-    args.insert(args.end(), {"B", "in", "P", "out"});
-    const auto run = RunWenmap(args, dir.path());
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, c.banner ? Banner() : "") << args[0];
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(ReadFile(dir / "out"), "\x0E\x44\x21\x0F\n") << args[0];
-
-    std::vector<std::string> argv = {"wenmap"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> pointers;
-    for (auto& arg : argv) pointers.push_back(arg.data());
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(init(static_cast<int>(pointers.size()), pointers.data()), 0);
-    testing::internal::GetCapturedStdout();
-    EXPECT_EQ(Strict, c.strict) << args[0];
-    EXPECT_EQ(Quiet, !c.banner) << args[0];
-    EXPECT_EQ(Fname_I, "in");
-    EXPECT_EQ(Fname_O, "out");
+    WriteFile(dir / "in", "\xA4\x40\xFF\xFE\n");
+    const auto run = RunWenmap(c.args, dir.path(), "<in");
+    const std::string label = c.args[0] + " " + c.args[1] + " ... " + c.args.back();
+    EXPECT_EQ(run.status, c.status) << label;
+    EXPECT_EQ(run.out, c.banner ? Banner() : "") << label;
+    EXPECT_EQ(run.err, c.err) << label;
+    EXPECT_EQ(ReadFile(dir / "out"), "\x0E\x44\x21\x21\x21\x0F\n") << label;
   }
 }
 
-// A process can be started without even its own name.
-TEST(CommandLine, NoArgumentsAtAll) {
-  char* argv[] = {nullptr};
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(init(0, argv), 10);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("Usage:  <InOp> InFile"), std::string::npos);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "\nwenmap: InOp: missing operand\n");
-}
-
-TEST(CommandLine, OnlyTheFirstCharacterOfACodeLetterCountsInEitherCase) {
-  for (const char* letter : {"b", "B", "BE", "BA", "Bxyz"}) {
-    TempDir dir;
-    WriteFile(dir / "in", "\xA4\x40\n");
-    const auto run = RunWenmap({letter, "in", "p", "out"}, dir.path());
-    EXPECT_EQ(run.status, 0) << letter;
-    EXPECT_EQ(run.out, Banner());
-    EXPECT_EQ(ReadFile(dir / "out"), "\x0E\x44\x21\x0F\n") << letter;  // B in, P out
-  }
-}
-
-TEST(CommandLine, LetterOfEveryCodeSet) {
-  std::vector<std::string> letters = {"B", "I", "N", "E", "T", "L", "H", "P"};
-  for (std::size_t n = 0; n < letters.size(); ++n) {
-    char* argv[] = {const_cast<char*>("wenmap"), letters[n].data(), const_cast<char*>("in"), letters[7 - n].data(),
-                    const_cast<char*>("out")};
+// The settings a command line gives, read without printing anything.
+TEST(CommandLine, ReadIntoSettingsWithoutPrinting) {
+  const struct {
+    std::vector<std::string> args;
+    char in, out;
+    bool quiet, strict, verbose;
+    Policy policy;
+  } cases[] = {
+      {{"B", "in", "P", "out"}, 'B', 'P', false, false, false, Policy::substitute},
+      {{"-qv", "utf-8", "in", "tel", "out", "--strict"}, 'U', 'L', true, true, true, Policy::substitute},
+      {{"E", "in", "-c", "H", "out"}, 'E', 'H', false, false, false, Policy::skip},
+      {{"--skip", "E", "in", "H", "out"}, 'E', 'H', false, false, false, Policy::skip},
+      {{"T", "in", "I", "out", "--stop", "--verbose"}, 'T', 'I', false, false, true, Policy::stop},
+  };
+  for (const auto& c : cases) {
     testing::internal::CaptureStdout();
-    EXPECT_EQ(init(5, argv), 0);
-    testing::internal::GetCapturedStdout();
-    EXPECT_EQ(Cnt_I, static_cast<std::int16_t>(n));
-    EXPECT_EQ(Cnt_O, static_cast<std::int16_t>(7 - n));
-    EXPECT_EQ(Funcp, nullptr);
-    EXPECT_EQ(arr_cnt, 0);
+    testing::internal::CaptureStderr();
+    const CommandLine line = ReadCommandLine(c.args);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_FALSE(line.refusal) << line.refusal->reason;
+    const Settings& s = line.settings;
+    EXPECT_EQ(line.request, Request::Convert);
+    EXPECT_EQ(s.inputSet.letter, c.in) << c.args[0];
+    EXPECT_EQ(s.outputSet.letter, c.out) << c.args[0];
+    EXPECT_EQ(s.inputName, "in");
+    EXPECT_EQ(s.outputName, "out");
+    EXPECT_FALSE(s.toStandardOutput);
+    EXPECT_EQ(s.quiet, c.quiet) << c.args[0];
+    EXPECT_EQ(s.strict, c.strict) << c.args[0];
+    EXPECT_EQ(s.verbose, c.verbose) << c.args[0];
+    EXPECT_EQ(s.policy, c.policy) << c.args[0];
+    EXPECT_FALSE(s.columns);
   }
 }
 
@@ -263,6 +354,7 @@ struct FailureCase {
 // Each failure: its status, the program's message and the reason line after it.
 TEST(Driver, FailuresHaveTheirStatusMessageAndReason) {
   const std::string openInput = "\n\nOpen input file %s error !\n", openOutput = "\n\nOpen output file %s error !\n";
+  const std::string write = "\n\nWrite %s error !\n";
   const FailureCase cases[] = {
       {"missing input", {"B", "missing", "B", "out"}, "", 1, openInput, "No such file or directory", false},
       {"input is a directory", {"B", "dir", "B", "out"}, "", 1, openInput, "is a directory", false},
@@ -273,8 +365,12 @@ TEST(Driver, FailuresHaveTheirStatusMessageAndReason) {
       {"output is the input", {"B", "in", "B", "in"}, "", 2, openOutput, "is the input file", false},
       {"standard output is the input", {"B", "in", "B", "-"}, ">>in", 2, openOutput, "is the input file", false},
       {"standard input is the output", {"B", "-", "B", "in"}, "<in", 2, openOutput, "is the input file", false},
-      {"output on a full device", {"B", "in", "B", "/dev/full"}, "", 5, "\n\nWrite %s error !\n",
-       "No space left on device", false},
+      {"output on a full device", {"B", "in", "B", "/dev/full"}, "", 5, write, "No space left on device", false},
+      {"standard output closed", {"B", "in", "B", "-"}, ">&-", 5, write, "Bad file descriptor", false},
+      {"standard output closed, empty input", {"B", "/dev/null", "B", "-"}, ">&-", 5, write, "Bad file descriptor",
+       false},
+      {"standard output closed, reformatted", {"B", "in", "B", "-", "N1", "1", "1"}, ">&-", 5, write,
+       "Bad file descriptor", false},
       {"standard input not open for reading", {"B", "-", "B", "out"}, "0>>in", 6, "\n\nRead %s error !\n",
        "Bad file descriptor", true},
   };
@@ -314,24 +410,5 @@ TEST(Driver, InputAndOutputTheSameFileIsRefused) {
   }
 }
 
-std::int16_t FailOnSecondLine(Conversion&, const std::string& line, std::string& out) {
-  out = "[" + line + "]";
-  return line == "two\n" ? 1 : 0;
-}
-
-// A failing per-line routine ends the run: earlier lines are written, the failing one is not.
-TEST(Driver, AFailingLineRoutineEndsTheRunWithStatus4) {
-  TempDir dir;
-  WriteFile(dir / "in", "one\ntwo\nthree\n");
-  std::FILE* in = std::fopen((dir / "in").c_str(), "r");
-  std::FILE* out = std::fopen((dir / "out").c_str(), "w");
-  Funcp = FailOnSecondLine;
-  EXPECT_EQ(ConvertFile(in, out), 4);
-  Funcp = nullptr;
-  std::fclose(out);
-  std::fclose(in);
-  EXPECT_EQ(ReadFile(dir / "out"), "[one\n]");
-}
-
 }  // namespace
-}  // namespace wenmap
+}  // namespace wenmap::cli

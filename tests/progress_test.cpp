@@ -16,7 +16,7 @@
 #include "cli/progress.h"
 #include "tests/test_support.h"
 
-namespace wenmap {
+namespace wenmap::cli {
 namespace {
 
 constexpr std::uint64_t MB = 1 << 20;
@@ -117,4 +117,4 @@ TEST(Progress, NeverWhenStandardErrorIsNotATerminal) {
 }
 
 }  // namespace
-}  // namespace wenmap
+}  // namespace wenmap::cli

@@ -1,5 +1,5 @@
-// Column reformatter and reformat option: the string helpers, the option as init reads it, the
-// cutting and fitting of columns, and whole runs of the executable.
+// Column reformatter and reformat option: the option as the command line reads it, the cutting
+// and fitting of columns, and whole runs of the executable.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "framings/iso2022.h"
-#include "engine/registry.h"
+#include "cli/columns.h"
+#include "cli/file_loop.h"
 #include "cli/wenmap.h"
 #include "tests/test_support.h"
 
-namespace wenmap {
+namespace wenmap::cli {
 namespace {
 
 using namespace std::string_literals;
@@ -21,86 +21,32 @@ using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
 
-TEST(StrCpy, CollapsesBlanksAndTabsAndStopsAtNewline) {
-  struct Case {
-    std::string source, copy;
-  } const cases[] = {
-      {"  a \t b\n c", "a b"}, {"   ", ""},   {"", ""},          {"\t10\t 20 \t", "10 20"},
-      {"x\ny", "x"},           {"\n  a", ""}, {"a\t\tb", "a b"}, {"  12  34  ", "12 34"},
-  };
-  for (const auto& [source, copy] : cases) {
-    std::string target(source.size() + 1, '#');
-    EXPECT_EQ(str_cpy(target.data(), source.c_str()), static_cast<int>(copy.size())) << source;
-    EXPECT_STREQ(target.c_str(), copy.c_str()) << source;
-  }
-}
-
-TEST(Index, FindsFirstOccurrence) {
-  struct Case {
-    const char *s, *t;
-    int position;
-  } const cases[] = {
-      {"10 20", " ", 2},    {"10", " ", -1},   {"", "", -1},      {"", " ", -1},    {"abc", "", 0},
-      {"abcabd", "abd", 3}, {"ab", "abc", -1}, {"a b c", " ", 1}, {"aab", "ab", 1},
-  };
-  for (const auto& [s, t, position] : cases)
-    EXPECT_EQ(index(s, t), position) << '"' << s << "\" \"" << t << '"';
-}
-
-struct InitRun {
-  std::int16_t status;
-  std::string out, err;
-  LineRoutine routine;  // what init left in Funcp
-};
-
-// Runs init on "wenmap B in B out" followed by `option`, with both widths tables dirtied first;
-// Funcp is put back to the plain routine afterwards.
-InitRun RunInit(const std::vector<std::string>& option) {
-  std::vector<std::string> args = {"wenmap", "B", "in", "B", "out"};
+// The reformat option after "B in B out", as the command line reads it.
+CommandLine ReadOption(const std::vector<std::string>& option) {
+  std::vector<std::string> args = {"B", "in", "B", "out"};
   args.insert(args.end(), option.begin(), option.end());
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  arr_I.fill(7);
-  arr_O.fill(7);
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  const std::int16_t status = init(static_cast<int>(args.size()), argv.data());
-  std::string out = testing::internal::GetCapturedStdout();
-  const InitRun run = {status, std::move(out), testing::internal::GetCapturedStderr(), Funcp};
-  Funcp = nullptr;
-  return run;
+  return ReadCommandLine(args);
 }
 
-// Expected tables: entry 0 and every entry after the given widths are 0.
-std::array<std::int16_t, kMaxColumns + 1> Table(const Widths& widths) {
-  std::array<std::int16_t, kMaxColumns + 1> table{};
-  for (std::size_t c = 0; c < widths.size(); ++c) table[c + 1] = static_cast<std::int16_t>(widths[c]);
-  return table;
+ColumnLayout Layout(const Widths& in, const Widths& out) {
+  ColumnLayout layout;
+  for (std::size_t c = 0; c < in.size(); ++c) layout.push_back({in[c], out[c]});
+  return layout;
 }
-
-const std::string kInputError = "\n\nInput Number is not correct !\n";
-const std::string kOutputError = "\n\nOutput Number is not correct !\n";
 
 struct OptionCase {
   std::vector<std::string> option;
-  int status;
-  std::string err;
-  int count;
   Widths in, out;
 };
 
-void ExpectOption(const OptionCase& c, const InitRun& run, const std::string& label) {
-  EXPECT_EQ(run.status, c.status) << label;
-  EXPECT_EQ(run.err, c.err) << label;
-  if (c.status != 0) return;
-  EXPECT_EQ(run.routine, &AlterColumns) << label;
-  EXPECT_EQ(arr_cnt, c.count) << label;
-  EXPECT_EQ(arr_I, Table(c.in)) << label;
-  EXPECT_EQ(arr_O, Table(c.out)) << label;
+void ExpectOption(const OptionCase& c, const CommandLine& line, const std::string& label) {
+  ASSERT_FALSE(line.refusal) << label << ": " << line.refusal->reason;
+  ASSERT_TRUE(line.settings.columns) << label;
+  EXPECT_EQ(*line.settings.columns, Layout(c.in, c.out)) << label;
 }
 
 // Accepted forms; the refused ones are in ReformatRun.MalformedOptionsAreRefusedBeforeAnyFileIsOpened.
+// A list is numbers separated by any blanks and tabs, up to its first newline.
 TEST(ReformatOption, InlineLists) {
   const std::string longList = "1" + std::string(300, ' ') + "\t2";
   std::string ninetyNine;
@@ -108,39 +54,33 @@ TEST(ReformatOption, InlineLists) {
   Widths oneTo99;
   for (int c = 1; c <= 99; ++c) oneTo99.push_back(c);
   const OptionCase cases[] = {
-      {{"N3", "10  20\t30", " 5 5 5 "}, 0, "", 3, {10, 20, 30}, {5, 5, 5}},
-      {{"n3", "1 2 3", "4 5 6", "extra"}, 0, "", 3, {1, 2, 3}, {4, 5, 6}},
-      {{"N2", "10 20 30", "1 2 x"}, 0, "", 2, {10, 20}, {1, 2}},  // extra words ignored
-      {{"N0", "", ""}, 0, "", 0, {}, {}},
-      {{"N02", "0 1023", "+1023 00"}, 0, "", 2, {0, 1023}, {1023, 0}},
-      {{"N2", longList, "3 4"}, 0, "", 2, {1, 2}, {3, 4}},  // a list of any length
-      {{"N2", "1 2\n3", "3\t4\n"}, 0, "", 2, {1, 2}, {3, 4}},
-      {{"N99", ninetyNine, ninetyNine}, 0, "", 99, oneTo99, oneTo99},
+      {{"N3", "10  20\t30", " 5 5 5 "}, {10, 20, 30}, {5, 5, 5}},
+      {{"n3", "1 2 3", "4 5 6"}, {1, 2, 3}, {4, 5, 6}},
+      {{"N2", "10 20 30", "1 2 x"}, {10, 20}, {1, 2}},  // extra words ignored
+      {{"N0", "", ""}, {}, {}},
+      {{"N02", "0 1023", "+1023 00"}, {0, 1023}, {1023, 0}},
+      {{"N2", longList, "3 4"}, {1, 2}, {3, 4}},  // a list of any length
+      {{"N2", "  1 \t 2\n 3", "3\t\t4\n"}, {1, 2}, {3, 4}},
+      {{"N2", "\t10\t 20 \t", "  12  34  "}, {10, 20}, {12, 34}},
+      {{"N1", "7\ny", "8"}, {7}, {8}},
+      {{"N99", ninetyNine, ninetyNine}, oneTo99, oneTo99},
   };
-  for (const auto& c : cases) ExpectOption(c, RunInit(c.option), c.option[0] + " " + c.option[1]);
-}
-
-TEST(ReformatOption, IgnoredUnlessItBeginsWithN) {
-  for (const std::vector<std::string>& option : {std::vector<std::string>{"abc"}, {"F3", "1", "2"}, {""}}) {
-    const InitRun run = RunInit(option);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.routine, nullptr) << option[0];
-  }
+  for (const auto& c : cases) ExpectOption(c, ReadOption(c.option), c.option[0] + " " + c.option[1]);
 }
 
 TEST(ReformatOption, FormatFile) {
   const OptionCase cases[] = {
-      {{"NF", "3\n4 4 4\n2 2 2\n"}, 0, "", 3, {4, 4, 4}, {2, 2, 2}},
-      {{"nf", "3 4 4 4 2 2 2"}, 0, "", 3, {4, 4, 4}, {2, 2, 2}},
-      {{"Nf", "\t2\r\n\n  5\v6 7 8 9 x"}, 0, "", 2, {5, 6}, {7, 8}},  // later words ignored
-      {{"nFxyz", "1 0 1023"}, 0, "", 1, {0}, {1023}},
-      {{"NF", "0\n\n\n"}, 0, "", 0, {}, {}},
+      {{"NF", "3\n4 4 4\n2 2 2\n"}, {4, 4, 4}, {2, 2, 2}},
+      {{"nf", "3 4 4 4 2 2 2"}, {4, 4, 4}, {2, 2, 2}},
+      {{"Nf", "\t2\r\n\n  5\v6 7 8 9 x"}, {5, 6}, {7, 8}},  // later words ignored
+      {{"nF", "1 0 1023"}, {0}, {1023}},
+      {{"NF", "0\n\n\n"}, {}, {}},
   };
   const TempDir dir;
   for (const auto& c : cases) {
     const std::string name = (dir / "format").string();
     WriteFile(name, c.option[1]);
-    ExpectOption(c, RunInit({c.option[0], name}), c.option[0] + " " + c.option[1]);
+    ExpectOption(c, ReadOption({c.option[0], name}), c.option[0] + " " + c.option[1]);
   }
 }
 
@@ -151,13 +91,12 @@ struct ColumnCase {
 };
 
 // Converts `line` from BIG5 to BIG5 with the given widths; returns the output line.
-std::string Reformat(const std::string& line, const Widths& in, const Widths& out) {
-  arr_cnt = static_cast<std::int16_t>(in.size());
-  arr_I = Table(in);
-  arr_O = Table(out);
+std::string Reformat(const std::string& line, const Widths& in, const Widths& out, std::uint64_t lineNumber = 1) {
+  const ColumnLayout layout = Layout(in, out);
+  ColumnReformatter reformatter(layout, false, stdout);
   std::string result = "unchanged";
-  Conversion conversion(kBig5, kBig5);
-  EXPECT_EQ(AlterColumns(conversion, line, result), 0);
+  Converter converter("BIG5", "BIG5");
+  EXPECT_FALSE(reformatter.Reformat(converter, line, lineNumber, result).stopped);
   return result;
 }
 
@@ -188,22 +127,46 @@ TEST(ColumnReformatter, CutsConvertsAndFitsColumns) {
 }
 
 TEST(ColumnReformatter, NoticesColumnsOverTheirWidth) {
-  const ColumnCase cases[] = {
-      {"abcd\n", {3, 2}, {3, 1}, "abcd\n"},  // the cut drops the newline, one is appended
-      {"abcde\n", {1, 4}, {1, 0}, "a\n"},
-      {"a\0bcd"s, {1, 3}, {1, 2}, "a\0b\n"s},
+  const struct {
+    ColumnCase columns;
+    std::uint64_t lineNumber;
+  } cases[] = {
+      {{"abcd\n", {3, 2}, {3, 1}, "abcd\n"}, 1},  // the cut drops the newline, one is appended
+      {{"abcde\n", {1, 4}, {1, 0}, "a\n"}, 7},
+      {{"a\0bcd"s, {1, 3}, {1, 2}, "a\0b\n"s}, 123456789012},
   };
-  for (const auto& c : cases) {
+  for (const auto& [c, lineNumber] : cases) {
     testing::internal::CaptureStdout();
-    EXPECT_EQ(Reformat(c.line, c.in, c.out), c.expected);
-    const std::string notice = testing::internal::GetCapturedStdout();
-    const std::string column =
-        c.line.substr(static_cast<std::size_t>(c.in[0]), static_cast<std::size_t>(c.in[1]));
-    const std::string tail =
-        " Column 2 = " + std::to_string(column.size()) + " is over output size.\n=" + column + "=\n";
-    ASSERT_GT(notice.size(), tail.size());
-    EXPECT_EQ(notice.substr(0, 5), "Line ");
-    EXPECT_EQ(notice.substr(notice.size() - tail.size()), tail);
+    EXPECT_EQ(Reformat(c.line, c.in, c.out, lineNumber), c.expected);
+    const std::string column = c.line.substr(static_cast<std::size_t>(c.in[0]), static_cast<std::size_t>(c.in[1]));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Line " + std::to_string(lineNumber) + " Column 2 = " +
+                                                          std::to_string(column.size()) +
+                                                          " is over output size.\n=" + column + "=\n");
+  }
+}
+
+// The reformatter takes its line numbers from the file loop: a second conversion in the same
+// process numbers its notices from 1 again.
+TEST(ColumnReformatter, EachConversionNumbersItsLinesFromOne) {
+  const TempDir dir;
+  WriteFile(dir / "in", "abc\nx\nabcd\n");
+  Settings settings;
+  settings.inputSet = settings.outputSet = code_sets()[0];
+  settings.inputName = (dir / "in").string();
+  settings.outputName = (dir / "out").string();
+  settings.columns = Layout({3}, {2});
+  const std::string notices = "Line 1 Column 1 = 3 is over output size.\n=abc=\n"
+                              "Line 3 Column 1 = 3 is over output size.\n=abc=\n";
+  for (int run = 1; run <= 2; ++run) {
+    std::FILE* input = std::fopen(settings.inputName.c_str(), "r");
+    std::FILE* output = std::fopen(settings.outputName.c_str(), "w");
+    ASSERT_TRUE(input != nullptr && output != nullptr);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(ConvertFile(settings, input, output), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), notices) << "conversion " << run;
+    std::fclose(output);
+    std::fclose(input);
+    EXPECT_EQ(ReadFile(dir / "out"), "ab\nx\nab\n");
   }
 }
 
@@ -276,15 +239,15 @@ TEST(ReformatRun, LongLinesAreWhole) {
   ExpectRuns({"B", "B", line + line, {1000, 501}, {1000, 501}, line + line, ""});
 }
 
-TEST(ReformatRun, OptionsWithoutColumns) {
+TEST(ReformatRun, NoColumnsAtAll) {
   const TempDir dir;
   WriteFile(dir / "in", "abc\n\xa4\x40\n");
   struct Case {
     std::vector<std::string> option;
     std::string expected;
   } const cases[] = {
-      {{"abc"}, "abc\n\xa4\x40\n"},
       {{"N0", "", ""}, "\n\n"},
+      {{"n00", "1 2", "3"}, "\n\n"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {"B", "in", "B", "out"};
@@ -295,10 +258,14 @@ TEST(ReformatRun, OptionsWithoutColumns) {
   }
 }
 
+const std::string kInputError = "\n\nInput Number is not correct !\n";
+const std::string kOutputError = "\n\nOutput Number is not correct !\n";
+
 // Each refusal: the program's message (or the usage text), the reason after it, and no file opened.
 TEST(ReformatRun, MalformedOptionsAreRefusedBeforeAnyFileIsOpened) {
   const std::string input = kInputError + "wenmap: ", output = kOutputError + "wenmap: ";
   const std::string formatFile = "\n\nOpen format file fmt error !\nwenmap: fmt: ";
+  const std::string notAnOption = ": extra operand, not a reformat option (NF, or N and the column count)\n";
   std::string zeros;  // the start of an endless word, as the reason shows it
   for (int i = 0; i < 40; ++i) zeros += "\\x00";
   struct Case {
@@ -326,18 +293,26 @@ TEST(ReformatRun, MalformedOptionsAreRefusedBeforeAnyFileIsOpened) {
       {{"NF", "fmt"}, "\0\0\0"s, 247, input + "fmt: count '\\x00\\x00\\x00' is not a number\n"},
       {{"NF", "/dev/zero"}, "", 247, kInputError + "wenmap: /dev/zero: count '" + zeros + "...' is not a number\n"},
       {{"NF"}, "", 10, "\nwenmap: NF: missing format file\n"},
+      {{"NF", "fmt", "1 2"}, "1 1 1", 10, "\nwenmap: 1 2: extra operand\n"},
+      // A fifth operand that is no reformat option (NF, or N and a digit).
+      {{"abc"}, "", 10, "\nwenmap: abc" + notAnOption},
+      {{"F3", "1", "2"}, "", 10, "\nwenmap: F3" + notAnOption},
+      {{""}, "", 10, "\nwenmap: " + notAnOption},
+      {{"nFxyz", "fmt"}, "1 1 1", 10, "\nwenmap: nFxyz" + notAnOption},
+      {{"notes.txt"}, "", 10, "\nwenmap: notes.txt" + notAnOption},
+      {{"N", "4", "6"}, "", 10, "\nwenmap: N" + notAnOption},
+      {{"Nx", "4", "6"}, "", 10, "\nwenmap: Nx" + notAnOption},
+      {{"NX", "a", "b"}, "", 10, "\nwenmap: NX" + notAnOption},
+      {{"N 2", "1 2", "3 4"}, "", 10, "\nwenmap: N 2" + notAnOption},
+      {{"N-5", "1", "2"}, "", 10, "\nwenmap: N-5" + notAnOption},
       // The count after N.
-      {{"N", "4", "6"}, "", 247, input + "N: missing count\n"},
-      {{"Nx", "4", "6"}, "", 247, input + "Nx: count 'x' is not a number\n"},
-      {{"NX", "a", "b"}, "", 247, input + "NX: count 'X' is not a number\n"},
       {{"N3x", "1 2 3", "4 5 6"}, "", 247, input + "N3x: count '3x' is not a number\n"},
-      {{"N 2", "1 2", "3 4"}, "", 247, input + "N 2: count ' 2' is not a number\n"},
-      {{"N-5", "1", "2"}, "", 247, input + "N-5: count must be 0 to 99\n"},
       {{"N100", "1", "1"}, "", 247, input + "N100: count must be 0 to 99\n"},
       {{"N99999999999999999999", "1", "1"}, "", 247, input + "N99999999999999999999: count must be 0 to 99\n"},
       {{"N3"}, "", 10, "\nwenmap: N3: missing width list\n"},
       {{"N2", "1 2"}, "", 10, "\nwenmap: N2: missing width list\n"},
       {{"N0", ""}, "", 10, "\nwenmap: N0: missing width list\n"},
+      {{"N1", "1", "1", "x"}, "", 10, "\nwenmap: x: extra operand\n"},
       // The width lists.
       {{"N2", "a b", "c d"}, "", 247, input + "N2: width 'a' is not a number\n"},
       {{"N2", "1 2x", "3 4"}, "", 247, input + "N2: width '2x' is not a number\n"},
@@ -367,5 +342,58 @@ TEST(ReformatRun, MalformedOptionsAreRefusedBeforeAnyFileIsOpened) {
   }
 }
 
+// A column of UTF-8 output is never cut inside a character: it ends before the character that
+// would be cut and is filled with blanks. BIG5 A440 A441 are U+4E00 U+4E59, three bytes each.
+TEST(ReformatRun, Utf8ColumnsEndBeforeACharacterThatWouldBeCut) {
+  const std::string one = "\xE4\xB8\x80", two = "\xE4\xB9\x99";
+  const struct {
+    std::string input;
+    int inWidth, outWidth;
+    std::string column;
+  } cases[] = {
+      {"\xA4\x40\xA4\x41", 4, 6, one + two},  {"\xA4\x40\xA4\x41", 4, 5, one + "  "},
+      {"\xA4\x40\xA4\x41", 4, 4, one + " "},  {"\xA4\x40\xA4\x41", 4, 3, one},
+      {"\xA4\x40\xA4\x41", 4, 2, "  "},       {"\xA4\x40\xA4\x41", 4, 1, " "},
+      {"\xA4\x40\xA4\x41", 4, 0, ""},         {"a\xA4\x40" "b", 4, 3, "a  "},
+      {"ab\xA4\x40", 4, 4, "ab  "},             {"\xFF\xFE", 2, 2, "  "},  // U+FFFD, three bytes
+  };
+  for (const auto& c : cases) {
+    const TempDir dir;
+    WriteFile(dir / "in", c.input + "\n");
+    const auto run = test::RunWenmap({"-q", "B", "in", "U", "out", "N1", std::to_string(c.inWidth),
+                                      std::to_string(c.outWidth)},
+                                     dir.path());
+    EXPECT_EQ(run.status, 0) << test::Hex(c.input) << " to " << c.outWidth;
+    EXPECT_EQ(ReadFile(dir / "out"), c.column + "\n") << test::Hex(c.input) << " to " << c.outWidth;
+  }
+}
+
+// The example table cut to narrower UTF-8 columns comes out well-formed, as iconv reads it.
+TEST(ReformatRun, TheExampleTableInNarrowUtf8ColumnsIsWellFormed) {
+  const TempDir dir;
+  const std::string table = std::string(WENMAP_SOURCE_DIR) + "/examples/table.big5";
+  ASSERT_EQ(test::RunWenmap({"-q", "B", table, "U", "t", "N2", "4 8", "6 8"}, dir.path()).status, 0);
+  const std::vector<std::string> lines = test::ReadLines(dir / "t");
+  ASSERT_EQ(lines.size(), 3u);
+  for (const std::string& line : lines) EXPECT_EQ(line.size(), 14u) << line;
+  EXPECT_EQ(lines[0], "0001  \xE5\xA4\xA9\xE5\x9C\xB0  ") << "two characters, then blanks";
+  const auto iconv = test::RunShell("iconv -f UTF-8 -t UTF-8 " + test::Quote((dir / "t").string()) + " >/dev/null");
+  EXPECT_EQ(iconv.status, 0) << iconv.err;
+}
+
+// -q silences the notices of columns over their width, and nothing else changes.
+TEST(ReformatRun, QuietSilencesTheNotices) {
+  const TempDir dir;
+  WriteFile(dir / "in", "abcdef\n");
+  for (const bool quiet : {false, true}) {
+    std::vector<std::string> args = {"B", "in", "B", "out", "N1", "6", "3"};
+    if (quiet) args.push_back("-q");
+    const auto run = test::RunWenmap(args, dir.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, quiet ? "" : test::Banner() + "Line 1 Column 1 = 6 is over output size.\n=abcdef=\n");
+    EXPECT_EQ(ReadFile(dir / "out"), "abc\n");
+  }
+}
+
 }  // namespace
-}  // namespace wenmap
+}  // namespace wenmap::cli

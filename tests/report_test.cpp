@@ -7,7 +7,7 @@
 #include "cli/report.h"
 #include "tests/test_support.h"
 
-namespace wenmap {
+namespace wenmap::cli {
 namespace {
 
 TEST(ReportText, CountsPlacesAndBytesOfEachKind) {
@@ -25,6 +25,23 @@ TEST(ReportText, CountsPlacesAndBytesOfEachKind) {
       {none, oneUnmapped, "1 character without a counterpart in telegraph code (first at line 9, byte 2: 8E A2 A1 A1)"},
   };
   for (const auto& c : cases) EXPECT_EQ(ReportText(c.invalid, c.unmapped, "telegraph code"), c.text);
+}
+
+// The lines of -v name the places as compilers do, so that editors and grep find them.
+TEST(FailureLine, PlaceBytesAndKind) {
+  const struct {
+    std::string name;
+    Position place;
+    std::string bytes;
+    Kind kind;
+    std::string line;
+  } cases[] = {
+      {"in.big5", {3, 17}, "\xFF\xFE", Kind::invalid, "wenmap: in.big5:3:17: FF FE: invalid code"},
+      {"-", {1, 1}, "\x80", Kind::invalid, "wenmap: -:1:1: 80: invalid code"},
+      {"a b", {12345678901, 2}, "\x8E\xA2\xA1\xA1", Kind::unmapped,
+       "wenmap: a b:12345678901:2: 8E A2 A1 A1: no counterpart in telegraph code"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FailureLine(c.name, c.place, c.bytes, c.kind, "telegraph code"), c.line);
 }
 
 // The input "ab\ncd\n\nefg" handed over in pieces of every size; every offset located in the
@@ -119,4 +136,4 @@ TEST(Report, StrictAndQuiet) {
 }
 
 }  // namespace
-}  // namespace wenmap
+}  // namespace wenmap::cli

@@ -7,8 +7,8 @@ set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
 layers=(core framings codesets mappings engine cli)
-# Layers whose sources are held to the rule of no mutable state.
-stateless=(core framings codesets mappings engine)
+# Every layer is held to the rule of no mutable state.
+stateless=("${layers[@]}")
 
 status=0
 offence() {

@@ -1,0 +1,26 @@
+# Run by CPack on the built packages: CPack gives a package with a shared library postinst and
+# postrm scripts that call ldconfig, where Debian wants only the ldconfig trigger (which the
+# package's control files already hold). The library package is rebuilt without the two scripts.
+find_program(dpkg_deb dpkg-deb REQUIRED)
+foreach(deb IN LISTS CPACK_PACKAGE_FILES)
+  get_filename_component(name "${deb}" NAME)
+  if(NOT name MATCHES "^libwenmap[0-9]+_")
+    continue()
+  endif()
+  set(tree "${CPACK_TOPLEVEL_DIRECTORY}/ldconfig-trigger")
+  file(REMOVE_RECURSE "${tree}")
+  execute_process(COMMAND ${dpkg_deb} --raw-extract "${deb}" "${tree}" RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cannot unpack ${deb}")
+  endif()
+  if(NOT EXISTS "${tree}/DEBIAN/triggers")
+    message(FATAL_ERROR "${deb} holds no triggers file")
+  endif()
+  file(REMOVE "${tree}/DEBIAN/postinst" "${tree}/DEBIAN/postrm")
+  execute_process(COMMAND ${dpkg_deb} --root-owner-group -Zxz --build "${tree}" "${deb}"
+                  OUTPUT_QUIET RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cannot rebuild ${deb}")
+  endif()
+  file(REMOVE_RECURSE "${tree}")
+endforeach()

@@ -1,0 +1,249 @@
+// The C++ interface over a Conversion: input the conversion leaves is held and handed in again in
+// front of the next bytes, and output that does not fit the caller's room waits in the object.
+#include <algorithm>
+#include <utility>
+
+#include "engine/conversion.h"
+#include "engine/registry.h"
+#include "wenmap/wenmap.hpp"
+
+namespace wenmap {
+
+namespace {
+
+CodeBytes BytesOf(CodeWord code) {
+  CodeBytes bytes;
+  std::copy(code.Byte.begin(), code.Byte.end(), bytes.data.begin());
+  bytes.size = 1;
+  while (bytes.size < code.Byte.size() && code.Byte[bytes.size] != 0) ++bytes.size;
+  return bytes;
+}
+
+Tally TallyOf(const SubstitutionCount& count) {
+  if (count.count == 0) return {};
+  return {count.count, count.firstOffset, BytesOf(count.firstCode)};
+}
+
+std::array<CodeSetInfo, kCodeSetCount> MakeCodeSetInfos() {
+  std::array<CodeSetInfo, kCodeSetCount> infos;
+  for (int n = 0; n < kCodeSetCount; ++n) {
+    const CodeSet& set = kCodeSets[n];
+    infos[n] = {set.letter,  set.name, set.alias != nullptr ? set.alias : "", set.title,
+                set.about, BytesOf(set.substitute)};
+  }
+  return infos;
+}
+
+const std::array<CodeSetInfo, kCodeSetCount> kCodeSetInfos = MakeCodeSetInfos();
+
+int CodeSetNumber(std::string_view name) {
+  const int number = CodeSetOfName(name);
+  if (number < 0) throw UnknownCodeSet(name);
+  return number;
+}
+
+// An empty span at a real address, since the conversion hands its input to memcmp and memchr.
+std::span<const unsigned char> NoBytes() {
+  static constexpr unsigned char kNone[1] = {0};
+  return {kNone, 0};
+}
+
+// Input taken in one step when the caller's room is too short for the output of all of it, so
+// that the output waiting in the object stays small.
+constexpr std::size_t kStepWithoutRoom = 4096;
+
+SubstitutePolicy PolicyOf(Policy policy) {
+  switch (policy) {
+    case Policy::skip:
+      return SubstitutePolicy::Skip;
+    case Policy::stop:
+      return SubstitutePolicy::Stop;
+    case Policy::substitute:
+      break;
+  }
+  return SubstitutePolicy::Write;
+}
+
+}  // namespace
+
+std::span<const CodeSetInfo> code_sets() { return kCodeSetInfos; }
+
+UnknownCodeSet::UnknownCodeSet(std::string_view name)
+    : std::invalid_argument("unknown code set: " + std::string(name)), name_(name) {}
+
+struct Converter::State {
+  State(int from, int to, Options options)
+      : options(options),
+        conversion(from, to, Conversion::Path::Compiled, PolicyOf(options.policy), options.record) {}
+
+  // Gives waiting output into `out` from `written` on; true when none is left waiting.
+  bool GivePending(std::span<unsigned char> out, std::size_t& written) {
+    const std::size_t n = std::min(pending.size() - pendingFrom, out.size() - written);
+    const auto from = pending.begin() + static_cast<std::ptrdiff_t>(pendingFrom);
+    std::copy_n(from, n, out.begin() + static_cast<std::ptrdiff_t>(written));
+    written += n;
+    pendingFrom += n;
+    if (pendingFrom < pending.size()) return false;
+    pending.clear();
+    pendingFrom = 0;
+    return true;
+  }
+
+  // Converts `piece` behind the held bytes into `out` from `written` on, or into the waiting
+  // output where the room is short, and holds what the conversion leaves. Returns how many bytes
+  // of the piece it took: all, unless the conversion stops in front of a code.
+  std::size_t Step(std::span<const unsigned char> piece, std::span<unsigned char> out, std::size_t& written,
+                   bool last) {
+    std::span<const unsigned char> source = piece.empty() ? NoBytes() : piece;
+    const std::size_t heldBefore = held.size();
+    if (!held.empty()) {
+      held.insert(held.end(), piece.begin(), piece.end());
+      source = held;
+    }
+    const std::size_t room = Conversion::Room(source.size());
+    const bool direct = room <= out.size() - written;
+    if (!direct) pending.resize(room);
+    std::uint8_t* const target = direct ? out.data() + written : pending.data();
+    const Conversion::Result result = conversion.Convert(source.data(), source.data() + source.size(), target, last);
+    const auto produced = static_cast<std::size_t>(result.written - target);
+    if (direct) {
+      written += produced;
+    } else {
+      pending.resize(produced);
+    }
+    const auto consumed = static_cast<std::size_t>(result.read - source.data());
+    if (conversion.stopped()) {
+      held.clear();
+      return consumed > heldBefore ? consumed - heldBefore : 0;
+    }
+    if (held.empty()) {
+      held.assign(source.begin() + static_cast<std::ptrdiff_t>(consumed), source.end());
+    } else {
+      held.erase(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(consumed));
+    }
+    return piece.size();
+  }
+
+  // How much of `remaining` input bytes the next step takes, with `room` bytes of output left.
+  std::size_t StepSize(std::size_t remaining, std::size_t room) const {
+    const std::size_t heldRoom = Conversion::Room(held.size());
+    const std::size_t fits = room > heldRoom ? (room - heldRoom) / 4 : 0;
+    return std::min(remaining, std::max(fits, kStepWithoutRoom));
+  }
+
+  Result Done(Status status, std::size_t read, std::size_t written) const {
+    return {status, read, written, TallyOf(conversion.invalid()), TallyOf(conversion.unmapped())};
+  }
+
+  // After a stop: the code it stopped at is the one substitution counted.
+  Result Stopped(std::size_t read, std::size_t written) const {
+    return Done(conversion.invalid().count != 0 ? Status::stopped_invalid : Status::stopped_unmapped, read, written);
+  }
+
+  Options options;
+  Conversion conversion;
+  std::vector<std::uint8_t> held;     // input the conversion left, given again before the next
+  std::vector<std::uint8_t> pending;  // output that did not fit, from pendingFrom on
+  std::size_t pendingFrom = 0;
+};
+
+Converter::Converter(std::string_view from, std::string_view to, Options options)
+    : state_(std::make_unique<State>(CodeSetNumber(from), CodeSetNumber(to), options)) {}
+
+Converter::Converter(Converter&&) noexcept = default;
+Converter& Converter::operator=(Converter&&) noexcept = default;
+Converter::~Converter() = default;
+
+Result Converter::convert(std::span<const unsigned char> in, std::span<unsigned char> out, bool last) {
+  State& st = *state_;
+  std::size_t read = 0, written = 0;
+  if (!st.GivePending(out, written)) return st.Done(Status::output_full, read, written);
+  if (st.conversion.stopped()) return st.Stopped(read, written);
+  while (read < in.size() || last) {
+    const std::size_t take = st.StepSize(in.size() - read, out.size() - written);
+    const bool stepLast = last && read + take == in.size();
+    read += st.Step(in.subspan(read, take), out, written, stepLast);
+    if (!st.GivePending(out, written)) return st.Done(Status::output_full, read, written);
+    if (st.conversion.stopped()) return st.Stopped(read, written);
+    if (stepLast) break;
+  }
+  return st.Done(Status::input_empty, read, written);
+}
+
+Result Converter::convert(std::string_view in, std::string& out, bool last) {
+  const std::size_t start = out.size();
+  out.resize(start + max_output(in.size()));
+  const Result result = convert(std::span(reinterpret_cast<const unsigned char*>(in.data()), in.size()),
+                                std::span(reinterpret_cast<unsigned char*>(out.data()) + start, out.size() - start),
+                                last);
+  out.resize(start + result.written);
+  return result;
+}
+
+Result Converter::convert_text(std::span<const unsigned char> in, std::span<unsigned char> out) {
+  State& st = *state_;
+  if (in.empty()) in = NoBytes();
+  std::size_t written = 0;
+  if (!st.GivePending(out, written)) return st.Done(Status::output_full, 0, written);
+  if (st.conversion.stopped()) return st.Stopped(0, written);
+  const std::size_t room = Conversion::Room(in.size());
+  const bool direct = room <= out.size() - written;
+  if (!direct) st.pending.resize(room);
+  std::uint8_t* const target = direct ? out.data() + written : st.pending.data();
+  const auto produced =
+      static_cast<std::size_t>(st.conversion.ConvertText(in.data(), in.data() + in.size(), target) - target);
+  if (direct) {
+    written += produced;
+  } else {
+    st.pending.resize(produced);
+  }
+  const bool given = st.GivePending(out, written);
+  if (st.conversion.stopped()) {
+    const auto read = static_cast<std::size_t>(st.conversion.state().stop - in.data());
+    return given ? st.Stopped(read, written) : st.Done(Status::output_full, read, written);
+  }
+  return st.Done(given ? Status::input_empty : Status::output_full, in.size(), written);
+}
+
+Result Converter::convert_text(std::string_view in, std::string& out) {
+  const std::size_t start = out.size();
+  out.resize(start + max_output(in.size()));
+  const Result result =
+      convert_text(std::span(reinterpret_cast<const unsigned char*>(in.data()), in.size()),
+                   std::span(reinterpret_cast<unsigned char*>(out.data()) + start, out.size() - start));
+  out.resize(start + result.written);
+  return result;
+}
+
+std::size_t Converter::max_output(std::size_t n) const {
+  return state_->pending.size() - state_->pendingFrom + Conversion::Room(state_->held.size() + n);
+}
+
+void Converter::reset() {
+  State& st = *state_;
+  st = State(st.conversion.in(), st.conversion.out(), st.options);
+}
+
+Tally Converter::invalid() const { return TallyOf(state_->conversion.invalid()); }
+Tally Converter::unmapped() const { return TallyOf(state_->conversion.unmapped()); }
+
+std::vector<Substitution> Converter::take_substitutions() {
+  std::vector<Substitution> substitutions;
+  for (const SubstitutionRecord& record : state_->conversion.TakeRecords()) {
+    substitutions.push_back({record.offset, BytesOf(record.code), record.unmapped ? Kind::unmapped : Kind::invalid});
+  }
+  return substitutions;
+}
+
+const CodeSetInfo& Converter::from() const { return kCodeSetInfos[state_->conversion.in()]; }
+const CodeSetInfo& Converter::to() const { return kCodeSetInfos[state_->conversion.out()]; }
+const Options& Converter::options() const { return state_->options; }
+
+std::string convert(std::string_view text, std::string_view from, std::string_view to) {
+  Converter converter(from, to);
+  std::string out;
+  converter.convert(text, out, true);
+  return out;
+}
+
+}  // namespace wenmap

@@ -1,0 +1,166 @@
+// Wenmap's C++ interface: conversion of text between the double-byte codes of Traditional Chinese
+// and UTF-8, a stream at a time, in buffers the caller owns. Nothing here prints or keeps global
+// state; two converters never share anything but constant tables.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "wenmap/version.h"
+
+namespace wenmap {
+
+// The bytes of one code: up to four, in stream order.
+struct CodeBytes {
+  std::array<unsigned char, 4> data{};
+  std::size_t size = 0;
+
+  std::span<const unsigned char> bytes() const { return {data.data(), size}; }
+  friend bool operator==(const CodeBytes&, const CodeBytes&) = default;
+};
+
+// One code set: how it is named, and what the output gets for a code without a counterpart.
+struct CodeSetInfo {
+  char letter;                // 'B', 'I', 'N', 'E', 'T', 'L', 'H', 'P', 'U'
+  std::string_view name;      // "BIG5"
+  std::string_view alias;     // another accepted name ("TEL" for "TELEGRAPH"), empty if none
+  std::string_view title;     // the set in messages: "characters without a counterpart in TITLE"
+  std::string_view about;     // what its files hold, one line
+  CodeBytes substitute;       // the substitute this set writes as output
+};
+
+// Every code set, in a fixed order (the order of the command line's list).
+std::span<const CodeSetInfo> code_sets();
+
+// Thrown for a name that is no code set. A set is named by its letter (optionally followed by E
+// or A, as on the command line) or by its name or alias, in any case.
+class UnknownCodeSet : public std::invalid_argument {
+ public:
+  explicit UnknownCodeSet(std::string_view name);
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_;
+};
+
+// What happens to a code that is not valid in the input set, or to a character without a
+// counterpart in the output set.
+enum class Policy {
+  substitute,  // the output set's substitute is written in its place
+  skip,        // nothing is written for it
+  // The conversion stops in front of it: nothing of it is written, and every later call returns
+  // the stop again until reset(). The code is counted (Result::invalid or unmapped gives its
+  // offset in the stream and its bytes); read counts the bytes of the call in front of it, or of
+  // the shifts that lead to it (0 when it lies in input an earlier call gave and the converter
+  // held). The output is left as it stands, not returned to its initial shift state.
+  stop,
+};
+
+// A policy other than substitute converts every character one by one through the code sets'
+// routines, slower than the tables that substitute takes; recording costs only per code recorded.
+struct Options {
+  Policy policy = Policy::substitute;
+  // Keep a Substitution for every such code, to be taken by take_substitutions().
+  bool record = false;
+};
+
+// The two kinds of substituted code.
+enum class Kind {
+  invalid,   // not a valid code of the input set
+  unmapped,  // a character without a counterpart in the output set
+};
+
+// One substituted (skipped, or stopped at) code.
+struct Substitution {
+  std::uint64_t offset;  // of its first byte in the stream's input
+  CodeBytes code;        // its input bytes
+  Kind kind;
+  friend bool operator==(const Substitution&, const Substitution&) = default;
+};
+
+// Codes of one kind since the stream began: how many, and the first of them.
+struct Tally {
+  std::uint64_t count = 0;
+  std::uint64_t first_offset = 0;  // offset of the first in the stream's input
+  CodeBytes first;                 // its input bytes
+  friend bool operator==(const Tally&, const Tally&) = default;
+};
+
+enum class Status {
+  input_empty,       // every input byte was taken and all output given
+  output_full,       // output is waiting: call again, with the rest of the input
+  stopped_invalid,   // (Policy::stop) in front of a code not valid in the input set
+  stopped_unmapped,  // (Policy::stop) in front of a character without a counterpart
+};
+
+// What one call did, and the counts of the stream so far.
+struct Result {
+  Status status;
+  std::size_t read;     // input bytes taken from this call's input
+  std::size_t written;  // output bytes written into this call's output
+  Tally invalid;        // codes not valid in the input set
+  Tally unmapped;       // characters without a counterpart in the output set
+};
+
+// Converts one stream of text from one code set into another. The stream may be cut anywhere:
+// the shift state, the bytes of a code cut at the end of an input, and input the conversion must
+// see more of (for some pairs up to the end of a line) are kept in the object until more input
+// comes or `last` is given. Output that does not fit into the given room is kept and given first
+// by the next call. Not to be used from two threads at once; two converters are independent.
+class Converter {
+ public:
+  // Throws UnknownCodeSet for a name that is no code set.
+  Converter(std::string_view from, std::string_view to, Options options = {});
+  Converter(Converter&&) noexcept;
+  Converter& operator=(Converter&&) noexcept;
+  ~Converter();
+
+  // Converts `in`, the next bytes of the stream, into `out`. With `last` the stream ends here and
+  // everything held is converted, as the executable converts a file that ends. read is in.size()
+  // unless the status is output_full (the rest must be given again) or a stop.
+  Result convert(std::span<const unsigned char> in, std::span<unsigned char> out, bool last = false);
+  // The same over chars, with every output byte appended to `out` (so never output_full).
+  Result convert(std::string_view in, std::string& out, bool last = false);
+
+  // Converts `in` as a text of its own, as the column reformatter converts a line or a column:
+  // every byte is converted, each run between zero bytes is a text, closed with SI where the
+  // output needs it, and the shift state goes on from text to text. Output that does not fit is
+  // kept as with convert.
+  // Input held by convert() stays held and is not part of the text.
+  Result convert_text(std::span<const unsigned char> in, std::span<unsigned char> out);
+  Result convert_text(std::string_view in, std::string& out);
+
+  // Room in which the next call with `n` input bytes (and `last`) gives all its output, so that
+  // it never returns output_full.
+  std::size_t max_output(std::size_t n) const;
+
+  // Starts a new stream: shift states, held input and output, counts and records are dropped.
+  void reset();
+
+  // The counts of the stream so far (also in every Result).
+  Tally invalid() const;
+  Tally unmapped() const;
+
+  // With Options::record: every substitution since the last call, in input order, handed over.
+  std::vector<Substitution> take_substitutions();
+
+  const CodeSetInfo& from() const;
+  const CodeSetInfo& to() const;
+  const Options& options() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// Converts a whole text. Throws UnknownCodeSet for a name that is no code set.
+std::string convert(std::string_view text, std::string_view from, std::string_view to);
+
+}  // namespace wenmap
