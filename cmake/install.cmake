@@ -70,7 +70,7 @@ string(CONCAT CPACK_COMPONENT_LIBWENMAP-DEV_DESCRIPTION
     ${WENMAP_DEB_ABOUT} "\n"
     "This package holds the headers of the C and C++ interfaces, the static\n"
     "library, the CMake package and the pkg-config file.")
-# The packages install under the prefix the manual page names (configure with
+# The packages install under the prefix the tree was configured with (configure with
 # -DCMAKE_INSTALL_PREFIX=/usr for a Debian package).
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
