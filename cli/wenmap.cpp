@@ -270,27 +270,9 @@ std::optional<Refusal> ReadReformatOption(const std::vector<std::string>& operan
   return formatFile ? ReadFormatFile(operands[5], layout) : ReadInlineLists(x, operands[5], operands[6], layout);
 }
 
-bool SameNameAnyCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return UpperAscii(x) == UpperAscii(y);
-         });
-}
-
-// The code set an operand names: its letter, alone or followed by E or A, or its name or alias,
-// in any case.
-const CodeSetInfo* FindCodeSet(std::string_view operand) {
-  const bool letterForm = operand.size() == 1 || (operand.size() == 2 && (UpperAscii(operand[1]) == 'E' ||
-                                                                          UpperAscii(operand[1]) == 'A'));
-  for (const CodeSetInfo& set : code_sets()) {
-    if (letterForm && UpperAscii(operand[0]) == set.letter) return &set;
-    if (SameNameAnyCase(operand, set.name) || (!set.alias.empty() && SameNameAnyCase(operand, set.alias))) return &set;
-  }
-  return nullptr;
-}
-
 // The code set an operand names; the refusal when it names none.
 std::optional<Refusal> TakeCodeSet(const std::string& operand, CodeSetInfo& set) {
-  const CodeSetInfo* found = FindCodeSet(operand);
+  const CodeSetInfo* found = find_code_set(operand);
   if (found != nullptr) {
     set = *found;
     return std::nullopt;

@@ -10,7 +10,6 @@ string(REGEX REPLACE "^0+([0-9])" "\\1" WENMAP_VERSION_MINOR "${PROJECT_VERSION_
 set(WENMAP_GENERATED_INCLUDE ${CMAKE_CURRENT_BINARY_DIR}/include)
 configure_file(include/wenmap/version.h.in ${WENMAP_GENERATED_INCLUDE}/wenmap/version.h @ONLY)
 
-get_target_property(WENMAP_ENGINE_SOURCES wenmap_engine SOURCES)
 add_library(wenmap_objects OBJECT ${WENMAP_ENGINE_SOURCES} engine/converter.cpp engine/c_api.cpp)
 set_target_properties(wenmap_objects PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_include_directories(wenmap_objects PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/include

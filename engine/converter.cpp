@@ -52,6 +52,9 @@ std::span<const unsigned char> NoBytes() {
 // that the output waiting in the object stays small.
 constexpr std::size_t kStepWithoutRoom = 4096;
 
+// Input the string form of convert takes at a time.
+constexpr std::size_t kStringPiece = 1 << 16;
+
 SubstitutePolicy PolicyOf(Policy policy) {
   switch (policy) {
     case Policy::skip:
@@ -68,6 +71,11 @@ SubstitutePolicy PolicyOf(Policy policy) {
 
 std::span<const CodeSetInfo> code_sets() { return kCodeSetInfos; }
 
+const CodeSetInfo* find_code_set(std::string_view name) {
+  const int number = CodeSetOfName(name);
+  return number < 0 ? nullptr : &kCodeSetInfos[number];
+}
+
 UnknownCodeSet::UnknownCodeSet(std::string_view name)
     : std::invalid_argument("unknown code set: " + std::string(name)), name_(name) {}
 
@@ -75,6 +83,9 @@ struct Converter::State {
   State(int from, int to, Options options)
       : options(options),
         conversion(from, to, Conversion::Path::Compiled, PolicyOf(options.policy), options.record) {}
+
+  // Output bytes waiting to be given.
+  std::size_t Waiting() const { return pending.size() - pendingFrom; }
 
   // Gives waiting output into `out` from `written` on; true when none is left waiting.
   bool GivePending(std::span<unsigned char> out, std::size_t& written) {
@@ -89,33 +100,43 @@ struct Converter::State {
     return true;
   }
 
-  // Converts `piece` behind the held bytes into `out` from `written` on, or into the waiting
-  // output where the room is short, and holds what the conversion leaves. Returns how many bytes
-  // of the piece it took: all, unless the conversion stops in front of a code.
+  // Runs `convert`, which writes at most `room` bytes at the address it is given and returns
+  // their end, into `out` from `written` on where the room is there, else into the waiting output.
+  template <typename Convert>
+  void Produce(std::size_t room, std::span<unsigned char> out, std::size_t& written, Convert convert) {
+    if (room <= out.size() - written) {
+      std::uint8_t* const target = out.data() + written;
+      written += static_cast<std::size_t>(convert(target) - target);
+      return;
+    }
+    pending.resize(room);
+    pending.resize(static_cast<std::size_t>(convert(pending.data()) - pending.data()));
+  }
+
+  // Converts `piece` behind the held bytes and holds what the conversion leaves. Returns how
+  // many bytes of the piece it took: all, unless the conversion stops in front of a code. Held
+  // bytes that the conversion left whole wait, unless the stream ends, until they have doubled,
+  // so that a long line that the conversion needs whole is not scanned again for every piece.
   std::size_t Step(std::span<const unsigned char> piece, std::span<unsigned char> out, std::size_t& written,
                    bool last) {
-    std::span<const unsigned char> source = piece.empty() ? NoBytes() : piece;
     const std::size_t heldBefore = held.size();
     if (!held.empty()) {
       held.insert(held.end(), piece.begin(), piece.end());
-      source = held;
+      if (!last && held.size() < waitUntil) return piece.size();
     }
-    const std::size_t room = Conversion::Room(source.size());
-    const bool direct = room <= out.size() - written;
-    if (!direct) pending.resize(room);
-    std::uint8_t* const target = direct ? out.data() + written : pending.data();
-    const Conversion::Result result = conversion.Convert(source.data(), source.data() + source.size(), target, last);
-    const auto produced = static_cast<std::size_t>(result.written - target);
-    if (direct) {
-      written += produced;
-    } else {
-      pending.resize(produced);
-    }
-    const auto consumed = static_cast<std::size_t>(result.read - source.data());
+    const std::span<const unsigned char> source = !held.empty() ? held : piece.empty() ? NoBytes() : piece;
+    const std::uint8_t* read = source.data();
+    Produce(Conversion::Room(source.size()), out, written, [&](std::uint8_t* target) {
+      const Conversion::Result result = conversion.Convert(source.data(), source.data() + source.size(), target, last);
+      read = result.read;
+      return result.written;
+    });
+    const auto consumed = static_cast<std::size_t>(read - source.data());
     if (conversion.stopped()) {
       held.clear();
       return consumed > heldBefore ? consumed - heldBefore : 0;
     }
+    waitUntil = consumed == 0 ? 2 * source.size() : 0;
     if (held.empty()) {
       held.assign(source.begin() + static_cast<std::ptrdiff_t>(consumed), source.end());
     } else {
@@ -143,8 +164,10 @@ struct Converter::State {
   Options options;
   Conversion conversion;
   std::vector<std::uint8_t> held;     // input the conversion left, given again before the next
+  std::size_t waitUntil = 0;          // the held size at which they are given to the conversion again
   std::vector<std::uint8_t> pending;  // output that did not fit, from pendingFrom on
   std::size_t pendingFrom = 0;
+  std::vector<unsigned char> buffer;  // the string form's output, a piece at a time
 };
 
 Converter::Converter(std::string_view from, std::string_view to, Options options)
@@ -170,13 +193,49 @@ Result Converter::convert(std::span<const unsigned char> in, std::span<unsigned 
   return st.Done(Status::input_empty, read, written);
 }
 
+namespace {
+
+// A text's output is appended in rounds while it waits: the room of a round is what the text can
+// give and what waits.
+template <typename Convert>
+Result AppendAll(std::string_view in, std::string& out, std::size_t waiting, Convert convert) {
+  const std::span<const unsigned char> bytes(reinterpret_cast<const unsigned char*>(in.data()), in.size());
+  const std::size_t before = out.size();
+  std::size_t read = 0;
+  Result result{};
+  do {
+    const std::size_t start = out.size();
+    out.resize(start + waiting + Conversion::Room(bytes.size() - read));
+    result = convert(bytes.subspan(read), std::span(reinterpret_cast<unsigned char*>(out.data()) + start,
+                                                    out.size() - start));
+    out.resize(start + result.written);
+    read += result.read;
+    waiting = 0;
+  } while (result.status == Status::output_full);
+  result.read = read;
+  result.written = out.size() - before;
+  return result;
+}
+
+}  // namespace
+
+// A stream may be cut anywhere: it goes in pieces through the converter's own output buffer,
+// whose bytes are appended, so that the string never gets (and fills) room it does not need.
 Result Converter::convert(std::string_view in, std::string& out, bool last) {
-  const std::size_t start = out.size();
-  out.resize(start + max_output(in.size()));
-  const Result result = convert(std::span(reinterpret_cast<const unsigned char*>(in.data()), in.size()),
-                                std::span(reinterpret_cast<unsigned char*>(out.data()) + start, out.size() - start),
-                                last);
-  out.resize(start + result.written);
+  std::vector<unsigned char>& buffer = state_->buffer;
+  buffer.resize(Conversion::Room(kStringPiece + kStepWithoutRoom));
+  const std::span<const unsigned char> bytes(reinterpret_cast<const unsigned char*>(in.data()), in.size());
+  std::size_t read = 0, written = 0;
+  Result result{};
+  do {
+    const std::size_t n = std::min(kStringPiece, bytes.size() - read);
+    result = convert(bytes.subspan(read, n), buffer, last && read + n == bytes.size());
+    out.append(reinterpret_cast<const char*>(buffer.data()), result.written);
+    read += result.read;
+    written += result.written;
+  } while (result.status == Status::output_full || (result.status == Status::input_empty && read < bytes.size()));
+  result.read = read;
+  result.written = written;
   return result;
 }
 
@@ -186,17 +245,9 @@ Result Converter::convert_text(std::span<const unsigned char> in, std::span<unsi
   std::size_t written = 0;
   if (!st.GivePending(out, written)) return st.Done(Status::output_full, 0, written);
   if (st.conversion.stopped()) return st.Stopped(0, written);
-  const std::size_t room = Conversion::Room(in.size());
-  const bool direct = room <= out.size() - written;
-  if (!direct) st.pending.resize(room);
-  std::uint8_t* const target = direct ? out.data() + written : st.pending.data();
-  const auto produced =
-      static_cast<std::size_t>(st.conversion.ConvertText(in.data(), in.data() + in.size(), target) - target);
-  if (direct) {
-    written += produced;
-  } else {
-    st.pending.resize(produced);
-  }
+  st.Produce(Conversion::Room(in.size()), out, written, [&](std::uint8_t* target) {
+    return st.conversion.ConvertText(in.data(), in.data() + in.size(), target);
+  });
   const bool given = st.GivePending(out, written);
   if (st.conversion.stopped()) {
     const auto read = static_cast<std::size_t>(st.conversion.state().stop - in.data());
@@ -206,17 +257,11 @@ Result Converter::convert_text(std::span<const unsigned char> in, std::span<unsi
 }
 
 Result Converter::convert_text(std::string_view in, std::string& out) {
-  const std::size_t start = out.size();
-  out.resize(start + max_output(in.size()));
-  const Result result =
-      convert_text(std::span(reinterpret_cast<const unsigned char*>(in.data()), in.size()),
-                   std::span(reinterpret_cast<unsigned char*>(out.data()) + start, out.size() - start));
-  out.resize(start + result.written);
-  return result;
+  return AppendAll(in, out, state_->Waiting(), [&](auto bytes, auto room) { return convert_text(bytes, room); });
 }
 
 std::size_t Converter::max_output(std::size_t n) const {
-  return state_->pending.size() - state_->pendingFrom + Conversion::Room(state_->held.size() + n);
+  return state_->Waiting() + Conversion::Room(state_->held.size() + n);
 }
 
 void Converter::reset() {

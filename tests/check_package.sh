@@ -60,9 +60,10 @@ cmake --install "$build" --prefix "$PWD/$stage" >/dev/null
 same_files "the staged install" "$(installed_files)" "$(cd "$stage" && find . ! -type d -printf '%P\n')"
 grep -qx "prefix=$PWD/$stage" "$stage/$lib/pkgconfig/wenmap.pc" || fail "the pkg-config file does not name the prefix"
 objdump -p "$stage/$lib/libwenmap.so.1.02" | grep -q 'SONAME *libwenmap.so.1$' || fail "the library's soname is not libwenmap.so.1"
-manpage=$build/wenmap.1  # doc/wenmap.1.in with the install prefix filled in
+manpage=$build/wenmap.1  # doc/wenmap.1.in as the build configures it
 zcat "$stage/share/man/man1/wenmap.1.gz" | cmp -s - "$manpage" || fail "the installed manual page is not $manpage"
-grep -q '^\.I /usr/share/doc/wenmap/$' "$manpage" || fail "the manual page's FILES do not name /usr/share/doc/wenmap/"
+# FILES names the documentation under the prefix given at install time, so no absolute path.
+grep -q '^\.IR PREFIX /share/doc/wenmap/$' "$manpage" || fail "the manual page's FILES do not name PREFIX/share/doc/wenmap/"
 ! grep -q '@' "$manpage" || fail "the manual page holds an unconfigured @VARIABLE@"
 printf '\xa4\x40 A\n' >"$build/sample.txt"
 if "$stage/bin/wenmap" B "$build/sample.txt" B "$build/sample.out" >/dev/null; then

@@ -39,6 +39,10 @@ struct CodeSetInfo {
 // Every code set, in a fixed order (the order of the command line's list).
 std::span<const CodeSetInfo> code_sets();
 
+// The code set `name` names (its letter, optionally followed by E or A, or its name or alias, in
+// any case), or nullptr.
+const CodeSetInfo* find_code_set(std::string_view name);
+
 // Thrown for a name that is no code set. A set is named by its letter (optionally followed by E
 // or A, as on the command line) or by its name or alias, in any case.
 class UnknownCodeSet : public std::invalid_argument {

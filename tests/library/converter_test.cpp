@@ -26,6 +26,8 @@ TEST(LibraryNames, LettersNamesAndAliasesInAnyCase) {
   for (const Case& c : cases) {
     EXPECT_EQ(Converter(c.name, "U").from().letter, c.letter) << c.name;
     EXPECT_EQ(Converter("U", c.name).to().letter, c.letter) << c.name;
+    ASSERT_NE(wenmap::find_code_set(c.name), nullptr) << c.name;
+    EXPECT_EQ(wenmap::find_code_set(c.name)->letter, c.letter) << c.name;
   }
 }
 
@@ -39,6 +41,7 @@ TEST(LibraryNames, UnknownNamesThrowOneType) {
     }
     EXPECT_THROW(Converter("U", name), std::invalid_argument) << name;
     EXPECT_THROW(wenmap::convert("a", "B", name), wenmap::UnknownCodeSet) << name;
+    EXPECT_EQ(wenmap::find_code_set(name), nullptr) << name;
   }
 }
 
@@ -139,6 +142,37 @@ TEST(LibraryRoom, MaxOutputIsEnough) {
       ASSERT_EQ(result.read, n);
       at += n;
     }
+  }
+}
+
+// A line the conversion needs whole (into IBM host, whose texts close with SI) and that comes in
+// small pieces is held across calls until its end: the output is that of one call, whether the
+// pieces go into spans of small room or into strings.
+TEST(LibraryRoom, LongLineInSmallPieces) {
+  std::string line;
+  for (int n = 0; n < 100000; ++n) line += n % 7 == 0 ? std::string("A") : std::string("\xA4\x40");
+  const std::string input = line + "\n" + line;
+  for (const char* to : {"H", "P", "U"}) {
+    SCOPED_TRACE(to);
+    const std::string expected = wenmap::convert(input, "B", to);
+    Converter byString("B", to), bySpan("B", to);
+    std::string viaString, viaSpan;
+    std::vector<unsigned char> room(100);
+    for (std::size_t at = 0, n = 1; at <= input.size(); at += n, n = n % 97 + 1) {
+      const bool last = at + n >= input.size();
+      const std::string piece = input.substr(at, n);
+      byString.convert(piece, viaString, last);
+      auto rest = test::Bytes(piece);
+      wenmap::Result result;
+      do {
+        result = bySpan.convert(rest, room, last);
+        viaSpan.append(room.begin(), room.begin() + static_cast<std::ptrdiff_t>(result.written));
+        rest = rest.subspan(result.read);
+      } while (result.status == Status::output_full);
+      if (last) break;
+    }
+    EXPECT_TRUE(viaString == expected);
+    EXPECT_TRUE(viaSpan == expected);
   }
 }
 
