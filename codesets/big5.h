@@ -2,10 +2,17 @@
 #pragma once
 
 #include "core/codeword.h"
+#include "framings/plain.h"
 
 namespace wenmap {
 
 namespace big5 {
+
+// Symbols: A140 ... A3E1 in row order, then the extension F9D6 ... F9FE.
+inline constexpr int kSymbols = 483;
+
+// Trail bytes below 0x80.
+inline constexpr LaterBytes kLaterBytes = LaterByteRange(0x40, 0x7E);
 
 CodeWord FromOrder(Order order);
 Order ToOrder(CodeWord code);

@@ -36,15 +36,17 @@ Order euc::ToOrder(CodeWord code) {
 
 namespace euc {
 
+// Every later byte is one from 0x80 up. A code cut short after the single shift keeps the bytes
+// it took, the missing ones zero, which the code set reads as invalid; a single shift or a lead
+// byte alone is marked as cut short.
 CodeWord Read(InputCursor& in) {
+  constexpr LaterBytes kHighOnly{};
   CodeWord word;
   word.Byte[0] = *in.next++;
-  if (word.Byte[0] == kSingleShift2) {
-    // Cut short by the end of the text or a control byte, the missing bytes stay zero.
-    for (int i = 1; i < 4 && in.LaterByteFollows(); ++i) word.Byte[i] = *in.next++;
-    return word;
-  }
-  if (word.Byte[0] >= kFirstLead && in.LaterByteFollows()) word.Byte[1] = *in.next++;
+  if (word.Byte[0] != kSingleShift2 && word.Byte[0] < kFirstLead) return word;
+  if (!in.LaterByteFollows(kHighOnly)) return CutShort(word.Byte[0]);
+  const int length = word.Byte[0] == kSingleShift2 ? 4 : 2;
+  for (int i = 1; i < length && in.LaterByteFollows(kHighOnly); ++i) word.Byte[i] = *in.next++;
   return word;
 }
 

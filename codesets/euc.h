@@ -19,7 +19,8 @@ inline constexpr std::uint8_t kFirstLead = 0xA1;
 CodeWord FromOrder(Order order);
 Order ToOrder(CodeWord code);
 
-// Its framing: four bytes from the single shift, two from kFirstLead up, otherwise one.
+// Its framing: four bytes from the single shift, two from kFirstLead up, otherwise one; every later
+// byte is one from 0x80 up.
 CodeWord Read(InputCursor& in);
 void Write(CodeWord word, std::uint8_t*& out);
 

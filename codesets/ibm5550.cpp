@@ -14,7 +14,7 @@ constexpr RowLayout<2> kRow = {{{
     {0, 0x40, 0x7E},
     {63, 0x80, 0xFC},
 }}};
-static_assert(kRow.Cells() == 188);
+static_assert(kRow.Cells() == 188 && kRow.LowSecondBytes() == ibm5550::kLaterBytes);
 
 // Areas: symbols 8140-8B61, frequently used 8C40-A8C9, less frequently used A940-D1C4.
 constexpr std::uint8_t kSymbolRow = 0x81;

@@ -2,10 +2,14 @@
 #pragma once
 
 #include "core/codeword.h"
+#include "framings/plain.h"
 
 namespace wenmap {
 
 namespace ibm5550 {
+
+// Second bytes below 0x80.
+inline constexpr LaterBytes kLaterBytes = LaterByteRange(0x40, 0x7E);
 
 CodeWord FromOrder(Order order);
 Order ToOrder(CodeWord code);

@@ -16,11 +16,18 @@ constexpr RowLayout<2> kRow = {{{
 }}};
 static_assert(kRow.Cells() == 188);
 
-// Areas: the double-byte space 4040, symbols from 4141 (written up to 4B61, read up to 46FD),
-// frequently used 4C41-68CA, less frequently used 6941-91C5.
+// Areas: the double-byte space 4040, symbols from 4141 (written up to 4B61, read up to 46FD and in
+// row 0x47), frequently used 4C41-68CA, less frequently used 6941-91C5.
 constexpr std::uint8_t kSpaceByte = 0x40;
+static_assert((kRow.LowSecondBytes() | LaterByteRange(kSpaceByte, kSpaceByte)) == ibmhost::kLaterBytes);
 constexpr std::uint8_t kSymbolRow = 0x41;
-constexpr std::uint8_t kLastSymbolRowRead = 0x46;
+constexpr std::uint8_t kLastFullSymbolRow = 0x46;
+// Row 0x47 holds the small and vertical forms 4741-475D and the control pictures 4781-47A1, where
+// the IBM code pages place them; its other cells hold nothing.
+constexpr std::uint8_t kFormsRow = 0x47;
+constexpr bool IsFormsCell(std::uint8_t second) {
+  return (second >= 0x41 && second <= 0x5D) || (second >= 0x81 && second <= 0xA1);
+}
 constexpr std::uint8_t kFrequentRow = 0x4C;
 constexpr std::uint8_t kLessFrequentRow = 0x69;
 constexpr std::uint8_t kLastRow = 0x91;
@@ -42,13 +49,16 @@ CodeWord ibmhost::FromOrder(Order order) {
   return CodeWord{};
 }
 
-// Reads the symbols of rows 0x41-0x46 only; rows 0x47-0x4B, which the encoder can write, give -1.
+// Reads the symbols of rows 0x41-0x46 and those of row 0x47; the rest of rows 0x47-0x4B, which the
+// encoder can write, gives -1.
 Order ibmhost::ToOrder(CodeWord code) {
   if (code.single()) return SingleByteOrder(code.Byte[0]);
   const std::uint8_t row = code.Byte[0];
   if (row == kSpaceByte && code.Byte[1] == kSpaceByte) return kFirstSymbol;
   if (row < kSymbolRow || row > kLastRow || !kRow.IsSecondByte(code.Byte[1])) return kInvalid;
-  if (row <= kLastSymbolRowRead) return static_cast<Order>(kFirstSymbolWritten + kRow.Position(kSymbolRow, code));
+  if (row <= kLastFullSymbolRow || (row == kFormsRow && IsFormsCell(code.Byte[1]))) {
+    return static_cast<Order>(kFirstSymbolWritten + kRow.Position(kSymbolRow, code));
+  }
   if (row >= kFrequentRow && row < kLessFrequentRow) {
     const int order = kRow.Position(kFrequentRow, code);
     return order <= kLastFrequent ? static_cast<Order>(order) : kInvalid;

@@ -29,6 +29,9 @@ constexpr bool IsCnsLowCell(std::uint8_t byte) { return kCnsLowRow.IsSecondByte(
 
 namespace nsc {
 
+// Second bytes below 0x80: the low form of plane 2.
+inline constexpr LaterBytes kLaterBytes = kCnsLowRow.LowSecondBytes();
+
 CodeWord FromOrder(Order order);
 Order ToOrder(CodeWord code);
 

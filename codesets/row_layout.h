@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/codeword.h"
+#include "framings/plain.h"
 
 namespace wenmap {
 
@@ -42,6 +43,16 @@ struct RowLayout {
   }
 
   constexpr bool IsSecondByte(std::uint8_t second) const { return CellOfByte(second) >= 0; }
+
+  // Its second bytes below 0x80.
+  constexpr LaterBytes LowSecondBytes() const {
+    LaterBytes bytes;
+    for (const CellRun& run : runs) {
+      if (run.firstByte >= 0x80) continue;
+      bytes = bytes | LaterByteRange(run.firstByte, run.lastByte < 0x80 ? run.lastByte : 0x7F);
+    }
+    return bytes;
+  }
 
   // The code at position p (never negative) of an area whose first row is firstRow.
   constexpr CodeWord Encode(std::uint8_t firstRow, int p) const {

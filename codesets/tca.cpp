@@ -15,7 +15,7 @@ constexpr RowLayout<4> kRow = {{{
     {36, 0x61, 0x7A},
     {62, 0x80, 0xFD},
 }}};
-static_assert(kRow.Cells() == 188);
+static_assert(kRow.Cells() == 188 && kRow.LowSecondBytes() == tca::kLaterBytes);
 
 // First rows of the areas: symbols 8130-91C0, frequently used 92A0-AF67, less frequently used B030-D8C3.
 constexpr std::uint8_t kSymbolRow = 0x81;

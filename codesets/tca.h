@@ -2,10 +2,15 @@
 #pragma once
 
 #include "core/codeword.h"
+#include "framings/plain.h"
 
 namespace wenmap {
 
 namespace tca {
+
+// Second bytes below 0x80: digits and letters.
+inline constexpr LaterBytes kLaterBytes =
+    LaterByteRange(0x30, 0x39) | LaterByteRange(0x41, 0x5A) | LaterByteRange(0x61, 0x7A);
 
 CodeWord FromOrder(Order order);
 Order ToOrder(CodeWord code);

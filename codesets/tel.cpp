@@ -14,6 +14,7 @@ constexpr std::uint8_t kLastLead = 0xFE;
 constexpr RowLayout<1> kHighRow = {{{{0, 0xA1, 0xFE}}}};
 constexpr RowLayout<1> kLowRow = {{{{0, 0x21, 0x7E}}}};
 static_assert(kHighRow.Cells() == 94 && kLowRow.Cells() == 94);
+static_assert(kLowRow.LowSecondBytes() == telegraph::kLaterBytes);
 
 // Symbol k, code number 7903 + k, is read as -10000 + k.
 constexpr int kSymbolReadShift = kFirstSymbolCodeNumber - kFirstSymbol;

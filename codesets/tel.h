@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/codeword.h"
+#include "framings/plain.h"
 
 namespace wenmap {
 
@@ -16,6 +17,9 @@ inline constexpr Order kLastSecondNumber = 28489;
 inline constexpr int kCodeNumberShift = 10000;
 
 namespace telegraph {
+
+// Trail bytes below 0x80: the low form of the second region.
+inline constexpr LaterBytes kLaterBytes = LaterByteRange(0x21, 0x7E);
 
 CodeWord FromOrder(Order order);
 Order ToOrder(CodeWord code);

@@ -54,7 +54,8 @@ Conversion::Result Run(const CompiledPair& pair, RunState& st, const std::uint8_
   // The table's fields in locals too, since the stores to the output could alias the table.
   const CompiledCode* const codes = pair.codes.data();
   const bool* const general = pair.general.data();
-  const int leadFrom = pair.leadFrom, secondFrom = pair.secondFrom;
+  const int leadFrom = pair.leadFrom;
+  const bool* const takesSecond = pair.takesSecond.data();
   // Converts the code at p, whose second byte is `second` (0 at the end of the input); false when
   // it may continue in bytes not yet given.
   const auto step = [&](unsigned second, bool atLast) {
@@ -78,7 +79,7 @@ Conversion::Result Run(const CompiledPair& pair, RunState& st, const std::uint8_
       shiftedOut = at.shiftedOut;
       return !at.stopped;
     }
-    const int inLength = 1 + (p[0] >= leadFrom && static_cast<int>(second) >= secondFrom);
+    const int inLength = 1 + (p[0] >= leadFrom && takesSecond[second]);
     const CompiledCode& code = codes[p[0] | second << 8];
     PutCompiled(code, out, shiftedOut, Shifts);
     p += inLength;
@@ -100,14 +101,14 @@ Conversion::Result Run(const CompiledPair& pair, RunState& st, const std::uint8_
       step(b1, true);
       return;
     }
-    const bool firstTwo = static_cast<int>(b0) >= leadFrom && static_cast<int>(b1) >= secondFrom;
+    const bool firstTwo = static_cast<int>(b0) >= leadFrom && takesSecond[b1];
     const unsigned c0 = firstTwo ? b2 : b1, c1 = firstTwo ? b3 : b2;
     const CompiledCode& first = codes[b0 | b1 << 8];
     PutCompiled(first, out, shiftedOut, Shifts);
     p += 1 + firstTwo;
     if (first.outcome != Outcome::Kept) [[unlikely]] Note(st, first.outcome, p, 1 + firstTwo);
     if (general[c0]) [[unlikely]] return;
-    const bool secondTwo = static_cast<int>(c0) >= leadFrom && static_cast<int>(c1) >= secondFrom;
+    const bool secondTwo = static_cast<int>(c0) >= leadFrom && takesSecond[c1];
     const CompiledCode& second = codes[c0 | c1 << 8];
     PutCompiled(second, out, shiftedOut, Shifts);
     p += 1 + secondTwo;

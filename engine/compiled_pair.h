@@ -24,9 +24,10 @@ struct CompiledPair {
   // First bytes of the codes the general path reads, which can take more than two bytes.
   std::array<bool, 256> general;
   // A code of the table takes two bytes when its first byte is at least leadFrom and the byte after
-  // it at least secondFrom, so that the loop finds the next code without waiting for the table.
+  // it one that takesSecond marks, so that the loop finds the next code without waiting for the
+  // table.
   int leadFrom;
-  int secondFrom;
+  std::array<bool, 256> takesSecond;
   // The pair's general path for one code, for the codes the table leaves to it.
   bool (*convertNext)(RunState& st, InputCursor& cursor, std::uint8_t*& out);
   // Every byte 0x01 ... 0x7F converts to itself, so runs of them are copied while the output
@@ -65,18 +66,17 @@ CompiledCode Compile(const std::uint8_t* text, int textLength, int longest = 2) 
 inline bool FindTwoByteBounds(CompiledPair& pair) {
   const auto length = [&](int first, int second) { return pair.codes[first | second << 8].inLength; };
   pair.leadFrom = 256;
-  pair.secondFrom = 256;
   for (int first = 0; first < 256; ++first) {
     pair.general[first] = length(first, 0xA1) == 0;
     if (length(first, 0xA1) == 2 && first < pair.leadFrom) pair.leadFrom = first;
   }
-  for (int second = 0; pair.leadFrom < 256 && second < 256; ++second) {
-    if (length(pair.leadFrom, second) == 2 && second < pair.secondFrom) pair.secondFrom = second;
+  for (int second = 0; second < 256; ++second) {
+    pair.takesSecond[second] = pair.leadFrom < 256 && length(pair.leadFrom, second) == 2;
   }
   // The loop leaves every code of a general first byte to the general path.
   for (int first = 0; first < 256; ++first) {
     for (int second = 0; !pair.general[first] && second < 256; ++second) {
-      const int expected = first >= pair.leadFrom && second >= pair.secondFrom ? 2 : 1;
+      const int expected = first >= pair.leadFrom && pair.takesSecond[second] ? 2 : 1;
       if (length(first, second) != expected) return false;
     }
   }

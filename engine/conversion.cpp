@@ -44,13 +44,16 @@ void RunState::Note(SubstitutionCount& kind, const std::uint8_t* next, CodeWord 
   const bool first = kind.count++ == 0;
   if (!first && !recording) return;
   const std::uint64_t end = spanOffset + static_cast<std::uint64_t>(next - spanBegin);
-  const auto length = static_cast<std::uint64_t>(CodeLength(code));
-  const std::uint64_t offset = end >= length ? end - length : 0;
+  const int length = CodeLength(code);
+  const std::uint64_t offset = end >= static_cast<std::uint64_t>(length) ? end - static_cast<std::uint64_t>(length) : 0;
+  // The bytes it took: a code cut short without its mark.
+  CodeWord taken;
+  for (int i = 0; i < length; ++i) taken.Byte[i] = code.Byte[i];
   if (first) {
     kind.firstOffset = offset;
-    kind.firstCode = code;
+    kind.firstCode = taken;
   }
-  if (recording) records.push_back({offset, code, &kind == &unmapped});
+  if (recording) records.push_back({offset, taken, &kind == &unmapped});
 }
 
 Conversion::Conversion(int in, int out, Path path, SubstitutePolicy policy, bool record) : in_(in), out_(out) {

@@ -16,6 +16,9 @@ struct Pair {
   static constexpr const CodeSet& in = kCodeSets[In];
   static constexpr const CodeSet& out = kCodeSets[Out];
   static constexpr OrderTransform transform = TransformOf(in.family, out.family);
+  // The scalar value of a character of the input set (of the NSC family after Unicode input).
+  static constexpr OrderTransform toUnicode =
+      TransformOf(in.family == Family::Unicode ? Family::Nsc : in.family, Family::Unicode);
   // Unicode input reaches the other families as the NSC family's characters and symbols.
   static constexpr bool kFromUnicode = in.family == Family::Unicode && out.family != Family::Unicode;
   static constexpr const CodeSet& symbolsIn = kFromUnicode ? kCodeSets[kNscInternal] : in;
@@ -28,7 +31,14 @@ struct Pair {
     }
     if (IsSingleByteOrder(order)) return order;
     if constexpr (kFromUnicode) {
-      order = UnicodeToNsc(order);
+      const Order scalar = order;
+      order = UnicodeToNsc(scalar);
+      // A scalar that no character has: the output set's symbol, or character, of the same
+      // character by its peer.
+      if (order < 0) {
+        const Order same = out.peers->OrderOfScalar(static_cast<std::uint32_t>(scalar));
+        if (same != kInvalid) return same;
+      }
       if (order == kNoNscCounterpart) {
         outcome = Outcome::Unmapped;
         return kFirstSymbol;
@@ -36,14 +46,38 @@ struct Pair {
     }
     if (IsSymbolOrder(order)) {
       const MappedSymbol symbol = MapSymbol(symbolsIn, out, order);
-      // A symbol without a common key, or a key the output set has no symbol for.
-      const bool lost = symbol.key == 0 ? order != kFirstSymbol : symbol.order == kFirstSymbol;
-      if (lost) outcome = Outcome::Unmapped;
+      if (!symbol.lost) return symbol.order;
+      // A symbol that its peer reads as a character (an ideograph of the BIG5 extension) becomes the
+      // output set's character.
+      const int s = static_cast<int>(order - kFirstSymbol);
+      const Order character = CharacterOfScalar(symbolsIn.peers->ScalarOfSymbol(s));
+      if (character != kFirstSymbol) return character;
+      outcome = Outcome::Unmapped;
       return symbol.order;
     }
+    if constexpr (out.family == Family::Unicode) {
+      const std::uint32_t peer = in.peers->ScalarOfCharacter(order);
+      if (peer != 0) return static_cast<Order>(peer);
+    }
     const Order mapped = transform(order);
-    if (mapped == kFirstSymbol) outcome = Outcome::Unmapped;
+    if (mapped != kFirstSymbol) return mapped;
+    // A character without a counterpart in the output family: the output set's symbol, or
+    // character, of the same character by its peer.
+    const Order same = out.peers->OrderOfScalar(static_cast<std::uint32_t>(toUnicode(order)));
+    if (same != kInvalid) return same;
+    outcome = Outcome::Unmapped;
     return mapped;
+  }
+
+  // The output set's character of a scalar value, as UTF-8 input reads it; -10000 where it has none.
+  static Order CharacterOfScalar(std::uint32_t scalar) {
+    if (scalar == 0) return kFirstSymbol;
+    if constexpr (out.family == Family::Unicode) {
+      return kFirstSymbol;
+    } else {
+      const Order nsc = UnicodeToNsc(static_cast<Order>(scalar));
+      return nsc >= 0 ? TransformOf(Family::Nsc, out.family)(nsc) : kFirstSymbol;
+    }
   }
 
   // The output code of the character the input set gave `order`, or the output set's substitute
@@ -158,7 +192,7 @@ struct Pair {
         ++cursor.next;
         continue;
       }
-      const int length = siso::CodeLength(inSO, cursor.next, cursor.end - cursor.next);
+      const int length = siso::CodeLength(in.laterBytes, inSO, cursor.next, cursor.end - cursor.next);
       if (length == 0) break;
       const CodeWord code = Bytes(first, length == 2 ? cursor.next[1] : 0);
       const CompiledCode& compiled = table.codes[code.code()];

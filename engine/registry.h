@@ -21,6 +21,7 @@
 #include "framings/utf8.h"
 #include "mappings/ibm_nsc.h"
 #include "mappings/symbol.h"
+#include "mappings/symbol_peers.h"
 #include "mappings/tca_tel.h"
 #include "mappings/unicode.h"
 
@@ -52,12 +53,16 @@ struct CodeSet {
   SymbolKeyStep symbolKey;
   SymbolOrderStep symbolOrder;
   CodeWord substitute;          // the output for a code that has no counterpart
+  // The characters its peer converter gives its symbols.
+  const SymbolPeers* peers = &kNoPeers;
   bool closesWithSI = false;    // output that ends a text standing out of SI with an SI
   bool statefulReader = false;  // its reader keeps shift state from byte to byte
   bool statefulOrder = false;   // its code-to-order routine reads that shift state
   // Runs of codes that the compiled path reads without the reader: those of the escape framing's
   // steady states (SteadyCodeAt), or those between SO and SI (siso::CodeLength).
   enum class Runs : std::uint8_t { None, Escape, SoSi } runs = Runs::None;
+  // The later bytes below 0x80 that its reader takes, for the runs between SO and SI.
+  LaterBytes laterBytes = {};
 };
 
 namespace registry_detail {
@@ -80,6 +85,10 @@ CodeWord PlainCode(Order order, OutputShift&) {
   return F(order);
 }
 
+// The plain reader of a set whose layout takes the later bytes kLater below 0x80.
+template <LaterBytes kLater>
+inline constexpr Reader kPlainReader = PlainReader<plain::Read<kLater>>;
+
 }  // namespace registry_detail
 
 // Indices into kCodeSets.
@@ -99,46 +108,51 @@ inline constexpr int kCodeSetCount = 9;
 
 inline constexpr std::array<CodeSet, kCodeSetCount> kCodeSets = [] {
   using namespace registry_detail;
-  constexpr Reader get2 = PlainReader<plain::Read>;
   constexpr Writer put2 = PlainWriter<plain::Write>;
   return std::array<CodeSet, kCodeSetCount>{{
       {.letter = 'B', .name = "BIG5", .alias = nullptr, .title = "BIG5",
        .about = "Big5, the code of Traditional Chinese text in Taiwan and Hong Kong", .family = Family::Ibm,
-       .read = get2, .write = put2, .toOrder = PlainOrder<big5::ToOrder>, .fromOrder = PlainCode<big5::FromOrder>,
-       .symbolKey = big5::SymbolKey, .symbolOrder = big5::SymbolOrder, .substitute = Bytes(0xA1, 0x40)},
+       .read = kPlainReader<big5::kLaterBytes>, .write = put2, .toOrder = PlainOrder<big5::ToOrder>,
+       .fromOrder = PlainCode<big5::FromOrder>, .symbolKey = big5::SymbolKey, .symbolOrder = big5::SymbolOrder,
+       .substitute = Bytes(0xA1, 0x40), .peers = &kBig5Peers},
       {.letter = 'I', .name = "IBM5550", .alias = "IBM-5550", .title = "IBM 5550",
-       .about = "the double-byte code of the IBM 5550 personal computers", .family = Family::Ibm, .read = get2,
-       .write = put2, .toOrder = PlainOrder<ibm5550::ToOrder>, .fromOrder = PlainCode<ibm5550::FromOrder>, .symbolKey = ibm5550::SymbolKey,
-       .symbolOrder = ibm5550::SymbolOrder, .substitute = Bytes(0x81, 0x40)},
+       .about = "the double-byte code of the IBM 5550 personal computers", .family = Family::Ibm,
+       .read = kPlainReader<ibm5550::kLaterBytes>, .write = put2, .toOrder = PlainOrder<ibm5550::ToOrder>,
+       .fromOrder = PlainCode<ibm5550::FromOrder>, .symbolKey = ibm5550::SymbolKey,
+       .symbolOrder = ibm5550::SymbolOrder, .substitute = Bytes(0x81, 0x40), .peers = &kIbm5550Peers},
       {.letter = 'N', .name = "NSC", .alias = nullptr, .title = "NSC internal code",
        .about = "CNS 11643 planes 1 and 2 in two bytes, plane 2 with a low second byte", .family = Family::Nsc,
-       .read = get2, .write = put2, .toOrder = PlainOrder<nsc::ToOrder>, .fromOrder = PlainCode<nsc::FromOrder>,
-       .symbolKey = nsc::SymbolKey, .symbolOrder = nsc::SymbolOrder, .substitute = Bytes(0xA1, 0xA1)},
+       .read = kPlainReader<nsc::kLaterBytes>, .write = put2, .toOrder = PlainOrder<nsc::ToOrder>,
+       .fromOrder = PlainCode<nsc::FromOrder>, .symbolKey = nsc::SymbolKey, .symbolOrder = nsc::SymbolOrder,
+       .substitute = Bytes(0xA1, 0xA1), .peers = &kNscPeers},
       {.letter = 'E', .name = "EUC-TW", .alias = "EUC", .title = "EUC",
        .about = "EUC-TW: CNS 11643 plane 1 in two bytes, plane 2 as 0x8E 0xA2 row cell", .family = Family::Nsc,
        .read = PlainReader<euc::Read>, .write = PlainWriter<euc::Write>, .toOrder = PlainOrder<euc::ToOrder>,
        .fromOrder = PlainCode<euc::FromOrder>, .symbolKey = nsc::SymbolKey, .symbolOrder = nsc::SymbolOrder,
-       .substitute = Bytes(0xA1, 0xA1)},
+       .substitute = Bytes(0xA1, 0xA1), .peers = &kNscPeers},
       {.letter = 'T', .name = "TCA", .alias = nullptr, .title = "TCA",
        .about = "the two-byte code of TCA, CNS 11643 characters in rows of 188 cells", .family = Family::Nsc,
-       .read = get2, .write = put2, .toOrder = PlainOrder<tca::ToOrder>, .fromOrder = PlainCode<tca::FromOrder>,
-       .symbolKey = nsc::SymbolKey, .symbolOrder = nsc::SymbolOrder, .substitute = Bytes(0x81, 0x30)},
+       .read = kPlainReader<tca::kLaterBytes>, .write = put2, .toOrder = PlainOrder<tca::ToOrder>,
+       .fromOrder = PlainCode<tca::FromOrder>, .symbolKey = nsc::SymbolKey, .symbolOrder = nsc::SymbolOrder,
+       .substitute = Bytes(0x81, 0x30), .peers = &kNscPeers},
       {.letter = 'L', .name = "TELEGRAPH", .alias = "TEL", .title = "telegraph code",
        .about = "Chinese telegraph code: four-digit numbers carried as two-byte codes",
-       .family = Family::Telegraph, .read = get2, .write = put2, .toOrder = PlainOrder<telegraph::ToOrder>,
+       .family = Family::Telegraph, .read = kPlainReader<telegraph::kLaterBytes>, .write = put2,
+       .toOrder = PlainOrder<telegraph::ToOrder>,
        .fromOrder = PlainCode<telegraph::FromOrder>, .symbolKey = telegraph::SymbolKey, .symbolOrder = telegraph::SymbolOrder,
        .substitute = Bytes(0xF5, 0xD1)},
       {.letter = 'H', .name = "IBMHOST", .alias = "IBM-HOST", .title = "IBM host",
        .about = "IBM host double-byte code: runs opened by SO (0x0E) and closed by SI (0x0F)",
-       .family = Family::Ibm, .read = siso::Read, .write = siso::Write, .toOrder = PlainOrder<ibmhost::ToOrder>,
+       .family = Family::Ibm, .read = siso::Read<ibmhost::kLaterBytes>, .write = siso::Write,
+       .toOrder = PlainOrder<ibmhost::ToOrder>,
        .fromOrder = PlainCode<ibmhost::FromOrder>, .symbolKey = ibmhost::SymbolKey, .symbolOrder = ibmhost::SymbolOrder,
-       .substitute = Bytes(0x40, 0x40), .closesWithSI = true, .statefulReader = true,
-       .runs = CodeSet::Runs::SoSi},
+       .substitute = Bytes(0x40, 0x40), .peers = &kIbmHostPeers, .closesWithSI = true, .statefulReader = true,
+       .runs = CodeSet::Runs::SoSi, .laterBytes = ibmhost::kLaterBytes},
       {.letter = 'P', .name = "NSCP", .alias = nullptr, .title = "NSC with protocol",
        .about = "NSC with protocol: CNS 11643 in a seven-bit ISO/IEC 2022 stream", .family = Family::Nsc,
        .read = iso2022::Read, .write = PlainWriter<iso2022::Write>, .toOrder = nscp::ToOrder, .fromOrder = nscp::FromOrder,
        .symbolKey = nsc::SymbolKey, .symbolOrder = nsc::SymbolOrder, .substitute = Bytes(kSO, 0x21, 0x21),
-       .closesWithSI = true, .statefulReader = true, .statefulOrder = true, .runs = CodeSet::Runs::Escape},
+       .peers = &kNscPeers, .closesWithSI = true, .statefulReader = true, .statefulOrder = true, .runs = CodeSet::Runs::Escape},
       // Its input reaches the other families through the NSC numbering (UnicodeToNsc), and with it
       // the NSC symbol step.
       {.letter = 'U', .name = "UTF-8", .alias = "UTF8", .title = "UTF-8", .about = "Unicode in UTF-8",
@@ -226,21 +240,28 @@ constexpr OrderTransform TransformOf(Family in, Family out) {
 
 constexpr bool IsSymbolOrder(Order order) { return order >= kFirstSymbol && order < kFirstSymbol + kCommonSymbols; }
 
-// A symbol carried from one set to another: the common key of the input symbol, and the order the
-// output set has for that key.
+// A symbol carried from one set to another: the output set's order, and whether it got none.
 struct MappedSymbol {
-  int key;
   Order order;
+  bool lost;
 };
 
 // Carries the symbol `order` of input set `in` into the numbering of output set `out`; an order
-// outside the symbols counts as symbol 0.
+// outside the symbols counts as symbol 0. A symbol to which its peer gives a character goes to the
+// output set's symbol that its peer gives the same character, in Unicode to that character; the
+// others, and those the output set's peer lacks, go through the common key to the symbol of the
+// same place.
 inline MappedSymbol MapSymbol(const CodeSet& in, const CodeSet& out, Order order) {
   const int s = IsSymbolOrder(order) ? order - kFirstSymbol : 0;
   int key = in.symbolKey(s);
+  const std::uint32_t scalar = in.peers->ScalarOfSymbol(s);
+  if (out.family == Family::Unicode && scalar != 0) return {static_cast<Order>(scalar), false};
+  const Order same = out.peers->OrderOfScalar(scalar);
+  if (same != kInvalid) return {same, false};
   // The keys of IBM symbols without a common index reach Unicode only; the others take them as 0.
   if (key >= kCommonSymbols && out.family != Family::Unicode) key = 0;
-  return {key, out.symbolOrder(key)};
+  const Order positional = out.symbolOrder(key);
+  return {positional, key == 0 ? s != 0 : positional == kFirstSymbol};
 }
 
 // The output set's order of the symbol `order` of input set `in`, by code-set numbers.

@@ -13,6 +13,9 @@ constexpr std::uint8_t kG3 = 0x2B;
 constexpr std::uint8_t kLS2 = 0x6E;  // "n"
 constexpr std::uint8_t kLS3 = 0x6F;  // "o"
 
+// The bytes below 0x80 of a character of a two-byte set: those of a set of 94.
+constexpr LaterBytes kSecondBytes = LaterByteRange(0x21, 0x7E);
+
 // Final bytes of two-byte designations: "0" ... "?" name planes 1 ... 16 of this program's own
 // numbering; the registered "G" ... "M" name CNS 11643 planes 1 ... 7, and "A" (GB 2312) and "E"
 // (ISO-IR-165) sets of which it has no characters.
@@ -110,8 +113,12 @@ CodeWord iso2022::Read(InputCursor& in, InputShift& st) {
     } else {
       st.held = CodeWord{};
       result.Byte[0] = byte;
-      // A control byte is a character of its own even in a two-byte set.
-      if (!IsControlByte(byte) && TwoByteCharacter(st) && in.LaterByteFollows()) result.Byte[1] = *in.next++;
+      // In a two-byte set a character is a pair of bytes of a set of 94 (or from 0x80 up), and
+      // without a second one a code cut short; any other byte, a control byte or a space, is a
+      // character of its own.
+      if (!TwoByteCharacter(st) || !kSecondBytes.Allows(byte)) return result;
+      if (!in.LaterByteFollows(kSecondBytes)) return CutShort(byte);
+      result.Byte[1] = *in.next++;
       return result;
     }
   }

@@ -3,14 +3,6 @@
 
 namespace wenmap {
 
-// One byte, or two when the first has its high bit set and a later byte follows.
-CodeWord plain::Read(InputCursor& in) {
-  CodeWord word;
-  word.Byte[0] = *in.next++;
-  if (word.Byte[0] >= 0x80 && in.LaterByteFollows()) word.Byte[1] = *in.next++;
-  return word;
-}
-
 void WriteUpToZero(CodeWord word, int count, std::uint8_t*& out) {
   *out++ = word.Byte[0];
   for (int i = 1; i < count && word.Byte[i] != 0; ++i) *out++ = word.Byte[i];

@@ -12,22 +12,58 @@ namespace wenmap {
 // has one there, so only invalid input is framed differently.
 constexpr bool IsControlByte(std::uint8_t byte) { return byte < 0x20; }
 
+// The bytes below 0x80 that a code set's layout allows as a later byte of a code, one bit each;
+// every byte from 0x80 up is one. A reader ends a code before any other byte, which it reads next
+// as itself, so that no ASCII byte is lost in an invalid code.
+struct LaterBytes {
+  std::uint64_t low = 0;   // 0x00-0x3F
+  std::uint64_t high = 0;  // 0x40-0x7F
+
+  constexpr bool Allows(std::uint8_t byte) const {
+    return byte >= 0x80 || ((byte < 0x40 ? low : high) >> (byte & 0x3F) & 1) != 0;
+  }
+  constexpr LaterBytes operator|(LaterBytes other) const { return {low | other.low, high | other.high}; }
+  friend constexpr bool operator==(const LaterBytes&, const LaterBytes&) = default;
+};
+
+// The bytes first ... last, which lie below 0x80 and above the control bytes.
+constexpr LaterBytes LaterByteRange(std::uint8_t first, std::uint8_t last) {
+  LaterBytes bytes;
+  for (int byte = first; byte <= last; ++byte) {
+    (byte < 0x40 ? bytes.low : bytes.high) |= std::uint64_t{1} << (byte & 0x3F);
+  }
+  return bytes;
+}
+
+// A code cut short (by the end of the text, a control byte or an ASCII byte it cannot take): its
+// first byte, marked in its last so that no code set reads it as valid, while its bytes up to the
+// first zero are still the one it took.
+inline constexpr std::uint8_t kCutShortMark = 0xFF;
+constexpr CodeWord CutShort(std::uint8_t first) { return Bytes(first, 0, 0, kCutShortMark); }
+
 // The text a reader takes its codes from: the next unread byte and the end of the text.
 struct InputCursor {
   const std::uint8_t* next;
   const std::uint8_t* end;
 
   bool AtEnd() const { return next >= end; }
-  // Whether the next byte may be taken as a later byte of the code being read.
-  bool LaterByteFollows() const { return next < end && !IsControlByte(*next); }
+  // Whether the next byte may be taken as a later byte of the code being read, by `later`.
+  bool LaterByteFollows(LaterBytes later) const { return next < end && later.Allows(*next); }
   // The next byte; past the end of the text a zero, as if the text were zero-terminated.
   std::uint8_t TakeOrZero() { return next < end ? *next++ : 0; }
 };
 
 namespace plain {
 
-// One byte, or two when the first has its high bit set and a later byte follows.
-CodeWord Read(InputCursor& in);
+// One byte, or two when the first has its high bit set and a later byte of the set follows; a
+// first byte from 0x80 up without one is a code cut short.
+template <LaterBytes kLater>
+CodeWord Read(InputCursor& in) {
+  const std::uint8_t first = *in.next++;
+  if (first < 0x80) return Bytes(first);
+  if (!in.LaterByteFollows(kLater)) return CutShort(first);
+  return Bytes(first, *in.next++);
+}
 // A zero byte is never stored after the first: a lone lead byte is written alone.
 void Write(CodeWord word, std::uint8_t*& out);
 

@@ -3,22 +3,6 @@
 
 namespace wenmap {
 
-// Consumes the shift bytes in front of the next character; in SO every byte but a control byte
-// opens a pair.
-// The zero CodeWord means that the text ended without a character.
-CodeWord siso::Read(InputCursor& in, InputShift& shift) {
-  while (!in.AtEnd()) {
-    CodeWord result = Bytes(*in.next++);
-    if (result.Byte[0] == kSO || result.Byte[0] == kSI) {
-      shift.locking = result.Byte[0] == kSO ? GSet::G1 : GSet::G0;
-      continue;
-    }
-    if (shift.locking == GSet::G1 && !IsControlByte(result.Byte[0]) && in.LaterByteFollows()) result.Byte[1] = *in.next++;
-    return result;
-  }
-  return CodeWord{};
-}
-
 // Writes SO or SI whenever the kind of code changes: a code with any byte after the first is a
 // two-byte code.
 void siso::Write(CodeWord word, std::uint8_t*& out, OutputShift& shift) {

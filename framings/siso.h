@@ -9,15 +9,32 @@
 
 namespace wenmap::siso {
 
-CodeWord Read(InputCursor& in, InputShift& shift);
+// Consumes the shift bytes in front of the next character. In SO a control byte is a character of
+// its own; a byte from 0x80 up or one of `kLater` opens a pair, whose second byte is such a byte
+// too, and without one is a code cut short, as is any other byte, which opens no pair. The zero
+// CodeWord means that the text ended without a character.
+template <LaterBytes kLater>
+CodeWord Read(InputCursor& in, InputShift& shift) {
+  while (!in.AtEnd()) {
+    const std::uint8_t first = *in.next++;
+    if (first == kSO || first == kSI) {
+      shift.locking = first == kSO ? GSet::G1 : GSet::G0;
+      continue;
+    }
+    if (shift.locking != GSet::G1 || IsControlByte(first)) return Bytes(first);
+    if (!kLater.Allows(first) || !in.LaterByteFollows(kLater)) return CutShort(first);
+    return Bytes(first, *in.next++);
+  }
+  return CodeWord{};
+}
+
 void Write(CodeWord word, std::uint8_t*& out, OutputShift& shift);
 
-// The length of the code at p, of `available` bytes, that siso::Read reads in SO (`inSO`) or
-// in SI without a shift in front of it: a pair in SO of two bytes from 0x20 up, one byte but SO
-// and SI in SI; 0 for a shift byte, and for the codes that end at a control byte or at the end
-// of the text.
-inline int CodeLength(bool inSO, const std::uint8_t* p, std::ptrdiff_t available) {
-  if (inSO) return available >= 2 && !IsControlByte(p[0]) && !IsControlByte(p[1]) ? 2 : 0;
+// The length of the code at p, of `available` bytes, that Read<later> reads in SO (`inSO`) or in
+// SI without a shift in front of it: a pair in SO, one byte but SO and SI in SI; 0 for a shift
+// byte, for a control byte in SO, and for the codes cut short.
+inline int CodeLength(LaterBytes later, bool inSO, const std::uint8_t* p, std::ptrdiff_t available) {
+  if (inSO) return available >= 2 && later.Allows(p[0]) && later.Allows(p[1]) ? 2 : 0;
   return available >= 1 && p[0] != kSO && p[0] != kSI ? 1 : 0;
 }
 

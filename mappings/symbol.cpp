@@ -97,7 +97,9 @@ constexpr int kControlPictureShift = kFirstCommonControlPicture - kFirstBig5Cont
 
 }  // namespace
 
+// The symbols after the control pictures (A3E1 and the extension) have no common index.
 int big5::SymbolKey(int s) {
+  if (s > kLastBig5ControlPicture) return 0;
   if (s == 148) return 149;  // these two stand the other way round in BIG5
   if (s == 149) return 148;
   if (s >= 234 && s < kFirstBig5ControlPicture) return s + 48;

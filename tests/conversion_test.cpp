@@ -26,9 +26,11 @@ TEST(Conversion, Big5ToBig5KeepsCharactersAndSingleBytesAndReplacesInvalidCodes)
       {"plain ASCII\r\n", "plain ASCII\r\n"},
       {"\xA4\x40\xC6\x7E\xC9\x40\xF9\xD5\xA1\x40\n", "\xA4\x40\xC6\x7E\xC9\x40\xF9\xD5\xA1\x40\n"},
       {"\x01\x1B\x7F\n", "\x01\x1B\x7F\n"},
-      {"\xA3\xE1|\xC7\x40|\xF9\xD6\n", "\xA1\x40|\xA1\x40|\xA1\x40\n"},
-      {"\xA4\n", "\xA4\n"},    // a lead byte before the newline is a single byte too
-      {"end\xA4", "end\xA4"},  // a lone lead byte at the end stays a single byte
+      {"\xA3\xE2|\xC7\x40|\xFA\x40\n", "\xA1\x40|\xA1\x40|\xA1\x40\n"},
+      {"\xA3\xE1\xF9\xD6\xF9\xFE\n", "\xA3\xE1\xF9\xD6\xF9\xFE\n"},  // the euro sign and the extension
+      {"\xF9\xF9\xF9\xE9\n", "\xA2\xA4\xA2\xA5\n"},  // its copies of A2A4 and A2A5 are written as those
+      {"\xA4\n", "\xA1\x40\n"},    // a lead byte before the newline is cut short: an invalid code
+      {"end\xA4", "end\xA1\x40"},  // and so is a lone lead byte at the end
   };
   for (const auto& [line, expected] : cases) EXPECT_EQ(test::ConvertText(line, kBig5, kBig5), expected) << line;
 }
@@ -50,8 +52,8 @@ TEST(Conversion, ZeroBytesSplitTheTextAndAreKept) {
   const std::pair<std::string, std::string> cases[] = {
       {std::string("ab\0cd\n", 6), std::string("ab\0cd\n", 6)},
       {std::string("\0", 1), std::string("\0", 1)},
-      {std::string("\xA4\0\x40\n", 4), std::string("\xA4\0\x40\n", 4)},  // no character spans a zero byte
-      {std::string("\xA4\x40\0\0\xA3\xE1", 6), std::string("\xA4\x40\0\0\xA1\x40", 6)},
+      {std::string("\xA4\0\x40\n", 4), std::string("\xA1\x40\0\x40\n", 5)},  // no character spans a zero byte
+      {std::string("\xA4\x40\0\0\xA3\xE2", 6), std::string("\xA4\x40\0\0\xA1\x40", 6)},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(test::ConvertText(text, kBig5, kBig5), expected);
   // Each piece is a text of its own: H input left in SO closes every piece with SI.
@@ -212,8 +214,9 @@ struct CountCase {
 TEST(Conversion, CountsInvalidCodesAndCharactersWithoutCounterpart) {
   const CountCase cases[] = {
       {kBig5, kBig5, "ab\n\xA4\x40", 0, 0, "", 0, 0, ""},
-      // A3E1 is no BIG5 code; NSC A3CF is symbol 234, which BIG5 lacks.
-      {kBig5, kEuc, "ab\n\xA3\xE1 \xA3\xE1\xA3\xC0", 2, 3, "\xA3\xE1", 0, 0, ""},
+      // A3E2 is no BIG5 code, nor a lead byte cut short; the euro sign A3E1 has no NSC counterpart;
+      // NSC A3CF is symbol 234, which BIG5 lacks.
+      {kBig5, kEuc, "ab\n\xA3\xE2 \xA3\xE2\xA3\xC0\xA3\xE1\xA4", 3, 3, "\xA3\xE2", 1, 10, "\xA3\xE1"},
       {kNscInternal, kBig5, "x\xA3\xCF\n\xA3\xCF\xFF\xFF", 1, 6, "\xFF\xFF", 2, 1, "\xA3\xCF"},
       // The same through the shift framing: the offset counts the shifts before the code.
       {kNscProtocol, kBig5, "a\x0E\x21\x21\x7E\x7E", 1, 4, "\x7E\x7E", 0, 0, ""},

@@ -3,6 +3,8 @@
 // of a run with their statuses.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -279,7 +281,7 @@ TEST(Driver, ConvertsEveryLineAndKeepsLineEndsAsTheyAre) {
       {"", ""},
       {"\n\n\n", "\n\n\n"},
       {"one\r\ntwo\x1A three", "one\r\ntwo\x1A three"},  // no CR or held-Z handling
-      {"\xA4\x40\xA3\xE1\n\xC9\x40", "\xA4\x40\xA1\x40\n\xC9\x40"},  // last line without newline
+      {"\xA4\x40\xA3\xE2\n\xC9\x40", "\xA4\x40\xA1\x40\n\xC9\x40"},  // last line without newline
   };
   for (const auto& [input, output] : files) {
     TempDir dir;
@@ -321,8 +323,10 @@ TEST(Driver, LongFileNamesAreAccepted) {
 }
 
 // Every two-byte code through the program, one per line: a code of the BIG5 areas (trail byte
-// 40-7E or A1-FE; symbols A140-A3E0, frequently used A440-C67E, less frequently used C940-F9D5)
-// comes back unchanged, any other becomes A140.
+// 40-7E or A1-FE; symbols A140-A3E1, frequently used A440-C67E, less frequently used C940-F9D5,
+// the extension F9D6-F9FE) comes back unchanged but the extension's copies of A27E-A2A7, which
+// are written as those, any other becomes A140; a lead byte before a byte below 0x40 or 0x7F is
+// cut short, A140, and that byte stays.
 TEST(Driver, Big5ToBig5KeepsValidCodesAndReplacesTheRest) {
   std::string input, expected;
   for (int lead = 0x81; lead <= 0xFE; ++lead) {
@@ -330,10 +334,18 @@ TEST(Driver, Big5ToBig5KeepsValidCodesAndReplacesTheRest) {
       const std::string code = {static_cast<char>(lead), static_cast<char>(trail)};
       const int value = lead << 8 | trail;
       const bool validTrail = (trail >= 0x40 && trail <= 0x7E) || (trail >= 0xA1 && trail <= 0xFE);
-      const bool inArea = (value >= 0xA140 && value <= 0xA3E0) || (value >= 0xA440 && value <= 0xC67E) ||
-                          (value >= 0xC940 && value <= 0xF9D5);
+      const bool inArea = (value >= 0xA140 && value <= 0xA3E1) || (value >= 0xA440 && value <= 0xC67E) ||
+                          (value >= 0xC940 && value <= 0xF9FE);
+      const bool cut = trail < 0x40 || trail == 0x7F;
+      const std::map<int, std::string> copies = {{0xF9E9, "\xA2\xA5"}, {0xF9EA, "\xA2\xA6"}, {0xF9EB, "\xA2\xA7"},
+                                                 {0xF9F9, "\xA2\xA4"}, {0xF9FA, "\xA2\x7E"}, {0xF9FB, "\xA2\xA1"},
+                                                 {0xF9FC, "\xA2\xA2"}, {0xF9FD, "\xA2\xA3"}};
       input += code + "\n";
-      expected += (validTrail && inArea ? code : std::string("\xA1\x40")) + "\n";
+      if (copies.count(value)) {
+        expected += copies.at(value) + "\n";
+      } else {
+        expected += (cut ? "\xA1\x40" + code.substr(1) : validTrail && inArea ? code : std::string("\xA1\x40")) + "\n";
+      }
     }
   }
   TempDir dir;

@@ -44,13 +44,18 @@ TEST(IbmCodes, BoundariesConvertBothWays) {
   }
 }
 
-TEST(IbmCodes, HostReadsPastItsLastSymbolButNotTheRowsAfter) {
+// Host rows 0x47 ... 0x4B can be written; of them only the cells of row 0x47 that hold the small
+// and vertical forms (4741 ... 475D) and the control pictures (4781 ... 47A1) are read.
+TEST(IbmCodes, HostReadsPastItsLastSymbolAndTheFormsOfRow47) {
   EXPECT_EQ(ibmhost::ToOrder(Word(0x46FA)), -8875);
   EXPECT_EQ(ibmhost::ToOrder(Word(0x46FD)), -8872);
   EXPECT_EQ(ibmhost::FromOrder(-8871), Word(0x4741));
   EXPECT_EQ(ibmhost::FromOrder(-8087), Word(0x4B61));
   for (Order order = -8871; order <= -8087; ++order) {
-    ASSERT_EQ(ibmhost::ToOrder(ibmhost::FromOrder(order)), kInvalid) << order;
+    const CodeWord code = ibmhost::FromOrder(order);
+    const bool form = code.Byte[0] == 0x47 && ((code.Byte[1] >= 0x41 && code.Byte[1] <= 0x5D) ||
+                                                (code.Byte[1] >= 0x81 && code.Byte[1] <= 0xA1));
+    ASSERT_EQ(ibmhost::ToOrder(code), form ? order : kInvalid) << order;
   }
 }
 
@@ -59,7 +64,7 @@ TEST(IbmCodes, InvalidCodes) {
       {&kIbm5550Row, 0x8B62, 0}, {&kIbm5550Row, 0x8BFC, 0}, {&kIbm5550Row, 0xA8CA, 0}, {&kIbm5550Row, 0xA8FC, 0},
       {&kIbm5550Row, 0xD1C5, 0}, {&kIbm5550Row, 0xFCFC, 0}, {&kIbm5550Row, 0x8C7F, 0}, {&kIbm5550Row, 0x8CFD, 0},
       {&kIbm5550Row, 0x8CFF, 0}, {&kIbm5550Row, 0x8040, 0}, {&kIbm5550Row, 0xFD40, 0}, {&kIbmHostRow, 0x4041, 0},
-      {&kIbmHostRow, 0x4140, 0}, {&kIbmHostRow, 0x4741, 0}, {&kIbmHostRow, 0x4B61, 0}, {&kIbmHostRow, 0x68CB, 0},
+      {&kIbmHostRow, 0x4140, 0}, {&kIbmHostRow, 0x475E, 0}, {&kIbmHostRow, 0x4B61, 0}, {&kIbmHostRow, 0x68CB, 0},
       {&kIbmHostRow, 0x68FD, 0}, {&kIbmHostRow, 0x91C6, 0}, {&kIbmHostRow, 0x9241, 0}, {&kIbmHostRow, 0x4C80, 0},
       {&kIbmHostRow, 0x4CFE, 0}, {&kIbmHostRow, 0x3F41, 0},
   };

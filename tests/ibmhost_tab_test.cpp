@@ -91,7 +91,7 @@ TEST(IbmHostSymbols, SymblTabEdgeCases) {
   };
   constexpr std::array<Case, 9> kCases = {{
       {kIbm5550, kIbmHost, 1, -9620},
-      {kIbm5550, kIbmHost, 10, -10000},  // no common counterpart
+      {kIbm5550, kIbmHost, 10, -9499},   // no common counterpart, but the same character ゛ (43BE)
       {kIbm5550, kIbmHost, 612, -1},     // common index 901, no host counterpart
       {kNscInternal, kIbmHost, 1, -9769},
       {kNscInternal, kIbmHost, 600, -10000},

@@ -37,10 +37,10 @@ TEST_F(Iso2022, ReadsSequencesAndCharacters) {
   } cases[] = {
       {"AB", {Bytes(0x41), Bytes(0x42)}, "SI", kInitialPlanes},
       {"\x0e\x44\x21\x0f\n", {Bytes(0x44, 0x21), Bytes(0x0A)}, "SI", kInitialPlanes},
-      {"\x0e\x44\n", {Bytes(0x44), Bytes(0x0A)}, "SO", kInitialPlanes},
+      {"\x0e\x44\n", {CutShort(0x44), Bytes(0x0A)}, "SO", kInitialPlanes},
       {"\x1bN!!", {Bytes(0x21, 0x21)}, "SI+SS2", kInitialPlanes},
       {"\x1bO!!", {Bytes(0x21, 0x21)}, "SI+SS3", kInitialPlanes},
-      {"\x1bN\x1bO!", {Bytes(0x21)}, "SI+SS3", kInitialPlanes},
+      {"\x1bN\x1bO!", {CutShort(0x21)}, "SI+SS3", kInitialPlanes},
       {"\x1bN\x0f!", {Bytes(0x21)}, "SI", kInitialPlanes},
       {"\x1bn!!\x1bN!!", {Bytes(0x21, 0x21), Bytes(0x21, 0x21)}, "LS2+SS2", kInitialPlanes},
       {"\x1bo!!", {Bytes(0x21, 0x21)}, "LS3", kInitialPlanes},
@@ -63,8 +63,8 @@ TEST_F(Iso2022, ReadsSequencesAndCharacters) {
       // The text ends after shift bytes: no character.
       {"\x0e", {}, "SO", kInitialPlanes},
       {"\x1bN", {}, "SI+SS2", kInitialPlanes},
-      // A pair cut by the end comes back with its first byte alone.
-      {"\x0e!", {Bytes(0x21)}, "SO", kInitialPlanes},
+      // A pair cut by the end is a code cut short.
+      {"\x0e!", {CutShort(0x21)}, "SO", kInitialPlanes},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.text));

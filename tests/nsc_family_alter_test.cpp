@@ -18,24 +18,30 @@ std::string FirstSymbol(int outNo) { return test::Text(kCodeSets[outNo].substitu
 struct BadCode {
   int inNo;
   const char* bytes;
+  const char* after = "";  // an ASCII byte the code could not take, read as itself after it
 };
 
-// Each invalid code, between two letters, becomes the first symbol of the output set.
+// Each invalid code, between two letters, becomes the first symbol of the output set; a lead byte
+// before an ASCII byte that its set has in no code, and one at the end of the text, is one
+// invalid code too.
 TEST(NscFamilyAlter, InvalidCodesBecomeTheFirstSymbol) {
   const BadCode cases[] = {
-      {kBig5, "\xA3\xE1"},          {kBig5, "\xC6\xA1"},          {kBig5, "\xC8\x40"},
-      {kBig5, "\xF9\xD6"},          {kBig5, "\xA4\x7F"},          {kNscInternal, "\xC2\xC2"},
+      {kBig5, "\xA3\xE2"},          {kBig5, "\xC6\xA1"},          {kBig5, "\xC8\x40"},
+      {kBig5, "\xFA\x40"},          {kBig5, "\xA4\x7F", "\x7F"},   {kNscInternal, "\xC2\xC2"},
       {kNscInternal, "\xC3\xA1"},   {kNscInternal, "\xFD\xCC"},   {kNscInternal, "\xF2\x45"},
-      {kNscInternal, "\x8E\xA2"},   {kNscInternal, "\xA1\x7F"},   {kEuc, "\x8E\xA1\xA1\xA1"},
-      {kEuc, "\x8E\xB1\xA1\xA1"},   {kEuc, "\x8E\xA2\xF2\xC5"},   {kEuc, "\xA1\x21"},
-      {kEuc, "\xC3\xA1"},           {kEuc, "\xFE\xA1"},           {kTca, "\x91\xC1"},
-      {kTca, "\x92\x9F"},           {kTca, "\xAF\x68"},           {kTca, "\xD8\xC4"},
-      {kTca, "\x81\x3A"},           {kTca, "\xFE\x30"},
+      {kNscInternal, "\x8E\xA2"},   {kNscInternal, "\xA1\x7F", "\x7F"}, {kEuc, "\x8E\xA1\xA1\xA1"},
+      {kEuc, "\x8E\xB1\xA1\xA1"},   {kEuc, "\x8E\xA2\xF2\xC5"},   {kEuc, "\xA1\x21", "!"},
+      {kEuc, "\xC3\xA1"},           {kEuc, "\xFE\xA1"},           {kEuc, "\x8E\x41", "A"},
+      {kTca, "\x91\xC1"},           {kTca, "\x92\x9F"},           {kTca, "\xAF\x68"},
+      {kTca, "\xD8\xC4"},           {kTca, "\x81\x3A", ":"},       {kTca, "\xFE\x30"},
+      {kNscInternal, "\xFF\x20", " "},
   };
-  for (const auto& [inNo, bytes] : cases) {
+  for (const auto& [inNo, bytes, after] : cases) {
     for (int outNo : kSets) {
-      EXPECT_EQ(test::ConvertText(std::string("A") + bytes + "Z\n", inNo, outNo), "A" + FirstSymbol(outNo) + "Z\n")
+      EXPECT_EQ(test::ConvertText(std::string("A") + bytes + "Z\n", inNo, outNo), "A" + FirstSymbol(outNo) + after + "Z\n")
           << kLetters[inNo] << " to " << kLetters[outNo] << ": " << bytes;
+      EXPECT_EQ(test::ConvertText(std::string("A") + bytes[0], inNo, outNo), "A" + FirstSymbol(outNo))
+          << kLetters[inNo] << " to " << kLetters[outNo] << ": " << bytes[0] << " at the end";
     }
   }
 }
@@ -46,18 +52,14 @@ TEST(NscFamilyAlter, SingleBytesControlBytesAndLineEndsPassUnchanged) {
   for (int byte = 1; byte < 0x80; ++byte) ascii += static_cast<char>(byte);
   for (int inNo : kSets) {
     for (int outNo : kSets) {
-      for (const std::string& text : {ascii, std::string("\r\n"), std::string("\n"), std::string(),
-                                      std::string("A\xA4"),         // a lead byte at the end of the line
-                                      std::string("\t\xFF")}) {
+      for (const std::string& text : {ascii, std::string("\r\n"), std::string("\n"), std::string()}) {
         EXPECT_EQ(test::ConvertText(text, inNo, outNo), text) << kLetters[inNo] << " to " << kLetters[outNo];
       }
     }
   }
-  // In EUC text 0x80-0xA0 are single bytes, and so is a single shift with nothing after it.
+  // In EUC text 0x80-0xA0 but the single shift are single bytes.
   for (int outNo : kSets) {
-    for (const std::string& text : {std::string("\x80 \x90 \xA0\n"), std::string("A\x8E")}) {
-      EXPECT_EQ(test::ConvertText(text, kEuc, outNo), text) << "E to " << kLetters[outNo];
-    }
+    EXPECT_EQ(test::ConvertText("\x80 \x90 \xA0\n", kEuc, outNo), "\x80 \x90 \xA0\n") << "E to " << kLetters[outNo];
   }
 }
 

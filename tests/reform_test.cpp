@@ -115,10 +115,11 @@ TEST(ColumnReformatter, CutsConvertsAndFitsColumns) {
       {"abcd\n", {3, 2}, {3, 3}, "abcd\n \n"},
       {"abcd\n", {3, 2, 1}, {3, 2, 1}, "abcd\n \n"},
       {"abcd\n", {3, 5}, {3, 2}, "abcd\n"},
-      // Double-byte codes: an invalid pair becomes A140 whole, its bytes alone pass as single bytes.
-      {"\xa4\x20\xa4\x40\n", {2, 2, 1}, {2, 2, 1}, "\xa1\x40\xa4\x40\n"},
-      {"\xa4\x20\xa4\x40\n", {1, 2, 2}, {1, 2, 2}, "\xa4\x20\xa4\x40\n"},
-      {"\xa4\x20\xa4\x40\n", {1, 1, 3}, {1, 1, 3}, "\xa4\x20\xa4\x40\n"},
+      // Double-byte codes: a lead byte before a space, or cut by the end of its column, is an
+      // invalid code, A140, and the space stays.
+      {"\xa4\x20\xa4\x40\n", {2, 2, 1}, {3, 2, 1}, "\xa1\x40 \xa4\x40\n"},
+      {"\xa4\x20\xa4\x40\n", {1, 2, 2}, {2, 3, 2}, "\xa1\x40 \xa1\x40@\n"},
+      {"\xa4\x20\xa4\x40\n", {1, 1, 3}, {2, 2, 3}, "\xa1\x40  \xa4\x40\n"},
       // Zero bytes are bytes of the columns and are kept.
       {"a\0b\0\n"s, {2, 3}, {2, 3}, "a\0b\0\n"s},
       {"\0\0\0"s, {1, 2}, {2, 2}, "\0 \0\0\n"s},
@@ -221,11 +222,11 @@ TEST(ReformatRun, EucWidthsCountOutputBytes) {
 
 TEST(ReformatRun, IbmHostShiftStateCarriesAcrossColumns) {
   const ExeCase cases[] = {
-      // BIG5 input never leaves SI: no column is closed, the next column writes the SI it needs.
-      // An invalid BIG5 code becomes the double-byte space 4040; a lead byte before the newline is
-      // a single byte.
-      {"B", "H", "\xff\xff" "a\xff" "\xff\n", {2, 2, 2}, {3, 4, 4},
-       "\x0e\x40\x40" "\x0f" "a\xff " "\xff\n  " "\n", ""},
+      // BIG5 input never leaves SI: no column is closed, the next column writes the shift it needs,
+      // its blanks filled in after it raw. An invalid BIG5 code becomes the double-byte space 4040,
+      // and so does a lead byte cut short by the end of its column or by the newline.
+      {"B", "H", "\xff\xff" "a\xff" "\xff\n", {2, 2, 2}, {3, 6, 4},
+       "\x0e\x40\x40" "\x0f" "a\x0e\x40\x40 " "\x40\x40\x0f\n", ""},
       // IBM host input (4C41 and 4C42, orders 0 and 1): a column that ends inside SO is closed by SI, written as SI SI while the
       // output stands in SO; the next column reopens SO, its blanks filled in after it raw.
       {"H", "H", "\x0e\x4c\x41\x4c\x42\x0f" "ab\n", {3, 3, 3}, {5, 5, 5},

@@ -39,8 +39,9 @@ constexpr OrderRange kSingleBytes = {-1000, -745};
 // No layout for NSC with protocol: its codes carry shift bytes and read by the shift state, and
 // nscp_test sends every order through its stream and back.
 const auto kLayouts = test::PerSet<std::optional<CodeLayout>>(
-    // BIG5: 441 symbols, 5401 frequent and 7652 less frequent characters.
-    CodeLayout{{kSingleBytes, {-10000, -9560}, {0, 13052}}, {}, 256 + 441 + 5401 + 7652, 2},
+    // BIG5: 442 symbols and the 41 codes of the extension after them, 5401 frequent and 7652 less
+    // frequent characters.
+    CodeLayout{{kSingleBytes, {-10000, -9518}, {0, 13052}}, {}, 256 + 442 + 41 + 5401 + 7652, 2},
     // IBM 5550: 1914 symbols.
     CodeLayout{{kSingleBytes, {-10000, -8087}, {0, 13052}}, {}, 256 + 1914 + 5401 + 7652, 2},
     // NSC internal code: 3135 symbols, 5401 and 7650 characters, plane 2 with a low second byte.
@@ -55,10 +56,11 @@ const auto kLayouts = test::PerSet<std::optional<CodeLayout>>(
     CodeLayout{{kSingleBytes, {-2097, -1963}, {0, 8037}, {20000, 28489}},
                {{-2097, -1963, -10000}, {7903, 8037, -10000}},
                256 + 7903 + 135 + 8490, 2},
-    // IBM host: it writes the symbols of rows 0x47 to 0x4B (orders -8871 ... -8087) and does not
-    // read them; it reads the 1128 symbols before them and 4040, order -10000.
-    CodeLayout{{kSingleBytes, {-10000, -8087}, {0, 13052}}, {{-8871, -8087, kInvalid}},
-               256 + 1 + 1128 + 5401 + 7652, 2},
+    // IBM host: it writes the symbols of rows 0x47 to 0x4B (orders -8871 ... -8087) and of them
+    // reads only the 29 small and vertical forms 4741 ... 475D and the 33 control pictures
+    // 4781 ... 47A1; it reads the 1128 symbols before them and 4040, order -10000.
+    CodeLayout{{kSingleBytes, {-10000, -8087}, {0, 13052}}, {{-8842, -8809, kInvalid}, {-8775, -8087, kInvalid}},
+               256 + 1 + 1128 + 29 + 33 + 5401 + 7652, 2},
     std::nullopt,
     // UTF-8: ASCII and every scalar value but the surrogates; 1920 scalars in two bytes.
     CodeLayout{{{-1000, -873}, {0x80, 0xD7FF}, {0xE000, kLastScalar}}, {}, 128 + 1920, 4});
@@ -170,6 +172,25 @@ const Changes kNumeralsNscProtocol = {{"\x0E\x24\x3E\x0F", "\x0E\x44\x32\x0F"},
 const Changes kIbmHostChanges = {{"\x0E\x45\x4A\x0F", "\x0E\x4C\x52\x0F"}, {"\x0E\x45\x4C\x0F", "\x0E\x4C\xAA\x0F"},
                                  {"\x0E\x69\x4B\x0F", "\x0E\x4C\x62\x0F"}, {"\x0E\x7A\xA4\x0F", "\x0E\x79\x98\x0F"}};
 
+// IBM 5550 symbols that x-IBM948 reads as ideographs (the numerals, the radicals of rows 0x87 and
+// 0x88) are those ideographs in UTF-8, and come back as the IBM 5550 character where it has one.
+Changes Ibm5550IdeographSymbols() {
+  Changes changes;
+  for (int s = 0; s < kIbm5550Symbols; ++s) {
+    const std::uint32_t scalar = kIbm5550Peers.ScalarOfSymbol(s);
+    const Order nsc = scalar == 0 ? kNoNscCounterpart : UnicodeToNsc(static_cast<Order>(scalar));
+    const Order character = nsc >= 0 ? NscToIbm(nsc) : kFirstSymbol;
+    if (character == kFirstSymbol || CarrySymbol(kIbm5550, kIbm5550, kFirstSymbol + s) != kFirstSymbol + s) continue;
+    changes[test::Text(test::CodeOf(kCodeSets[kIbm5550], kFirstSymbol + s))] = test::Text(test::CodeOf(kCodeSets[kIbm5550], character));
+  }
+  return changes;
+}
+
+// The private-use cells of IBM 5550 (8AA7 ... 8AAA) are the BIG5 symbols of their place in UTF-8,
+// ︳ ╴ ︴ ﹏, which read back as the cells where x-IBM948 has those characters.
+const Changes kIbm5550PrivateUseCells = {
+    {"\x8A\xA7", "\x8A\xB5"}, {"\x8A\xA8", "\x8A\xB6"}, {"\x8A\xA9", "\x8A\xBB"}, {"\x8A\xAA", "\x8A\xBC"}};
+
 Changes With(Changes changes, const Changes& more) {
   changes.insert(more.begin(), more.end());
   return changes;
@@ -236,7 +257,8 @@ TEST(RoundTrip, EveryCharacterComesBack) {
       {kEuc, kNscProtocol, 1, true, {}},                {kEuc, kNscProtocol, 50, true, {}},
       {kTelegraph, kBig5, 1, false, TelegraphOneWay()},
       {kBig5, kUtf8, 1, true, With(kBig5Duplicates, kNumeralsBig5)},
-      {kIbm5550, kUtf8, 1, true, With(kIbmDuplicates, kNumeralsIbm5550)},
+      {kIbm5550, kUtf8, 1, true,
+       With(With(With(kIbmDuplicates, kNumeralsIbm5550), Ibm5550IdeographSymbols()), kIbm5550PrivateUseCells)},
       {kNscInternal, kUtf8, 1, true, kNumeralsNsc},
       {kEuc, kUtf8, 1, true, kNumeralsNsc},
       {kTca, kUtf8, 1, true, kNumeralsTca},

@@ -32,4 +32,5 @@ bash fuzz/stress.sh build/test-sanitize 100 "$((jobs < 8 ? jobs : 8))"
 bash tools/check_ibmhost_tab.sh
 bash tools/check_tca_tel_tab.sh
 bash tools/check_unicode_tab.sh
+bash tools/check_symbol_peers.sh
 bash tests/check_package.sh

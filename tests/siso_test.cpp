@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "codesets/ibmhost.h"
 #include "framings/plain.h"
 #include "framings/iso2022.h"
 #include "framings/siso.h"
@@ -30,8 +31,9 @@ TEST_F(Siso, Reader) {
       {"A\n", {Bytes(0x41), Bytes(0x0A)}, false},
       {"\x0e\x45\x41\x45\x42\x0f\n", {Bytes(0x45, 0x41), Bytes(0x45, 0x42), Bytes(0x0A)}, false},
       {"\x0e\x4c\x41\n", {Bytes(0x4C, 0x41), Bytes(0x0A)}, true},
-      {"\x0e\x4c\n", {Bytes(0x4C), Bytes(0x0A)}, true},
-      {"\x0e \x4c\n", {Bytes(0x20, 0x4C), Bytes(0x0A)}, true},
+      {"\x0e\x4c\n", {CutShort(0x4C), Bytes(0x0A)}, true},
+      {"\x0e \x4c\x41\n", {CutShort(0x20), Bytes(0x4C, 0x41), Bytes(0x0A)}, true},  // nor a space a byte of a pair
+      {"\x0e\x4c\x3f\n", {CutShort(0x4C), CutShort(0x3F), Bytes(0x0A)}, true},
       {"\x0e\x0f", {}, false},
       {"\x0f\x0e", {}, true},
       {"\x0e\x1b\x0e\x0e\x0f", {Bytes(0x1B)}, false},  // a control byte in SO is a single byte
@@ -40,14 +42,14 @@ TEST_F(Siso, Reader) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.text));
     shift = InputShift{};
-    EXPECT_EQ(test::ReadAll(siso::Read, c.text, shift), c.codes);
+    EXPECT_EQ(test::ReadAll(siso::Read<ibmhost::kLaterBytes>, c.text, shift), c.codes);
     EXPECT_EQ(shift.locking, c.shiftOut ? GSet::G1 : GSet::G0);
   }
 }
 
 TEST_F(Siso, SoCarriesToTheNextText) {
-  EXPECT_EQ(test::ReadAll(siso::Read, "\x0e\x4c\x41\n", shift), (Codes{Bytes(0x4C, 0x41), Bytes(0x0A)}));
-  EXPECT_EQ(test::ReadAll(siso::Read, "\x4c\x42\n", shift), (Codes{Bytes(0x4C, 0x42), Bytes(0x0A)}));
+  EXPECT_EQ(test::ReadAll(siso::Read<ibmhost::kLaterBytes>, "\x0e\x4c\x41\n", shift), (Codes{Bytes(0x4C, 0x41), Bytes(0x0A)}));
+  EXPECT_EQ(test::ReadAll(siso::Read<ibmhost::kLaterBytes>, "\x4c\x42\n", shift), (Codes{Bytes(0x4C, 0x42), Bytes(0x0A)}));
 }
 
 TEST_F(Siso, Writer) {

@@ -39,20 +39,22 @@ constexpr SymbolCase kCases[] = {
     {kNscInternal, kBig5, 3101, -10000},
     {kNscInternal, kBig5, 3102, -9592},
     {kNscInternal, kBig5, 3134, -9560},
-    // IBM 5550 to NSC internal code.
+    // IBM 5550 to NSC internal code: by character where both peers have it (′, 12), else by the
+    // common index.
     {kIbm5550, kNscInternal, 1, -9998},
     {kIbm5550, kNscInternal, 2, -9997},
     {kIbm5550, kNscInternal, 3, -9999},
     {kIbm5550, kNscInternal, 10, -10000},
     {kIbm5550, kNscInternal, 11, -10000},
-    {kIbm5550, kNscInternal, 12, -9926},
+    {kIbm5550, kNscInternal, 12, -9927},
     {kIbm5550, kNscInternal, 14, -10000},
     {kIbm5550, kNscInternal, 15, -10000},
     {kIbm5550, kNscInternal, 1913, -10000},
     {kIbm5550, kIbm5550, 1913, -8087},
-    // NSC internal code to IBM 5550, substitutes included.
+    // NSC internal code to IBM 5550, substitutes included where the peers have no common character
+    // (︰, 10, is IBM 5550 8640).
     {kNscInternal, kIbm5550, 1, -9997},
-    {kNscInternal, kIbm5550, 10, -9994},
+    {kNscInternal, kIbm5550, 10, -9060},
     {kNscInternal, kIbm5550, 565, -9966},
     {kNscInternal, kIbm5550, 566, -10000},
     {kNscInternal, kIbm5550, 809, -10000},
@@ -117,19 +119,21 @@ TEST(CarrySymbol, NscFamilyToNscFamilyEmptiesOnlyTheGaps) {
   }
 }
 
-// Only symbol 0 and the symbols with a common counterpart come back unchanged.
-TEST(CarrySymbol, Ibm5550ToIbm5550KeepsTheSymbolsWithACommonIndex) {
+// Symbol 0, the symbols with a common counterpart and those to which x-IBM948 gives a character of
+// their own come back unchanged; the rest becomes the substitute.
+TEST(CarrySymbol, Ibm5550ToIbm5550KeepsTheSymbolsWithACommonIndexOrACharacter) {
   int unchanged = 0;
   for (int s = 0; s < kIbm5550Symbols; ++s) {
     const Order back = CarrySymbol(kIbm5550, kIbm5550, Sym(s));
-    if (back == Sym(s)) {
-      ++unchanged;
-      EXPECT_TRUE(s == 0 || ibm5550::CommonKey(s) != 0) << s;
+    const Order byCharacter = kIbm5550Peers.OrderOfScalar(kIbm5550Peers.ScalarOfSymbol(s));
+    if (byCharacter != kInvalid) {
+      EXPECT_EQ(back, byCharacter) << s;
     } else {
-      EXPECT_EQ(ibm5550::CommonKey(s), 0) << s;
+      EXPECT_EQ(back, s == 0 || ibm5550::CommonKey(s) != 0 ? Sym(s) : kFirstSymbol) << s;
     }
+    unchanged += back == Sym(s);
   }
-  EXPECT_EQ(unchanged, 1 + 667);
+  EXPECT_GT(unchanged, 1 + 667);
 }
 
 TEST(SymbolTables, Ibm5550SymbolRunsAreSortedAndReachDistinctCommonIndices) {

@@ -6,6 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/require_packages.sh
+source tools/check_generated.sh
 require_packages cmake g++ make unicode-data locales
 command -v python3 >/dev/null 2>&1 || require_packages python3
 command -v java >/dev/null 2>&1 || require_packages openjdk-17-jdk-headless
@@ -18,18 +19,4 @@ cmake --build "$build" --target list_symbol_keys -j "$(($(nproc) < 8 ? $(nproc) 
 "$build/list_symbol_keys" >"$work/keys"
 python3 tools/gen_unicode_tab.py "$work/keys" /usr/share/unicode /usr/share/i18n/charmaps >"$work/tab.cpp"
 
-committed=mappings/unicode_tab.cpp
-if [ "${1:-}" = --update ]; then
-  cp "$work/tab.cpp" "$committed"
-  echo "$committed written"
-  exit 0
-fi
-if ! diff -u <(grep -v '^// Sources:' "$committed") <(grep -v '^// Sources:' "$work/tab.cpp"); then
-  echo "$committed is not what tools/gen_unicode_tab.py generates" >&2
-  exit 1
-fi
-if ! diff <(grep '^// Sources:' "$committed") <(grep '^// Sources:' "$work/tab.cpp") >/dev/null; then
-  echo "note: $committed was generated from other versions of its sources (same tables):" >&2
-  diff <(grep '^// Sources:' "$committed") <(grep '^// Sources:' "$work/tab.cpp") >&2 || true
-fi
-echo "$committed is up to date"
+check_generated mappings/unicode_tab.cpp "$work/tab.cpp" tools/gen_unicode_tab.py "${1:-}"

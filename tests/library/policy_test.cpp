@@ -94,9 +94,9 @@ const Case kCases[] = {
     {"U", "B", "a", "\xF0\x9F\x98\x80", "b", Kind::unmapped},
     {"U", "H", "\xE4\xB8\x80", "\xF0\x9F\x98\x80", "\xE4\xB8\x80\n", Kind::unmapped},
     {"U", "T", "\xE4\xB8\x80", "\xFF", "\xE4\xB8\x80", Kind::invalid},
-    {"H", "U", "\x0E\x4C\x41", "\x21\x21", "\x4C\x41\x0F\n", Kind::invalid},
+    {"H", "U", "\x0E\x4C\x41", "\x92\x41", "\x4C\x41\x0F\n", Kind::invalid},
     {"H", "B", "\x0E\x4C\x41", "\x41\x5A", "\x0F", Kind::unmapped},
-    {"H", "U", "A", "\x0E\x21\x21", "\x0F" "B", Kind::invalid, 1},
+    {"H", "U", "A", "\x0E\x92\x41", "\x0F" "B", Kind::invalid, 1},
 };
 
 TEST(LibraryPolicy, TableOfCasesOnStreamsAndTexts) {

@@ -1,0 +1,33 @@
+// The characters of the symbols by their peers' tables, and the way back.
+#include "mappings/symbol_peers.h"
+
+#include <algorithm>
+
+namespace wenmap {
+
+const SymbolPeers kNoPeers = {{}, {}};
+
+std::uint32_t SymbolPeers::ScalarOfSymbol(int s) const {
+  const auto index = static_cast<std::size_t>(s);
+  return s >= 0 && index < scalarOfSymbol.size() ? scalarOfSymbol[index] : 0;
+}
+
+std::uint32_t SymbolPeers::ScalarOfCharacter(Order order) const {
+  for (const PeerCharacter& character : characters) {
+    if (character.order == order) return character.scalar;
+  }
+  return 0;
+}
+
+Order SymbolPeers::OrderOfScalar(std::uint32_t scalar) const {
+  if (scalar == 0) return kInvalid;
+  const auto found = std::lower_bound(symbolOfScalar.begin(), symbolOfScalar.end(), scalar,
+                                      [](const PeerSymbol& entry, std::uint32_t s) { return entry.scalar < s; });
+  if (found != symbolOfScalar.end() && found->scalar == scalar) return kFirstSymbol + found->symbol;
+  for (const PeerCharacter& character : characters) {
+    if (character.scalar == scalar) return character.order;
+  }
+  return kInvalid;
+}
+
+}  // namespace wenmap
