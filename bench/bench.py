@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Times wenmap against glibc iconv and cat on two corpora and prints Markdown tables.
+"""Times wenmap against glibc iconv, ICU's uconv and cat on two corpora and prints Markdown tables.
 
 The corpora: Big5 text from a seeded generator, and the Chinese (Taiwan) manual pages of Debian's
 manpages-zh converted to Big5 by iconv, each repeated to the same size. Every row runs its commands
 alternately (the order reversed on every other run) after one warm-up run, so that a busy machine
 slows them alike. Throughput is input megabytes (10^6 bytes) per second of the whole process; GNU
-time reports each child's peak resident memory. Called by bench/run.sh, which builds the binaries.
+time reports each child's peak resident memory. Besides: the task-clock of a ten-byte file for
+every pair (perf stat), thousands of small files one process each, and lines of a gigabyte.
+Called by bench/run.sh, which builds the binaries.
 """
 
 import argparse
@@ -13,6 +15,7 @@ import datetime
 import glob
 import gzip
 import os
+import random
 import re
 import shutil
 import statistics
@@ -23,16 +26,25 @@ import time
 from dataclasses import dataclass, field
 
 MB = 1e6
-LETTERS = "INETLHP"  # the code sets paired with B; U joins them when this wenmap has it
-ICONV_NAMES = {"B": "BIG5", "E": "EUC-TW", "H": "IBM937", "U": "UTF-8"}
+LETTERS = "INETLHPU"  # the code sets paired with B
+ALL_LETTERS = "BINETLHPU"
+ICONV_NAMES = {"B": "BIG5", "E": "EUC-TW", "H": "IBM937", "P": "ISO-2022-CN", "U": "UTF-8"}
+UCONV_NAMES = {"B": "Big5", "U": "UTF-8"}
+# The iconv code nearest to each code set, for the start-up comparison: the IBM sets and the
+# telegraph code are read like Big5 text, the NSC internal code like EUC-TW.
+NEAREST_ICONV = {"B": "B", "I": "B", "N": "E", "E": "E", "T": "B", "L": "B", "H": "H", "P": "P", "U": "U"}
 # Pairs compared with iconv between the same two codes; every other pair is compared with iconv's
 # B→E of the same text.
 DIRECT_PAIRS = {"B→E", "E→B", "B→H", "B→U", "U→B"}
-# How many times faster than its comparison a pair must be.
-SPEED_TARGETS = {"B→E": 5, "E→B": 4, "B→H": 5, "B→P": 3, "P→B": 3, "B→U": 4, "U→B": 4}
-CAT_LIMIT, CAT_LIMIT_P = 4, 5  # wenmap's time over cat's, for pairs without P and with P
+UCONV_PAIRS = {"B→U", "U→B"}  # also compared with uconv, which must be slower
+# How many times faster than iconv a pair must be.
+SPEED_TARGETS = {"B→E": 5, "E→B": 4, "B→H": 5, "B→U": 4, "U→B": 4}
+# wenmap's time over cat's, by corpus, for pairs without P and pairs with P on one side.
+CAT_LIMITS = {"generated": (3, 4), "manpages": (2.5, 2.5)}
 PEAK_LIMIT_KB = 4096
 PEAK_SPREAD_KB = 256  # how far the peaks of files of different sizes may lie apart
+LONG_LINE_PAIRS = ("H→B", "H→P", "P→U")  # input that holds a shift state across its one line
+STARTUP_TEXT = b"ab\xa4\xa4 \xb0\xea\xa4\xe5\n"  # ten bytes: ASCII and three characters
 # A double-byte Big5 character; in valid Big5 the regular expression's scan starts at each
 # character, so a trail byte is never taken for a lead byte.
 BIG5_PAIR = re.compile(rb"[\x81-\xfe][\x00-\xff]")
@@ -50,19 +62,34 @@ class Timing:
 
 @dataclass
 class Corpus:
+    kind: str  # "generated" or "manpages"
     title: str
     files: dict  # code letter → the same text in that code (B is the source)
+
+
+@dataclass
+class Peer:
+    name: str  # for the table: "iconv B→E", "uconv"
+    command: tuple  # (argv, stdout)
+    src: str
 
 
 @dataclass
 class Row:
     pair: str
     src: str
-    comparison: str  # what the third command is, for the table
-    comparison_src: str
-    commands: list  # wenmap, cat, comparison: each (argv, stdout)
+    kind: str  # the corpus's kind, which sets the limit against cat
+    peers: list  # iconv first, then uconv where it has the pair
     targets: bool = True
-    timings: list = field(default_factory=list)
+    timings: list = field(default_factory=list)  # wenmap, cat, then one per peer
+
+
+def spawn(argv, stdout_path, stderr_path):
+    actions = [
+        (os.POSIX_SPAWN_OPEN, 1, stdout_path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644),
+        (os.POSIX_SPAWN_OPEN, 2, stderr_path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644),
+    ]
+    return os.posix_spawnp(argv[0], argv, os.environ, file_actions=actions)
 
 
 def run(argv, stdout_path, stderr_path, memory_path):
@@ -71,18 +98,20 @@ def run(argv, stdout_path, stderr_path, memory_path):
     GNU time reports the peak: a child spawned straight from Python would inherit the
     interpreter's own peak, which the kernel carries over an exec.
     """
-    actions = [
-        (os.POSIX_SPAWN_OPEN, 1, stdout_path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644),
-        (os.POSIX_SPAWN_OPEN, 2, stderr_path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644),
-    ]
     timed = ["/usr/bin/time", "-f", "%M", "-o", memory_path, "--"] + argv
     start = time.perf_counter()
-    pid = os.posix_spawn(timed[0], timed, os.environ, file_actions=actions)
-    _, status, _ = os.wait4(pid, 0)
+    _, status, _ = os.wait4(spawn(timed, stdout_path, stderr_path), 0)
     seconds = time.perf_counter() - start
     with open(memory_path) as f:
         peak_kb = int(f.read().split()[-1])
     return seconds, peak_kb, os.waitstatus_to_exitcode(status)
+
+
+def run_bare(argv, stdout_path, stderr_path):
+    """Runs argv without GNU time in between; returns (wall seconds, CPU seconds, status)."""
+    start = time.perf_counter()
+    _, status, usage = os.wait4(spawn(argv, stdout_path, stderr_path), 0)
+    return time.perf_counter() - start, usage.ru_utime + usage.ru_stime, os.waitstatus_to_exitcode(status)
 
 
 def quiet(argv, **kwargs):
@@ -109,6 +138,9 @@ class Bench:
     def iconv(self, src_letter, src, dst_letter):
         return ["iconv", "-f", ICONV_NAMES[src_letter], "-t", ICONV_NAMES[dst_letter], src], self.out
 
+    def uconv(self, src_letter, src, dst_letter):
+        return ["uconv", "-f", UCONV_NAMES[src_letter], "-t", UCONV_NAMES[dst_letter], src], self.out
+
     def cat(self, src):
         return ["cat", src], self.out
 
@@ -121,16 +153,6 @@ class Bench:
         argv = [self.args.make_corpus, path, str(int(megabytes * MB)), str(min_line), str(max_line), "1"]
         subprocess.run(argv, check=True)
         return path
-
-    def has_utf8(self):
-        """Whether this wenmap knows the code set U: it refuses an unknown letter with its usage text."""
-        probe = self.path("probe.B")
-        with open(probe, "wb") as f:
-            f.write(b"\xa4\xa4\n")
-        argv = [self.args.wenmap, "B", probe, "U", self.out]
-        known = subprocess.run(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
-        os.remove(probe)
-        return known
 
     def time_row(self, commands):
         """Runs each (argv, stdout) alternately; returns one Timing per command."""
@@ -168,11 +190,11 @@ def convert_to_every_code(bench, big5, prefix, letters):
     return files
 
 
-def generated_corpus(bench, letters):
+def generated_corpus(bench):
     print(f"Generating {bench.args.mb:g} MB of Big5 text and its conversions ...", file=sys.stderr)
     big5 = bench.make_corpus("text.B", bench.args.mb, 60, 100)
     title = f"Generated text ({bench.args.mb:g} MB of Big5 from `make_corpus`, lines of 60–100 bytes)"
-    return Corpus(title, convert_to_every_code(bench, big5, "text", letters))
+    return Corpus("generated", title, convert_to_every_code(bench, big5, "text", LETTERS))
 
 
 def manual_pages(bench):
@@ -237,21 +259,17 @@ def codes_stopping_iconv(bench, codes, checks):
     return stops
 
 
-def comparison_checks(letters):
-    """What the comparisons of the rows convert: (wenmap's B→X before iconv, iconv's source, target)."""
-    checks = [("B", "B", "E"), ("E", "E", "B"), ("B", "B", "H")]
-    if "U" in letters:
-        checks += [("B", "B", "U"), ("U", "U", "B")]
-    return checks
+# What the comparisons of the rows convert: (wenmap's B→X before iconv, iconv's source, target).
+COMPARISON_CHECKS = [("B", "B", "E"), ("E", "E", "B"), ("B", "B", "H"), ("B", "B", "U"), ("U", "U", "B")]
 
 
-def manual_page_corpus(bench, letters):
+def manual_page_corpus(bench):
     print("Downloading manpages-zh and making its Big5 text ...", file=sys.stderr)
     text, version, page_count = manual_pages(bench)
     big5 = utf8_to_big5(text)
     # Like the generated text, the corpus leaves out the few codes at which iconv would stop.
     pairs = BIG5_PAIR.findall(big5)
-    stops = codes_stopping_iconv(bench, sorted(set(pairs)), comparison_checks(letters))
+    stops = codes_stopping_iconv(bench, sorted(set(pairs)), COMPARISON_CHECKS)
     left_out = len([pair for pair in pairs if pair in stops])
     big5 = BIG5_PAIR.sub(lambda m: b"" if m.group() in stops else m.group(), big5)
     copies = max(1, round(bench.args.mb * MB / len(big5)))
@@ -262,15 +280,15 @@ def manual_page_corpus(bench, letters):
     codes = " ".join(code.hex().upper() for code in sorted(stops)) or "none"
     title = (f"Manual pages (the {page_count} zh_TW pages of manpages-zh {version}, {len(big5) / MB:.2f} MB "
              f"in Big5, repeated {copies} times; left out where iconv would stop: {codes}, {left_out} characters)")
-    return Corpus(title, convert_to_every_code(bench, path, "pages", letters))
+    return Corpus("manpages", title, convert_to_every_code(bench, path, "pages", LETTERS))
 
 
-# ---- The rows ----
+# ---- The rows of the corpora ----
 
-def pair_rows(bench, corpus, letters):
+def pair_rows(bench, corpus):
     """B→X and X→B for every X; X→B reads the file that wenmap made from B."""
     rows = []
-    for letter in letters:
+    for letter in LETTERS:
         for src, dst in (("B", letter), (letter, "B")):
             rows.append(pair_row(bench, corpus, src, dst, corpus.files[src]))
     return rows
@@ -279,21 +297,24 @@ def pair_rows(bench, corpus, letters):
 def pair_row(bench, corpus, src, dst, path):
     pair = f"{src}→{dst}"
     iconv_src, iconv_dst, iconv_path = (src, dst, path) if pair in DIRECT_PAIRS else ("B", "E", corpus.files["B"])
-    commands = [bench.wenmap(src, path, dst), bench.cat(path), bench.iconv(iconv_src, iconv_path, iconv_dst)]
-    return Row(pair, path, f"iconv {iconv_src}→{iconv_dst}", iconv_path, commands)
+    peers = [Peer(f"iconv {iconv_src}→{iconv_dst}", bench.iconv(iconv_src, iconv_path, iconv_dst), iconv_path)]
+    if pair in UCONV_PAIRS:
+        peers.append(Peer("uconv", bench.uconv(src, path, dst), path))
+    return Row(pair, path, corpus.kind, peers)
 
 
 def long_line_row(bench):
     """B→E of lines over 4 KB, to show how long lines fare; no targets."""
     path = bench.make_corpus("long.B", bench.args.mb / 4, 4200, 12000)
-    row = pair_row(bench, Corpus("", {"B": path}), "B", "E", path)
+    row = pair_row(bench, Corpus("generated", "", {"B": path}), "B", "E", path)
     row.pair, row.targets = "B→E long lines", False
     return row
 
 
 def time_rows(bench, rows):
     for row in rows:
-        row.timings = bench.time_row(row.commands)
+        commands = [bench.wenmap(row.pair[0], row.src, row.pair[2]), bench.cat(row.src)]
+        row.timings = bench.time_row(commands + [peer.command for peer in row.peers])
         print(f"  {row.pair} of {os.path.basename(row.src)} done", file=sys.stderr)
 
 
@@ -313,6 +334,147 @@ def peak_of_sizes(bench):
         os.remove(path)
         os.remove(bench.out)
     return peaks
+
+
+# ---- Start-up, small files, one long line ----
+
+def startup_inputs(bench):
+    """The ten-byte text in every code, by letter: for wenmap its own conversions of the Big5 text,
+    for iconv iconv's."""
+    ours = {"B": bench.path("startup.B")}
+    with open(ours["B"], "wb") as f:
+        f.write(STARTUP_TEXT)
+    for letter in ALL_LETTERS[1:]:
+        ours[letter] = bench.path(f"startup.{letter}")
+        bench.convert("B", ours["B"], letter, ours[letter])
+    theirs = {"B": ours["B"]}
+    for letter in set(NEAREST_ICONV.values()) - {"B"}:
+        theirs[letter] = bench.path(f"startup.iconv.{letter}")
+        with open(theirs[letter], "wb") as f:
+            subprocess.run(["iconv", "-f", ICONV_NAMES["B"], "-t", ICONV_NAMES[letter], ours["B"]], stdout=f,
+                           check=True)
+    return ours, theirs
+
+
+STARTUP_ROUNDS = 5  # the start-up runs are split into rounds that alternate the two commands
+
+
+def task_clock_ms(bench, argv, stdout, runs):
+    """The mean task-clock of `argv` over `runs` runs, by perf stat, in milliseconds."""
+    stat = bench.path("perf.stat")
+    perf = ["perf", "stat", "-x", ",", "-e", "task-clock", "-r", str(runs), "-o", stat, "--"]
+    _, _, status = run_bare(perf + argv, stdout, bench.err)
+    if status != 0:
+        sys.exit(f"failed with status {status}: {' '.join(perf + argv)}")
+    with open(stat) as f:
+        for line in f:
+            fields = line.split(",")
+            if len(fields) > 2 and fields[2].startswith("task-clock"):
+                return float(fields[0])
+    sys.exit(f"perf stat gave no task-clock for {' '.join(argv)}")
+
+
+def startup(bench):
+    """Task-clock of a ten-byte file for every pair and for iconv's nearest pair, in rounds that
+    alternate the two (the order reversed every other round), so that both run under the same
+    load: {pair: (wenmap ms, iconv ms, iconv's pair)}, each the mean of all runs."""
+    print(f"Start-up: a ten-byte file, {bench.args.startup_runs} runs a pair ...", file=sys.stderr)
+    ours, theirs = startup_inputs(bench)
+    runs = max(1, bench.args.startup_runs // STARTUP_ROUNDS)
+    figures = {}
+    for src in ALL_LETTERS:
+        for dst in ALL_LETTERS:
+            near_src, near_dst = NEAREST_ICONV[src], NEAREST_ICONV[dst]
+            commands = [bench.wenmap(src, ours[src], dst), bench.iconv(near_src, theirs[near_src], near_dst)]
+            totals = [0.0, 0.0]
+            for round_no in range(STARTUP_ROUNDS):
+                for i in (0, 1) if round_no % 2 == 0 else (1, 0):
+                    totals[i] += task_clock_ms(bench, *commands[i], runs)
+            figures[f"{src}→{dst}"] = (totals[0] / STARTUP_ROUNDS, totals[1] / STARTUP_ROUNDS, f"{near_src}→{near_dst}")
+    return figures
+
+
+def cut_small_files(bench, big5, count):
+    """`count` files of 2–20 KB cut at line starts from random places of `big5` (seeded)."""
+    with open(big5, "rb") as f:
+        text = f.read()
+    folder = bench.path("small")
+    os.mkdir(folder)
+    chooser = random.Random(1)
+    paths = []
+    for number in range(count):
+        size = chooser.randint(2000, 20000)
+        start = chooser.randrange(0, len(text) - size)
+        start = text.find(b"\n", start) + 1  # at a line start, so that no code is cut
+        end = text.rfind(b"\n", start, start + size) + 1 or start + size
+        paths.append(os.path.join(folder, f"{number}.B"))
+        with open(paths[-1], "wb") as f:
+            f.write(text[start:end])
+    return paths
+
+
+@dataclass
+class SmallFiles:
+    pair: str
+    count: int
+    megabytes: float
+    wall: list  # total seconds of wenmap, iconv
+    cpu: list
+
+
+def small_files(bench, corpus):
+    """Each small file converted by one wenmap process and one iconv process, in turn, the order
+    reversed on every other file; the totals of each."""
+    count = bench.args.small_files
+    print(f"Small files: {count} files cut from the manual pages ...", file=sys.stderr)
+    paths = cut_small_files(bench, corpus.files["B"], count)
+    megabytes = sum(os.path.getsize(p) for p in paths) / MB
+    results = []
+    for dst in ("E", "U"):
+        wall, cpu = [0.0, 0.0], [0.0, 0.0]
+        for number, path in enumerate(paths):
+            commands = [bench.wenmap("B", path, dst), bench.iconv("B", path, dst)]
+            for i in (0, 1) if number % 2 == 0 else (1, 0):
+                seconds, used, status = run_bare(*commands[i], bench.err)
+                if status != 0 and i == 0:
+                    sys.exit(f"failed: {' '.join(commands[i][0])}")
+                wall[i] += seconds
+                cpu[i] += used
+        results.append(SmallFiles(f"B→{dst}", count, megabytes, wall, cpu))
+    shutil.rmtree(os.path.dirname(paths[0]))
+    return results
+
+
+def strip_line_ends(src, dst):
+    with open(src, "rb") as f, open(dst, "wb") as out:
+        while chunk := f.read(1 << 20):
+            out.write(chunk.replace(b"\n", b""))
+
+
+def one_line_rows(bench):
+    """H→B, H→P and P→U of one line of about `--line-mb` MB of Big5 text without a line end,
+    each timed once against cat; for the peak memory above all."""
+    megabytes = bench.args.line_mb
+    print(f"One line of {megabytes:g} MB ...", file=sys.stderr)
+    lines = bench.make_corpus("line.lines.B", megabytes, 60, 100)
+    big5 = bench.path("line.B")
+    strip_line_ends(lines, big5)
+    os.remove(lines)
+    files = {"B": big5}
+    for letter in "HP":
+        files[letter] = bench.path(f"line.{letter}")
+        bench.convert("B", big5, letter, files[letter])
+    os.remove(big5)
+    rows = []
+    for pair in LONG_LINE_PAIRS:
+        row = Row(pair, files[pair[0]], "generated", [])
+        commands = [bench.wenmap(pair[0], row.src, pair[2]), bench.cat(row.src)]
+        runs, bench.args.runs = bench.args.runs, 1
+        row.timings = bench.time_row(commands)
+        bench.args.runs = runs
+        rows.append(row)
+        print(f"  {pair} of one line done", file=sys.stderr)
+    return rows
 
 
 # ---- The tables ----
@@ -336,39 +498,94 @@ def memory(kb):
     return f"{kb / 1024:.2f} MB"
 
 
+def cat_limit(row):
+    plain, with_p = CAT_LIMITS[row.kind]
+    return with_p if "P" in row.pair else plain
+
+
 def row_checks(row):
     """The targets of one row, each (what, met)."""
     if not row.targets:
         return []
-    wenmap, cat, comparison = row.timings
+    wenmap, cat, *peers = row.timings
     checks = [("wenmap's exit status 0", not wenmap.failure)]
     if row.pair in SPEED_TARGETS:
         goal = SPEED_TARGETS[row.pair]
-        fast = not comparison.failure and paired_ratio(comparison, wenmap) >= goal
-        checks.append((f"≥ {goal}× {row.comparison}", fast))
-    limit = CAT_LIMIT_P if "P" in row.pair else CAT_LIMIT
-    checks.append((f"≤ {limit}× cat", paired_ratio(wenmap, cat) <= limit))
+        checks.append((f"≥ {goal}× {row.peers[0].name}",
+                       not peers[0].failure and paired_ratio(peers[0], wenmap) >= goal))
+    if len(peers) > 1:
+        checks.append((f"faster than {row.peers[1].name}", paired_ratio(peers[1], wenmap) > 1))
+    checks.append((f"≤ {cat_limit(row):g}× cat", paired_ratio(wenmap, cat) <= cat_limit(row)))
     checks.append((f"peak < {memory(PEAK_LIMIT_KB)}", wenmap.peak_kb < PEAK_LIMIT_KB))
     return checks
 
 
+def target_cell(row):
+    missed = [what for what, met in row_checks(row) if not met]
+    return "—" if not row.targets else ("missed " + ", ".join(missed) if missed else "met")
+
+
 def print_table(corpus_title, rows):
     print(f"\n{corpus_title}:\n")
-    print("| pair | input | wenmap MB/s | comparison | its MB/s | wenmap ÷ it | cat MB/s | time ÷ cat "
-          "| wenmap peak | its peak | targets |")
-    print("|---|---|---|---|---|---|---|---|---|---|---|")
+    print("| pair | input | wenmap MB/s | cat MB/s | time ÷ cat | comparison | its MB/s | wenmap ÷ it "
+          "| uconv MB/s | wenmap ÷ uconv | wenmap peak | its peak | targets |")
+    print("|---|---|---|---|---|---|---|---|---|---|---|---|---|")
     for row in rows:
         size = os.path.getsize(row.src)
-        wenmap, cat, comparison = row.timings
-        comparison_cell = throughput(os.path.getsize(row.comparison_src), comparison)
-        if comparison.failure:
-            comparison_cell = "stopped early, see below"
-        missed = [what for what, met in row_checks(row) if not met]
-        target_cell = "—" if not row.targets else ("missed " + ", ".join(missed) if missed else "met")
+        wenmap, cat, *peers = row.timings
+        cells = []
+        for peer, timing in zip(row.peers, peers):
+            speed = throughput(os.path.getsize(peer.src), timing)
+            if timing.failure:
+                speed = "stopped early, see below"
+            cells.append((speed, f"{paired_ratio(timing, wenmap):.2f}×"))
+        iconv_speed, iconv_ratio = cells[0]
+        uconv_speed, uconv_ratio = cells[1] if len(cells) > 1 else ("—", "—")
         print(f"| {row.pair} | {os.path.basename(row.src)} {size / MB:.0f} MB | {throughput(size, wenmap)} "
-              f"| {row.comparison} | {comparison_cell} | {paired_ratio(comparison, wenmap):.2f}× "
+              f"| {rate(size, cat.median()):.0f} | {paired_ratio(wenmap, cat):.2f}× | {row.peers[0].name} "
+              f"| {iconv_speed} | {iconv_ratio} | {uconv_speed} | {uconv_ratio} | {memory(wenmap.peak_kb)} "
+              f"| {memory(peers[0].peak_kb)} | {target_cell(row)} |")
+
+
+def print_one_line_table(rows, megabytes):
+    print(f"\nOne line of {megabytes:g} MB of Big5 text without a line end, in H and P "
+          "(one run each after a warm-up):\n")
+    print("| pair | input | wenmap MB/s | cat MB/s | time ÷ cat | wenmap peak | peak < 4 MB |")
+    print("|---|---|---|---|---|---|---|")
+    for row in rows:
+        size = os.path.getsize(row.src)
+        wenmap, cat = row.timings
+        print(f"| {row.pair} | {os.path.basename(row.src)} {size / MB:.0f} MB | {rate(size, wenmap.median()):.0f} "
               f"| {rate(size, cat.median()):.0f} | {paired_ratio(wenmap, cat):.2f}× | {memory(wenmap.peak_kb)} "
-              f"| {memory(comparison.peak_kb)} | {target_cell} |")
+              f"| {'met' if wenmap.peak_kb < PEAK_LIMIT_KB and not wenmap.failure else 'missed'} |")
+
+
+def print_startup(figures, runs):
+    print(f"\nStart-up: task-clock in ms of a ten-byte file (mean of {runs} runs by perf stat in {STARTUP_ROUNDS} rounds alternating with iconv), wenmap / iconv's "
+          "nearest pair (B, I, T, L as BIG5; N, E as EUC-TW; H as IBM937; P as ISO-2022-CN; U as UTF-8); "
+          "rows are the input, columns the output:\n")
+    print("| in \\ out | " + " | ".join(ALL_LETTERS) + " |")
+    print("|---|" + "---|" * len(ALL_LETTERS))
+    for src in ALL_LETTERS:
+        cells = []
+        for dst in ALL_LETTERS:
+            ours, theirs, _ = figures[f"{src}→{dst}"]
+            cells.append(f"{ours:.2f} / {theirs:.2f}" + ("" if ours <= theirs else " ✗"))
+        print(f"| {src} | " + " | ".join(cells) + " |")
+    over = [pair for pair, (ours, theirs, _) in figures.items() if ours > theirs]
+    ratios = [ours / theirs for ours, theirs, _ in figures.values()]
+    print(f"\nwenmap ÷ iconv: median {statistics.median(ratios):.2f}×, range {min(ratios):.2f}–{max(ratios):.2f}×; "
+          f"{len(over)} of {len(figures)} pairs cost more than iconv's (✗).")
+
+
+def print_small_files(results):
+    print("\nSmall files, one process per file, wenmap and iconv in turn:\n")
+    print("| pair | files | MB | wenmap s | iconv s | wenmap ÷ iconv | wenmap CPU s | iconv CPU s | total ≤ iconv's |")
+    print("|---|---|---|---|---|---|---|---|---|")
+    for r in results:
+        print(f"| {r.pair} | {r.count} | {r.megabytes:.1f} | {r.wall[0]:.2f} | {r.wall[1]:.2f} "
+              f"| {r.wall[0] / r.wall[1]:.2f}× | {r.cpu[0]:.2f} | {r.cpu[1]:.2f} "
+              f"| {'met' if r.wall[0] <= r.wall[1] else 'missed'} |")
 
 
 def print_peaks(peaks, rows):
@@ -383,6 +600,63 @@ def print_peaks(peaks, rows):
           f"{'met' if flat else 'missed'}.")
 
 
+def print_summary(tables, figures, small, long_rows):
+    """One line per target of the issue: the figures of each corpus and whether it is met."""
+    print("\nTargets:\n")
+    print("| target | generated | manual pages | met? |")
+    print("|---|---|---|---|")
+    by_kind = {rows[0].kind: rows for _, rows in tables}
+    kinds = ("generated", "manpages")
+
+    def line(target, cells, met):
+        print(f"| {target} | {cells.get('generated', '—')} | {cells.get('manpages', '—')} "
+              f"| {'met' if met else 'missed'} |")
+
+    for pair, goal in SPEED_TARGETS.items():
+        cells, met = {}, True
+        for kind in kinds:
+            row = next((r for r in by_kind.get(kind, []) if r.pair == pair), None)
+            if row is None:
+                continue
+            wenmap, _, *peers = row.timings
+            ratio = paired_ratio(peers[0], wenmap)
+            cells[kind] = f"{ratio:.2f}×"
+            met &= ratio >= goal and not peers[0].failure
+            if len(peers) > 1:
+                uconv = paired_ratio(peers[1], wenmap)
+                cells[kind] += f", {uconv:.2f}× uconv"
+                met &= uconv > 1
+        extra = " and faster than uconv" if pair in UCONV_PAIRS else ""
+        line(f"{pair} ≥ {goal}× {row.peers[0].name}{extra}", cells, met)
+    cells, met = {}, True
+    for kind in kinds:
+        rows = [r for r in by_kind.get(kind, []) if r.targets]
+        if not rows:
+            continue
+        over = [r for r in rows if paired_ratio(r.timings[0], r.timings[1]) > cat_limit(r)]
+        worst = max(rows, key=lambda r: paired_ratio(r.timings[0], r.timings[1]))
+        cells[kind] = (f"{len(over)} of {len(rows)} over; most {paired_ratio(worst.timings[0], worst.timings[1]):.2f}× "
+                       f"({worst.pair})")
+        met &= not over
+    limits = CAT_LIMITS
+    line(f"every pair ≤ {limits['manpages'][0]:g}× cat on the pages, ≤ {limits['generated'][0]:g}× on generated "
+         f"text ({limits['generated'][1]:g}× with P)", cells, met)
+    if figures:
+        over = [pair for pair, (ours, theirs, _) in figures.items() if ours > theirs]
+        worst = max(figures, key=lambda pair: figures[pair][0] / figures[pair][1])
+        ours, theirs, near = figures[worst]
+        print(f"| start-up: every pair's task-clock ≤ iconv's nearest | {len(over)} of {len(figures)} pairs over; "
+              f"most {worst} {ours:.2f} ms against {near} {theirs:.2f} ms | | {'missed' if over else 'met'} |")
+    for r in small:
+        print(f"| {r.count} small files {r.pair}: total ≤ iconv's | | {r.wall[0] / r.wall[1]:.2f}× iconv's time "
+              f"| {'met' if r.wall[0] <= r.wall[1] else 'missed'} |")
+    peaks = {kind: max(r.timings[0].peak_kb for r in rows) for kind, rows in by_kind.items()}
+    if long_rows:
+        peaks["generated"] = max(peaks.get("generated", 0), *(r.timings[0].peak_kb for r in long_rows))
+    line("peak < 4 MB in every row (the long line included)", {k: memory(v) for k, v in peaks.items()},
+         all(v < PEAK_LIMIT_KB for v in peaks.values()))
+
+
 def machine():
     cpu = "unknown CPU"
     with open("/proc/cpuinfo") as f:
@@ -391,25 +665,29 @@ def machine():
                 cpu = line.split(":", 1)[1].strip()
                 break
     glibc = subprocess.run(["iconv", "--version"], capture_output=True, text=True).stdout.splitlines()
-    return f"{os.cpu_count()} CPUs ({cpu}); {glibc[0] if glibc else 'iconv of unknown version'}"
+    icu = subprocess.run(["uconv", "--version"], capture_output=True, text=True).stdout.strip()
+    return f"{os.cpu_count()} CPUs ({cpu}); {glibc[0] if glibc else 'iconv of unknown version'}; {icu}"
 
 
 def report(bench):
     args = bench.args
     sys.stdout.reconfigure(line_buffering=True)
-    letters = LETTERS + "U" if bench.has_utf8() else LETTERS
     tables = []
+    pages = None
     if args.corpus != "manpages":
-        generated = generated_corpus(bench, letters)
-        tables.append((generated.title, pair_rows(bench, generated, letters) + [long_line_row(bench)]))
+        generated = generated_corpus(bench)
+        tables.append((generated.title, pair_rows(bench, generated) + [long_line_row(bench)]))
     if args.corpus != "generated":
-        pages = manual_page_corpus(bench, letters)
-        tables.append((pages.title, pair_rows(bench, pages, letters)))
+        pages = manual_page_corpus(bench)
+        tables.append((pages.title, pair_rows(bench, pages)))
     print(f"Timing {sum(len(rows) for _, rows in tables)} rows, {args.runs} runs each (after one warm-up) ...",
           file=sys.stderr)
     for _, rows in tables:
         time_rows(bench, rows)
     peaks = peak_of_sizes(bench) if args.corpus != "manpages" else []
+    figures = startup(bench) if args.startup_runs > 0 else {}
+    small = small_files(bench, pages) if pages is not None and args.small_files > 0 else []
+    long_rows = one_line_rows(bench) if args.line_mb > 0 else []
 
     print(f"Run of {datetime.datetime.now(datetime.timezone.utc):%Y-%m-%d %H:%M} UTC; {machine()}.")
     for title, rows in tables:
@@ -417,19 +695,29 @@ def report(bench):
     print(f"\nMedian of {args.runs} runs, range in brackets; MB = 10^6 bytes of input. The ratios are medians "
           "of the ratios within one round. Pairs without an iconv of their own are compared with iconv's B→E "
           "of the same text.")
-    if "U" not in letters:
-        print("\nB→U and U→B: skipped, this wenmap has no code set U.")
-    target_rows = [row for _, rows in tables for row in rows if row.targets]
-    met = [row for row in target_rows if all(ok for _, ok in row_checks(row))]
-    print(f"\nTargets: {len(met)} of {len(target_rows)} rows meet all of theirs "
-          "(the last column names what is missed).")
     if peaks:
         print_peaks(peaks, tables[0][1])
-    for _, rows in tables:
+    if long_rows:
+        print_one_line_table(long_rows, args.line_mb)
+    if figures:
+        print_startup(figures, args.startup_runs)
+    if small:
+        print_small_files(small)
+    print_summary(tables, figures, small, long_rows)
+    for _, rows in tables + [("", long_rows)]:
         for row in rows:
             for timing in row.timings:
                 if timing.failure:
                     print(f"Warning ({row.pair} of {os.path.basename(row.src)}): {timing.failure}")
+
+
+def check_code_sets(wenmap):
+    """Stops unless the benchmark knows every code set that `wenmap --list` lists."""
+    listing = subprocess.run([wenmap, "--list"], capture_output=True, text=True, check=True).stdout
+    listed = "".join(line.split()[0] for line in listing.splitlines() if line.strip())
+    if listed != ALL_LETTERS or set(NEAREST_ICONV) != set(listed) or LETTERS != listed[1:]:
+        sys.exit(f"bench.py: wenmap --list gives the code sets {listed}, the benchmark knows {ALL_LETTERS}: "
+                 "give a new set its place in ALL_LETTERS, LETTERS and NEAREST_ICONV")
 
 
 def main():
@@ -442,9 +730,16 @@ def main():
                         help="which corpora to time (default both)")
     parser.add_argument("--large-mb", type=float, default=1000,
                         help="size of the large file of the peak-memory check (default 1000, 0 leaves it out)")
+    parser.add_argument("--line-mb", type=float, default=1000,
+                        help="MB of Big5 text in the one line of H and P input (default 1000, 0 leaves it out)")
+    parser.add_argument("--startup-runs", type=int, default=50,
+                        help="perf stat runs of the ten-byte file per pair (default 50, 0 leaves it out)")
+    parser.add_argument("--small-files", type=int, default=10000,
+                        help="small files cut from the manual pages (default 10000, 0 leaves them out)")
     parser.add_argument("--dir", help="where to make the files (default /dev/shm, else the temp dir)")
     parser.add_argument("--keep", action="store_true", help="keep the generated files")
     args = parser.parse_args()
+    check_code_sets(args.wenmap)
 
     base = args.dir or ("/dev/shm" if os.access("/dev/shm", os.W_OK) else None)
     work = tempfile.mkdtemp(prefix="wenmap-bench-", dir=base)

@@ -14,7 +14,7 @@ require_packages cmake g++ make valgrind
 dir=build/profile
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON \
   -DWENMAP_TESTS=OFF -DWENMAP_BENCH=ON >/dev/null
-cmake --build "$dir" -j 8 --target wenmap make_corpus >/dev/null
+cmake --build "$dir" -j 4 --target wenmap make_corpus >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -108,7 +109,10 @@ int ConvertBlocks(Converter& converter, std::FILE* inputFile, std::FILE* outputF
     if (read < 0) return kReadStatus;
     const bool last = read == 0;
     const auto size = static_cast<std::size_t>(read);
-    if (converter.max_output(size) > output.size()) output = PageBuffer(converter.max_output(size));
+    // Input that the converter holds (a long line it needs whole) raises the room it may need; the
+    // buffer at least doubles, so that such a line costs a few allocations, not one per block.
+    const std::size_t room = converter.max_output(size);
+    if (room > output.size()) output = PageBuffer(std::max(room, 2 * output.size()));
     const Result result = converter.convert({input.data(), size}, {output.data(), output.size()}, last);
     if (countLines) {
       const std::string_view text(reinterpret_cast<const char*>(input.data()), size);

@@ -2,19 +2,22 @@
 // the output needs in front of them.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <new>
+#include <type_traits>
 
 #include "engine/conversion.h"
 #include "engine/registry.h"
 
 namespace wenmap {
 
-// What the output got for an input code.
-enum class Outcome : std::uint8_t { Kept, Invalid, Unmapped };
+// What the output got for an input code; in a table worked out as it is used also what the entry
+// is: Pending, not worked out yet (the value of a zeroed entry), or General, a code that the
+// general path converts. The conversion loops test it once per code.
+enum class Outcome : std::uint8_t { Pending, Kept, Invalid, Unmapped, General };
 
 // What the output needs in front of a code: nothing, or its shift state to be SI or SO.
 enum class NeedsShift : std::uint8_t { None, SI, SO };
@@ -27,28 +30,50 @@ struct CompiledCode {
   Outcome outcome = Outcome::Kept;
 };
 
+// A table with every byte zero. The system maps its pages as they are first touched, so a table
+// whose entries are worked out as the conversion first needs them costs nothing for the others.
+template <typename T>
+TablePtr<T> MakeZeroedTable() {
+  static_assert(std::is_trivially_copyable_v<T> && std::is_aggregate_v<T>);
+  void* bytes = std::calloc(1, sizeof(T));
+  if (bytes == nullptr) throw std::bad_alloc();
+  return TablePtr<T>(static_cast<T*>(bytes));
+}
+
 // For a pair whose reader keeps shift state: the output of every one- or two-byte code
 // (indexed by its bytes, first lowest), or where the code-to-order routine reads the shift state
 // too, of every order the code sets use (indexed by order - kFirstSymbol, from the first symbol to
-// the last telegraph number).
+// the last telegraph number). An entry is worked out the first time the conversion needs it; until
+// then it is zero (Pending), and its inLength 0 sends the run loops to the code-by-code path, which
+// works it out.
 struct OutputTable {
   static constexpr Order kLastOrder = kLastSecondNumber;
+  static constexpr std::size_t kOrders = static_cast<std::size_t>(kLastOrder - kFirstSymbol + 1);
   bool byCode;
-  std::vector<CompiledCode> codes;
-  bool shifts;  // some code needs the output in SI or in SO
+  std::size_t size;  // entries in use
+  std::array<CompiledCode, 1 << 16> codes;
+  bool shifts;  // some code may need the output in SI or in SO
   // For the escape-sequence reader, the output of its steady codes (see SteadyCodeAt) by kind:
   // of a single byte indexed by the byte, of a pair by (first byte & 0x7F) | (second & 0x7F) << 7.
-  std::array<std::vector<CompiledCode>, 3> steady;
+  std::array<std::array<CompiledCode, 1 << 14>, 3> steady;
   // Every byte 0x01 ... 0x7F but SO, SI and ESC that the reader takes as a code of its own in SI
   // converts to itself, so that runs of them are copied while the output stands in SI.
-  bool asciiCopies = false;
+  bool asciiCopies;
+  // Work out codes[index] or steady[kind][index].
+  void (*workOut)(OutputTable& table, std::uint32_t index);
+  void (*workOutSteady)(OutputTable& table, SteadyKind kind, std::uint32_t index);
 };
 
-// Whether some code of `codes` needs the output in SI or in SO.
-template <typename Codes>
-bool NeedsShifts(const Codes& codes) {
-  return std::any_of(codes.begin(), codes.end(), [](const CompiledCode& code) { return code.shift != NeedsShift::None; });
+// An entry worked out for a table: General, with no output, where the table cannot hold the code's.
+constexpr CompiledCode Settled(const CompiledCode& entry) {
+  if (entry.inLength != 0) return entry;
+  CompiledCode general;
+  general.outcome = Outcome::General;
+  return general;
 }
+
+// Whether the output got a substitute.
+constexpr bool Substituted(Outcome outcome) { return outcome == Outcome::Invalid || outcome == Outcome::Unmapped; }
 
 // Whether the compiled code writes `byte` unchanged from an output that stands in SI.
 constexpr bool CopiesItself(const CompiledCode& code, int byte) {

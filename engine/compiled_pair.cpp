@@ -36,18 +36,29 @@ struct Position {
   return {cursor.next, at.out, st.out == OutputShift::SO, false};
 }
 
-// Counts the substituted code of `inLength` bytes (one to four) that ends at `next`.
-[[gnu::noinline]] void Note(RunState& st, Outcome outcome, const std::uint8_t* next, int inLength) {
+// Counts the substituted code of `inLength` bytes (one to four) that ends at `next` as RunState does.
+[[gnu::noinline]] void NoteOutOfLine(RunState& st, SubstitutionCount& kind, const std::uint8_t* next, int inLength) {
   CodeWord input;
   std::memcpy(input.Byte.data(), next - inLength, static_cast<std::size_t>(inLength));
-  st.Note(outcome == Outcome::Invalid ? st.invalid : st.unmapped, next, input);
+  st.Note(kind, next, input);
+}
+
+// Counts the substituted code that ends at `next`: in the loop where only the count changes, out
+// of it for the first of its kind and for a run that records every one.
+[[gnu::always_inline]] inline void Note(RunState& st, Outcome outcome, const std::uint8_t* next, int inLength) {
+  SubstitutionCount& kind = outcome == Outcome::Invalid ? st.invalid : st.unmapped;
+  if (kind.count != 0 && !st.recording) {
+    ++kind.count;
+  } else {
+    NoteOutOfLine(st, kind, next, inLength);
+  }
 }
 
 // The conversion loop, instantiated for pairs whose ASCII copies itself or not, and whose output
 // needs shifts or not. The cursor, the output and the shift state stay in locals, which the
 // stores to the output cannot alias.
 template <bool SkipAscii, bool Shifts>
-Conversion::Result Run(const CompiledPair& pair, RunState& st, const std::uint8_t* begin, const std::uint8_t* end,
+Conversion::Result Run(CompiledPair& pair, RunState& st, const std::uint8_t* begin, const std::uint8_t* end,
                        std::uint8_t* out, bool last) {
   const std::uint8_t* p = begin;
   bool shiftedOut = st.out == OutputShift::SO;
@@ -56,40 +67,52 @@ Conversion::Result Run(const CompiledPair& pair, RunState& st, const std::uint8_
   const bool* const general = pair.general.data();
   const int leadFrom = pair.leadFrom;
   const bool* const takesSecond = pair.takesSecond.data();
+  // Converts the code at p, which the table leaves to the general path, unless it is a four-byte
+  // code of the wide table; false when it may continue in bytes not yet given.
+  const auto convertGeneral = [&](bool atLast) __attribute__((always_inline)) {
+    if (end - p >= kLongestPlainCode && (p[0] | p[1] << 8) == pair.wideLead && p[2] >= 0x80 && p[3] >= 0x80) {
+      const std::uint32_t wideIndex = (p[2] & 0x7FU) | (p[3] & 0x7FU) << 7;
+      const CompiledCode& wide = pair.wide[wideIndex];
+      if (wide.outcome == Outcome::Pending) pair.workOut(pair, wideIndex, true);
+      if (wide.outcome != Outcome::General) {
+        PutCompiled(wide, out, shiftedOut, Shifts);
+        p += kLongestPlainCode;
+        if (wide.outcome != Outcome::Kept) [[unlikely]] Note(st, wide.outcome, p, kLongestPlainCode);
+        return true;
+      }
+    }
+    const Position at = ConvertGeneral(pair, st, {p, out, shiftedOut, false}, end, atLast);
+    p = at.p;
+    out = at.out;
+    shiftedOut = at.shiftedOut;
+    return !at.stopped;
+  };
   // Converts the code at p, whose second byte is `second` (0 at the end of the input); false when
   // it may continue in bytes not yet given.
-  const auto step = [&](unsigned second, bool atLast) {
+  const auto step = [&](unsigned second, bool atLast) __attribute__((always_inline)) {
     if (SkipAscii && (!Shifts || !shiftedOut) && *p < 0x80) {
       p = CopyAscii<false>(p, end, out);
       return true;
     }
-    if (general[p[0]]) [[unlikely]] {
-      if (end - p >= kLongestPlainCode && (p[0] | p[1] << 8) == pair.wideLead && p[2] >= 0x80 && p[3] >= 0x80) {
-        const CompiledCode& code = pair.wide[(p[2] & 0x7F) | (p[3] & 0x7F) << 7];
-        if (code.inLength != 0) {
-          PutCompiled(code, out, shiftedOut, Shifts);
-          p += kLongestPlainCode;
-          if (code.outcome != Outcome::Kept) [[unlikely]] Note(st, code.outcome, p, kLongestPlainCode);
-          return true;
-        }
-      }
-      const Position at = ConvertGeneral(pair, st, {p, out, shiftedOut, false}, end, atLast);
-      p = at.p;
-      out = at.out;
-      shiftedOut = at.shiftedOut;
-      return !at.stopped;
+    if (general[p[0]]) [[unlikely]] return convertGeneral(atLast);
+    const std::uint32_t index = p[0] | second << 8;
+    const CompiledCode& code = codes[index];
+    if (code.outcome == Outcome::Pending) [[unlikely]] {
+      pair.workOut(pair, index, false);
+      return true;
     }
-    const int inLength = 1 + (p[0] >= leadFrom && takesSecond[second]);
-    const CompiledCode& code = codes[p[0] | second << 8];
+    if (code.outcome == Outcome::General) [[unlikely]] return convertGeneral(atLast);
     PutCompiled(code, out, shiftedOut, Shifts);
-    p += inLength;
-    if (code.outcome != Outcome::Kept) [[unlikely]] Note(st, code.outcome, p, inLength);
+    p += code.inLength;
+    if (code.outcome != Outcome::Kept) [[unlikely]] Note(st, code.outcome, p, code.inLength);
     return true;
   };
-  // Converts the two codes at p when neither needs the general path, else the first; their bytes
-  // are read at once, and where the second starts follows from the first's bytes, so that the
-  // loop waits on one load for two codes.
-  const auto stepTwo = [&]() {
+  // Converts the two codes at p when the table holds both, else the first; their bytes are read
+  // at once, and where the second starts follows from the first's bytes, so that the loop waits
+  // on one load for two codes. An entry the table does not hold yet (Pending) or at all (General)
+  // writes nothing, so that the test of the outcome that a substitution needs anyway finds it,
+  // and the step is taken back.
+  const auto stepTwo = [&]() __attribute__((always_inline)) {
     std::uint32_t word;
     std::memcpy(&word, p, 4);
     if (SkipAscii && (!Shifts || !shiftedOut) && (word & 0x80808080U) == 0) {
@@ -106,13 +129,26 @@ Conversion::Result Run(const CompiledPair& pair, RunState& st, const std::uint8_
     const CompiledCode& first = codes[b0 | b1 << 8];
     PutCompiled(first, out, shiftedOut, Shifts);
     p += 1 + firstTwo;
-    if (first.outcome != Outcome::Kept) [[unlikely]] Note(st, first.outcome, p, 1 + firstTwo);
+    if (first.outcome != Outcome::Kept) [[unlikely]] {
+      if (!Substituted(first.outcome)) {
+        p -= 1 + firstTwo;
+        step(b1, true);
+        return;
+      }
+      Note(st, first.outcome, p, 1 + firstTwo);
+    }
     if (general[c0]) [[unlikely]] return;
     const bool secondTwo = static_cast<int>(c0) >= leadFrom && takesSecond[c1];
     const CompiledCode& second = codes[c0 | c1 << 8];
     PutCompiled(second, out, shiftedOut, Shifts);
     p += 1 + secondTwo;
-    if (second.outcome != Outcome::Kept) [[unlikely]] Note(st, second.outcome, p, 1 + secondTwo);
+    if (second.outcome != Outcome::Kept) [[unlikely]] {
+      if (!Substituted(second.outcome)) {
+        p -= 1 + secondTwo;
+        return;
+      }
+      Note(st, second.outcome, p, 1 + secondTwo);
+    }
   };
   // While four bytes remain, every code and the lookahead of the general path fit in the span;
   // while eight remain, so do two codes.
@@ -163,20 +199,24 @@ Conversion::Result Run(const CompiledPair& pair, RunState& st, const std::uint8_
 // The loop for Unicode input: sequences of up to three bytes by the table of their scalar values,
 // the rest by the general path.
 template <bool SkipAscii, bool Shifts>
-Conversion::Result RunByScalar(const CompiledPair& pair, RunState& st, const std::uint8_t* begin,
+Conversion::Result RunByScalar(CompiledPair& pair, RunState& st, const std::uint8_t* begin,
                                const std::uint8_t* end, std::uint8_t* out, bool last) {
   const std::uint8_t* p = begin;
   bool shiftedOut = st.out == OutputShift::SO;
   const CompiledCode* const codes = pair.codes.data();
-  const bool complete = pair.complete;
   while (p < end) {
     if (SkipAscii && (!Shifts || !shiftedOut) && *p < 0x80) {
       p = CopyAscii<false>(p, end, out);
       continue;
     }
     int inLength;
-    const CompiledCode& code = codes[ShortSequence(p, end, inLength)];
-    if (inLength == 0 || (!complete && code.inLength == 0)) [[unlikely]] {
+    const std::uint32_t scalar = ShortSequence(p, end, inLength);
+    const CompiledCode& code = codes[scalar];
+    if (inLength == 0 || code.inLength == 0) [[unlikely]] {
+      if (inLength != 0 && code.outcome == Outcome::Pending) {
+        pair.workOut(pair, scalar, false);
+        continue;
+      }
       const Position at = ConvertGeneral(pair, st, {p, out, shiftedOut, false}, end, last);
       p = at.p;
       out = at.out;
@@ -194,9 +234,9 @@ Conversion::Result RunByScalar(const CompiledPair& pair, RunState& st, const std
 
 }  // namespace
 
-Conversion::Result ConvertCompiled(const CompiledPair& pair, RunState& st, const std::uint8_t* begin,
+Conversion::Result ConvertCompiled(CompiledPair& pair, RunState& st, const std::uint8_t* begin,
                                    const std::uint8_t* end, std::uint8_t* out, bool last) {
-  using RunRoutine = Conversion::Result (*)(const CompiledPair&, RunState&, const std::uint8_t*, const std::uint8_t*,
+  using RunRoutine = Conversion::Result (*)(CompiledPair&, RunState&, const std::uint8_t*, const std::uint8_t*,
                                             std::uint8_t*, bool);
   static constexpr RunRoutine kRuns[2][2][2] = {
       {{Run<false, false>, Run<false, true>}, {Run<true, false>, Run<true, true>}},

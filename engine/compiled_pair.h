@@ -1,9 +1,8 @@
 // The compiled paths of a pair: the output of every one- and two-byte input code, or for a reader
-// with shift state of every order, worked out once, and a loop that converts a span by the code
-// table, skipping runs of ASCII a register at a time.
+// with shift state of every order, worked out as the conversion first meets it, and a loop that
+// converts a span by the code table, skipping runs of ASCII a register at a time.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -18,22 +17,24 @@ namespace wenmap {
 struct CompiledPair {
   // Indexed by the first input byte | the second << 8; a second byte 0 is the end of the text.
   // For Unicode input (byScalar) indexed by the scalar value of a sequence of up to three bytes.
+  // Zero (Pending) until the loop first meets the code and works its entry out.
   std::array<CompiledCode, 1 << 16> codes;
-  bool byScalar = false;
-  bool complete = false;  // byScalar: every scalar value but the surrogates has its entry
-  // First bytes of the codes the general path reads, which can take more than two bytes.
+  bool byScalar;
+  // First bytes of the codes the general path reads, which take more than two bytes.
   std::array<bool, 256> general;
   // A code of the table takes two bytes when its first byte is at least leadFrom and the byte after
   // it one that takesSecond marks, so that the loop finds the next code without waiting for the
-  // table.
+  // table. An entry whose code the reader frames otherwise is left to the general path.
   int leadFrom;
   std::array<bool, 256> takesSecond;
   // The pair's general path for one code, for the codes the table leaves to it.
   bool (*convertNext)(RunState& st, InputCursor& cursor, std::uint8_t*& out);
+  // Works out codes[index], or with `wide` wide[index].
+  void (*workOut)(CompiledPair& pair, std::uint32_t index, bool wide);
   // Every byte 0x01 ... 0x7F converts to itself, so runs of them are copied while the output
   // stands in SI.
   bool asciiCopies;
-  // Some code needs the output in SI or in SO.
+  // Some code may need the output in SI or in SO.
   bool shifts;
   // Four-byte codes that start with the two bytes of wideLead (first byte lowest) and go on with two
   // bytes from 0x80 up, as the input set writes its less frequently used characters: indexed by
@@ -48,206 +49,196 @@ inline constexpr int kLongestPlainCode = 4;
 namespace compiled_detail {
 
 // The entry of the input code whose bytes stand at `text` (`textLength` of them before the end of
-// the text); inLength 0 when the reader takes more than two bytes or the output does not compile.
+// the text); inLength 0 when the reader takes other than `expected` bytes or the output does not
+// compile, or needs a shift where the pair's output has none.
 template <int In, int Out>
-CompiledCode Compile(const std::uint8_t* text, int textLength, int longest = 2) {
+CompiledCode Compile(const std::uint8_t* text, int textLength, int expected) {
   RunState st;
   InputCursor cursor{text, text + textLength};
   const CodeWord code = Pair<In, Out>::in.read(cursor, st.in);
-  const auto taken = static_cast<std::uint8_t>(cursor.next - text);
-  if (taken > longest) return CompiledCode{};
+  if (cursor.next - text != expected) return CompiledCode{};
   CompiledCode entry = CompileOutput<Out>(
       [&](RunState& state, Outcome& outcome) { return Pair<In, Out>::ConvertCode(code, state, outcome); });
-  if (entry.inLength != 0) entry.inLength = taken;
+  if (entry.shift != NeedsShift::None && !kCodeSets[Out].closesWithSI) return CompiledCode{};
+  if (entry.inLength != 0) entry.inLength = static_cast<std::uint8_t>(expected);
   return entry;
 }
 
-// Finds the bounds of two-byte codes and checks them against every code of the table.
-inline bool FindTwoByteBounds(CompiledPair& pair) {
-  const auto length = [&](int first, int second) { return pair.codes[first | second << 8].inLength; };
+// How many bytes the reader takes of `first`, `second` and two more bytes; a second byte 0 ends
+// the text after the first.
+template <int In>
+int ReadLength(int first, int second) {
+  const std::uint8_t text[kLongestPlainCode] = {static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(second),
+                                                0xA1, 0xA1};
+  InputShift shift;
+  InputCursor cursor{text, text + (second == 0 ? 1 : kLongestPlainCode)};
+  kCodeSets[In].read(cursor, shift);
+  return static_cast<int>(cursor.next - text);
+}
+
+// The entry of the code at codes[index], taken as two bytes where the bounds say so.
+template <int In, int Out>
+CompiledCode CompileByBytes(const CompiledPair& pair, std::uint32_t index) {
+  const int first = static_cast<int>(index & 0xFF), second = static_cast<int>(index >> 8);
+  if (first == 0) return {0, 1, 1, NeedsShift::None, Outcome::Kept};  // a zero byte is copied, between texts
+  const std::uint8_t text[kLongestPlainCode] = {static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(second),
+                                                0xA1, 0xA1};
+  const int expected = 1 + (first >= pair.leadFrom && pair.takesSecond[second]);
+  return Compile<In, Out>(text, second == 0 ? 1 : kLongestPlainCode, expected);
+}
+
+// The entry of the four-byte code at wide[index].
+template <int In, int Out>
+CompiledCode CompileWide(const CompiledPair& pair, std::uint32_t index) {
+  const std::uint8_t text[kLongestPlainCode] = {static_cast<std::uint8_t>(pair.wideLead & 0xFF),
+                                                static_cast<std::uint8_t>(pair.wideLead >> 8),
+                                                static_cast<std::uint8_t>(0x80 | (index & 0x7F)),
+                                                static_cast<std::uint8_t>(0x80 | index >> 7)};
+  return Compile<In, Out>(text, kLongestPlainCode, kLongestPlainCode);
+}
+
+// The entry of the scalar value `index`, from its UTF-8 sequence.
+template <int In, int Out>
+CompiledCode CompileScalar(std::uint32_t index) {
+  const auto scalar = static_cast<Order>(index);
+  if (scalar == 0) return {0, 1, 1, NeedsShift::None, Outcome::Kept};  // a zero byte is copied, between texts
+  if (IsSurrogate(scalar)) return CompiledCode{};
+  const CodeWord code = scalar < 0x80 ? Bytes(static_cast<std::uint8_t>(scalar)) : utf8::FromOrder(scalar);
+  const int length = utf8::SequenceLength(code.Byte[0]);
+  return Compile<In, Out>(code.Byte.data(), length, length);
+}
+
+template <int In, int Out>
+void WorkOut(CompiledPair& pair, std::uint32_t index, bool wide) {
+  if (wide) {
+    pair.wide[index] = Settled(CompileWide<In, Out>(pair, index));
+  } else {
+    pair.codes[index] = Settled(pair.byScalar ? CompileScalar<In, Out>(index) : CompileByBytes<In, Out>(pair, index));
+  }
+}
+
+// Which codes take two bytes, and the first bytes of longer ones, from what the reader takes.
+template <int In>
+void FindCodeLengths(CompiledPair& pair) {
+  for (int first = 0; first < 256; ++first) pair.general[first] = ReadLength<In>(first, 0xA1) > 2;
   pair.leadFrom = 256;
-  for (int first = 0; first < 256; ++first) {
-    pair.general[first] = length(first, 0xA1) == 0;
-    if (length(first, 0xA1) == 2 && first < pair.leadFrom) pair.leadFrom = first;
+  for (int first = 1; first < 256 && pair.leadFrom == 256; ++first) {
+    if (ReadLength<In>(first, 0xA1) == 2) pair.leadFrom = first;
   }
   for (int second = 0; second < 256; ++second) {
-    pair.takesSecond[second] = pair.leadFrom < 256 && length(pair.leadFrom, second) == 2;
+    pair.takesSecond[second] = pair.leadFrom < 256 && ReadLength<In>(pair.leadFrom, second) == 2;
   }
-  // The loop leaves every code of a general first byte to the general path.
-  for (int first = 0; first < 256; ++first) {
-    for (int second = 0; !pair.general[first] && second < 256; ++second) {
-      const int expected = first >= pair.leadFrom && pair.takesSecond[second] ? 2 : 1;
-      if (length(first, second) != expected) return false;
+}
+
+// Whether every byte 0x01 ... 0x7F is a code of its own, whatever follows, that converts to itself.
+template <int In>
+bool AsciiCopiesItself(CompiledPair& pair) {
+  for (std::uint32_t byte = 1; byte < 0x80; ++byte) {
+    if (!pair.byScalar) {
+      for (int second = 0; second < 256; ++second) {
+        if (ReadLength<In>(static_cast<int>(byte), second) != 1) return false;
+      }
     }
+    pair.workOut(pair, byte, false);
+    if (!CopiesItself(pair.codes[byte], static_cast<int>(byte))) return false;
   }
   return true;
 }
 
-// The four-byte codes of the table's wide lead, when the input set writes its first less
-// frequently used character in four bytes.
-template <int In, int Out>
-void CompileWideCodes(CompiledPair& pair) {
-  OutputShift unused = OutputShift::SI;
-  const CodeWord lead = Pair<In, Out>::in.fromOrder(kFirstLessFrequent, unused);
-  pair.wideLead = 0;
-  if (lead.Byte[2] == 0 || lead.Byte[3] == 0) return;
-  pair.wideLead = static_cast<std::uint16_t>(lead.Byte[0] | lead.Byte[1] << 8);
-  for (int index = 0; index < static_cast<int>(pair.wide.size()); ++index) {
-    const std::uint8_t text[kLongestPlainCode] = {lead.Byte[0], lead.Byte[1], static_cast<std::uint8_t>(0x80 | (index & 0x7F)),
-                                                  static_cast<std::uint8_t>(0x80 | index >> 7)};
-    RunState st;
-    InputCursor cursor{text, text + kLongestPlainCode};
-    const CodeWord code = Pair<In, Out>::in.read(cursor, st.in);
-    CompiledCode& entry = pair.wide[index];
-    entry = CompileOutput<Out>(
-        [&](RunState& state, Outcome& outcome) { return Pair<In, Out>::ConvertCode(code, state, outcome); });
-    if (entry.inLength != 0) entry.inLength = static_cast<std::uint8_t>(cursor.next - text);
-    if (entry.inLength != kLongestPlainCode) entry.inLength = 0;
-  }
-}
-
-// Unicode input: the entry of every scalar value below 0x10000, from its UTF-8 sequence; longer
-// sequences and ill-formed ones go to the general path.
-template <int In, int Out>
-std::unique_ptr<CompiledPair> BuildScalarTable() {
-  auto pair = std::make_unique<CompiledPair>();
-  pair->byScalar = true;
-  pair->convertNext = static_cast<bool (*)(RunState&, InputCursor&, std::uint8_t*&)>(Pair<In, Out>::ConvertNext);
-  pair->codes[0] = {0, 1, 1, NeedsShift::None, Outcome::Kept};  // a zero byte is copied, between texts
-  for (Order scalar = 1; scalar < 0x10000; ++scalar) {
-    if (IsSurrogate(scalar)) continue;
-    const CodeWord code = scalar < 0x80 ? Bytes(static_cast<std::uint8_t>(scalar)) : utf8::FromOrder(scalar);
-    const int length = utf8::SequenceLength(code.Byte[0]);
-    pair->codes[scalar] = Compile<In, Out>(code.Byte.data(), length, length);
-  }
-  pair->shifts = NeedsShifts(pair->codes);
-  pair->complete = true;
-  for (Order scalar = 0; scalar < 0x10000; ++scalar) {
-    pair->complete &= IsSurrogate(scalar) || pair->codes[scalar].inLength != 0;
-  }
-  pair->asciiCopies = true;
-  for (int byte = 1; byte < 0x80; ++byte) {
-    pair->asciiCopies &= CopiesItself(pair->codes[byte], byte);
-  }
-  return pair;
-}
-
 }  // namespace compiled_detail
 
-// The table of a pair whose input reader keeps no shift state; null for the other pairs, and for
-// a pair whose code lengths do not follow from two bounds.
+// The table of a pair whose input reader keeps no shift state, with no entry worked out yet but
+// those of ASCII; null for the other pairs.
 template <int In, int Out>
-std::unique_ptr<CompiledPair> BuildCompiledPair() {
+TablePtr<CompiledPair> MakeCompiledPair() {
   if constexpr (kCodeSets[In].statefulReader) {
     return nullptr;
-  } else if constexpr (kCodeSets[In].family == Family::Unicode) {
-    return compiled_detail::BuildScalarTable<In, Out>();
   } else {
-    auto pair = std::make_unique<CompiledPair>();
+    auto pair = MakeZeroedTable<CompiledPair>();
+    pair->byScalar = kCodeSets[In].family == Family::Unicode;
     pair->convertNext = static_cast<bool (*)(RunState&, InputCursor&, std::uint8_t*&)>(Pair<In, Out>::ConvertNext);
-    for (int first = 0; first < 256; ++first) {
-      for (int second = 0; second < 256; ++second) {
-        CompiledCode& entry = pair->codes[first | second << 8];
-        if (first == 0) {
-          entry = {0, 1, 1, NeedsShift::None, Outcome::Kept};  // a zero byte is copied, between texts
-          continue;
-        }
-        // Two more bytes after the pair show whether the reader takes more than two; a second
-        // byte 0 ends the text after the first.
-        const std::uint8_t text[kLongestPlainCode] = {static_cast<std::uint8_t>(first),
-                                                      static_cast<std::uint8_t>(second), 0xA1, 0xA1};
-        entry = compiled_detail::Compile<In, Out>(text, second == 0 ? 1 : kLongestPlainCode);
-      }
+    pair->workOut = compiled_detail::WorkOut<In, Out>;
+    pair->shifts = kCodeSets[Out].closesWithSI;
+    if (!pair->byScalar) {
+      compiled_detail::FindCodeLengths<In>(*pair);
+      OutputShift unused = OutputShift::SI;
+      const CodeWord lead = Pair<In, Out>::in.fromOrder(kFirstLessFrequent, unused);
+      if (lead.Byte[2] != 0 && lead.Byte[3] != 0) pair->wideLead = static_cast<std::uint16_t>(lead.Byte[0] | lead.Byte[1] << 8);
     }
-    if (!compiled_detail::FindTwoByteBounds(*pair)) return nullptr;
-    pair->shifts = NeedsShifts(pair->codes);
-    compiled_detail::CompileWideCodes<In, Out>(*pair);
-    pair->asciiCopies = true;
-    for (int byte = 1; byte < 0x80; ++byte) {
-      for (int second = 0; second < 256; ++second) {
-        pair->asciiCopies &= CopiesItself(pair->codes[byte | second << 8], byte);
-      }
-    }
+    pair->asciiCopies = compiled_detail::AsciiCopiesItself<In>(*pair);
     return pair;
   }
 }
 
-// The pair's table, worked out the first time a conversion of the pair asks for it and constant
-// from then on, so that every conversion of the pair shares it.
+namespace compiled_detail {
+
 template <int In, int Out>
-const CompiledPair* CompilePair() {
-  static const std::unique_ptr<const CompiledPair> pair = BuildCompiledPair<In, Out>();
-  return pair.get();
+void WorkOutOutput(OutputTable& table, std::uint32_t index) {
+  using P = Pair<In, Out>;
+  CompiledCode entry;
+  if (table.byCode) {
+    const CodeWord code = Bytes(static_cast<std::uint8_t>(index), static_cast<std::uint8_t>(index >> 8));
+    entry = CompileOutput<Out>([&](RunState& st, Outcome& outcome) { return P::ConvertCode(code, st, outcome); });
+  } else {
+    const Order order = kFirstSymbol + static_cast<Order>(index);
+    entry = CompileOutput<Out>([&](RunState& st, Outcome& outcome) { return P::ConvertOrder(order, st, outcome); });
+  }
+  if (entry.shift != NeedsShift::None && !table.shifts) entry = CompiledCode{};
+  table.codes[index] = Settled(entry);
 }
 
-// The steady codes' outputs, taken from the table by order.
+// A steady code's output, taken from the table by its order.
 template <int In, int Out>
-void CompileSteadyCodes(OutputTable& table) {
-  const auto compile = [&](SteadyKind kind, CodeWord code) {
+void WorkOutSteady(OutputTable& table, SteadyKind kind, std::uint32_t index) {
+  const auto first = static_cast<std::uint8_t>(index & 0x7F), second = static_cast<std::uint8_t>(index >> 7);
+  const bool single = kind == kSteadySingle;
+  const bool graphic = first >= 0x21 && first <= 0x7E && second >= 0x21 && second <= 0x7E;
+  CompiledCode entry;
+  if (single || graphic) {
     InputShift shift = SteadyShift(kind);
-    const auto index = static_cast<std::size_t>(Pair<In, Out>::in.toOrder(code, shift) - kFirstSymbol);
-    return index < table.codes.size() ? table.codes[index] : CompiledCode{};
-  };
-  table.steady[kSteadySingle].resize(256);
-  for (int byte = 0; byte < 256; ++byte) {
-    table.steady[kSteadySingle][byte] = compile(kSteadySingle, Bytes(static_cast<std::uint8_t>(byte)));
-  }
-  for (const SteadyKind kind : {kSteadyG1, kSteadyG2}) {
-    table.steady[kind].resize(1 << 14);
-    for (int first = 0x21; first <= 0x7E; ++first) {
-      for (int second = 0x21; second <= 0x7E; ++second) {
-        table.steady[kind][first | second << 7] =
-            compile(kind, Bytes(static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(second)));
-      }
+    const CodeWord code = single ? Bytes(static_cast<std::uint8_t>(index)) : Bytes(first, second);
+    const auto order = static_cast<std::uint32_t>(Pair<In, Out>::in.toOrder(code, shift) - kFirstSymbol);
+    if (order < table.size) {
+      if (table.codes[order].outcome == Outcome::Pending) WorkOutOutput<In, Out>(table, order);
+      entry = table.codes[order];
     }
   }
+  table.steady[kind][index] = Settled(entry);
 }
 
-// The output table of a pair whose reader keeps shift state; null for the other pairs.
+}  // namespace compiled_detail
+
+// The output table of a pair whose reader keeps shift state, with the entries of ASCII worked
+// out; null for the other pairs.
 template <int In, int Out>
-std::unique_ptr<OutputTable> BuildOutputTable() {
-  using P = Pair<In, Out>;
+TablePtr<OutputTable> MakeOutputTable() {
   if constexpr (!kCodeSets[In].statefulReader) {
     return nullptr;
   } else {
-    auto table = std::make_unique<OutputTable>();
+    auto table = MakeZeroedTable<OutputTable>();
     table->byCode = !kCodeSets[In].statefulOrder;
-    if (table->byCode) {
-      table->codes.resize(1 << 16);
-      for (std::size_t index = 0; index < table->codes.size(); ++index) {
-        const CodeWord code = Bytes(static_cast<std::uint8_t>(index), static_cast<std::uint8_t>(index >> 8));
-        table->codes[index] = CompileOutput<Out>(
-            [&](RunState& st, Outcome& outcome) { return P::ConvertCode(code, st, outcome); });
-      }
-    } else {
-      table->codes.resize(static_cast<std::size_t>(OutputTable::kLastOrder - kFirstSymbol + 1));
-      for (std::size_t index = 0; index < table->codes.size(); ++index) {
-        const Order order = kFirstSymbol + static_cast<Order>(index);
-        table->codes[index] = CompileOutput<Out>(
-            [&](RunState& st, Outcome& outcome) { return P::ConvertOrder(order, st, outcome); });
-      }
-    }
-    table->shifts = NeedsShifts(table->codes);
-    if constexpr (kCodeSets[In].runs == CodeSet::Runs::Escape) CompileSteadyCodes<In, Out>(*table);
+    table->size = table->byCode ? table->codes.size() : OutputTable::kOrders;
+    table->shifts = kCodeSets[Out].closesWithSI;
+    table->workOut = compiled_detail::WorkOutOutput<In, Out>;
+    table->workOutSteady = compiled_detail::WorkOutSteady<In, Out>;
     // The codes of single bytes in SI: by code, or the escape reader's steady ones.
-    const std::vector<CompiledCode>& singles = table->byCode ? table->codes : table->steady[kSteadySingle];
-    table->asciiCopies = !singles.empty();
-    for (int byte = 1; byte < 0x80 && table->asciiCopies; ++byte) {
-      table->asciiCopies = byte == kSO || byte == kSI || byte == kESC || CopiesItself(singles[byte], byte);
+    table->asciiCopies = table->byCode || kCodeSets[In].runs == CodeSet::Runs::Escape;
+    for (std::uint32_t byte = 1; byte < 0x80 && table->asciiCopies; ++byte) {
+      if (byte == kSO || byte == kSI || byte == kESC) continue;
+      if (table->byCode) {
+        table->workOut(*table, byte);
+      } else {
+        table->workOutSteady(*table, kSteadySingle, byte);
+      }
+      const CompiledCode& single = table->byCode ? table->codes[byte] : table->steady[kSteadySingle][byte];
+      table->asciiCopies = CopiesItself(single, static_cast<int>(byte));
     }
     return table;
   }
 }
 
-// The pair's output table, worked out once like its code table.
-template <int In, int Out>
-const OutputTable* CompileOutputs() {
-  static const std::unique_ptr<const OutputTable> table = BuildOutputTable<In, Out>();
-  return table.get();
-}
-
 // Converts [begin, end) by the pair's table; see Conversion::Convert.
-Conversion::Result ConvertCompiled(const CompiledPair& pair, RunState& st, const std::uint8_t* begin,
-                                   const std::uint8_t* end, std::uint8_t* out, bool last);
+Conversion::Result ConvertCompiled(CompiledPair& pair, RunState& st, const std::uint8_t* begin, const std::uint8_t* end,
+                                   std::uint8_t* out, bool last);
 
 }  // namespace wenmap

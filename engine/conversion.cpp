@@ -3,6 +3,7 @@
 #include "engine/conversion.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <stdexcept>
@@ -16,21 +17,37 @@ namespace wenmap {
 namespace {
 
 struct PairRoutines {
-  std::uint8_t* (*text)(RunState& st, const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out,
-                        const OutputTable* table);
-  const CompiledPair* (*compile)();
-  const OutputTable* (*compileOutputs)();
+  Conversion::Result (*text)(RunState& st, const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out,
+                             OutputTable* table, const std::uint8_t* stop);
+  TablePtr<CompiledPair> (*makeCompiled)();
+  TablePtr<OutputTable> (*makeOutputs)();
 };
 
 template <std::size_t... Pair>
 constexpr std::array<PairRoutines, sizeof...(Pair)> MakePairRoutines(std::index_sequence<Pair...>) {
   return {{{wenmap::Pair<Pair / kCodeSetCount, Pair % kCodeSetCount>::Text,
-            CompilePair<Pair / kCodeSetCount, Pair % kCodeSetCount>,
-            CompileOutputs<Pair / kCodeSetCount, Pair % kCodeSetCount>}...}};
+            MakeCompiledPair<Pair / kCodeSetCount, Pair % kCodeSetCount>,
+            MakeOutputTable<Pair / kCodeSetCount, Pair % kCodeSetCount>}...}};
 }
 
 // Indexed by input set * kCodeSetCount + output set.
 constexpr auto kPairRoutines = MakePairRoutines(std::make_index_sequence<kCodeSetCount * kCodeSetCount>{});
+
+// Where a text that goes on after `end` can be cut, so that it converts in two calls as in one:
+// the middle of the last run of sixteen bytes none of which is SO, SI or ESC; null when there is
+// none. A reader that starts before the middle meets a code at the latest eight bytes into the
+// run (a shift takes one byte, an escape sequence four at most) and ends it within the run (a
+// code takes four bytes at most), so it never reaches `end` nor sees where the text was cut.
+const std::uint8_t* CutPoint(const std::uint8_t* begin, const std::uint8_t* end) {
+  constexpr int kRun = 16;
+  int run = 0;
+  for (const std::uint8_t* p = end; p > begin;) {
+    --p;
+    run = *p == kSO || *p == kSI || *p == kESC ? 0 : run + 1;
+    if (run == kRun) return p + kRun / 2;
+  }
+  return nullptr;
+}
 
 int CodeLength(CodeWord code) {
   int length = 1;
@@ -39,6 +56,8 @@ int CodeLength(CodeWord code) {
 }
 
 }  // namespace
+
+void FreeTable::operator()(void* table) const { std::free(table); }
 
 void RunState::Note(SubstitutionCount& kind, const std::uint8_t* next, CodeWord code) {
   const bool first = kind.count++ == 0;
@@ -63,8 +82,8 @@ Conversion::Conversion(int in, int out, Path path, SubstitutePolicy policy, bool
   state_.policy = policy;
   state_.recording = record;
   if (path == Path::Compiled && policy == SubstitutePolicy::Write) {
-    compiled_ = kPairRoutines[in * kCodeSetCount + out].compile();
-    orders_ = kPairRoutines[in * kCodeSetCount + out].compileOutputs();
+    compiled_ = kPairRoutines[in * kCodeSetCount + out].makeCompiled();
+    orders_ = kPairRoutines[in * kCodeSetCount + out].makeOutputs();
   }
 }
 
@@ -103,17 +122,19 @@ bool Conversion::SkipByteOrderMark(const std::uint8_t*& begin, const std::uint8_
 }
 
 // Each line, its line end included, is converted as a text: a reader with shift state may
-// take the line end as a byte of a code, but never a byte after it.
+// take the line end as a byte of a code, but never a byte after it. A line that goes on after the
+// span is converted as far as it can be cut.
 Conversion::Result Conversion::ConvertLines(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out,
                                             bool last) {
   const std::uint8_t* p = begin;
   while (p < end && !stopped()) {
     const auto* newline = static_cast<const std::uint8_t*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-    if (newline == nullptr && !last) break;
+    if (newline == nullptr && !last) return ConvertPieces(p, end, out, true);
     const std::uint8_t* lineEnd = newline != nullptr ? newline + 1 : end;
-    out = ConvertPieces(p, lineEnd, out);
+    out = ConvertPieces(p, lineEnd, out, false).written;
     p = lineEnd;
   }
+  if (last && textOpen_ && !stopped()) out = ConvertPieces(end, end, out, false).written;  // the line went on to the end
   return {p, out};
 }
 
@@ -122,13 +143,12 @@ Conversion::Result Conversion::ConvertLines(const std::uint8_t* begin, const std
 // reader takes a line end into a code or an escape sequence past it.
 Conversion::Result Conversion::ConvertWholeLines(const std::uint8_t* begin, const std::uint8_t* end,
                                                  std::uint8_t* out, bool last) {
-  const std::uint8_t* lineEnd = end;
-  if (!last) {
-    const auto lastNewline = std::find(std::make_reverse_iterator(end), std::make_reverse_iterator(begin), '\n');
-    if (lastNewline.base() == begin) return {begin, out};  // none
-    lineEnd = lastNewline.base();  // just past it
-  }
-  return {lineEnd, ConvertPieces(begin, lineEnd, out)};
+  if (last) return ConvertPieces(begin, end, out, false);
+  // The line after the last line end goes on after the span.
+  const auto lastNewline = std::find(std::make_reverse_iterator(end), std::make_reverse_iterator(begin), '\n');
+  const std::uint8_t* lineEnd = lastNewline.base();  // just past it, or begin
+  if (lineEnd != begin) out = ConvertPieces(begin, lineEnd, out, false).written;
+  return ConvertPieces(lineEnd, end, out, true);
 }
 
 std::uint8_t* Conversion::ConvertText(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out) {
@@ -136,18 +156,28 @@ std::uint8_t* Conversion::ConvertText(const std::uint8_t* begin, const std::uint
   state_.spanBegin = begin;
   const std::uint8_t* from = begin;
   SkipByteOrderMark(from, end, true);
-  out = ConvertPieces(from, end, out);
+  out = ConvertPieces(from, end, out, false).written;
   state_.spanOffset += static_cast<std::uint64_t>((stopped() ? state_.stop : end) - begin);
   return out;
 }
 
-std::uint8_t* Conversion::ConvertPieces(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out) {
+// With `open`, the last text goes on after `end`: it is converted up to where it can be cut, and
+// the result says how far.
+Conversion::Result Conversion::ConvertPieces(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out,
+                                             bool open) {
   const auto text = kPairRoutines[in_ * kCodeSetCount + out_].text;
   for (const std::uint8_t* p = begin;;) {
     const auto* zero =
         p < end ? static_cast<const std::uint8_t*>(std::memchr(p, 0, static_cast<std::size_t>(end - p))) : nullptr;
-    out = text(state_, p, zero != nullptr ? zero : end, out, orders_);
-    if (zero == nullptr || stopped()) return out;
+    if (zero == nullptr && open) {
+      // The text has begun, even where nothing of it is converted yet or none of it is given.
+      textOpen_ = true;
+      const std::uint8_t* cut = CutPoint(p, end);
+      return cut != nullptr ? text(state_, p, end, out, orders_.get(), cut) : Result{p, out};
+    }
+    out = text(state_, p, zero != nullptr ? zero : end, out, orders_.get(), nullptr).written;
+    textOpen_ = false;
+    if (zero == nullptr || stopped()) return {zero == nullptr ? end : zero, out};
     *out++ = 0;
     p = zero + 1;
   }

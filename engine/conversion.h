@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -58,11 +59,19 @@ struct RunState {
 struct CompiledPair;
 struct OutputTable;
 
+// Frees a table made with calloc (see MakeZeroedTable).
+struct FreeTable {
+  void operator()(void* table) const;
+};
+template <typename T>
+using TablePtr = std::unique_ptr<T, FreeTable>;
+
 class Conversion {
  public:
   // The compiled path takes the output of one- and two-byte codes (or, after a reader with shift
-  // state, of codes or orders) from tables worked out once for the pair; the general path maps and
-  // writes every character through the code sets' routines. Both give the same bytes.
+  // state, of codes or orders) from the conversion's tables, each entry worked out the first time
+  // it is needed; the general path maps and writes every character through the code sets'
+  // routines. Both give the same bytes.
   enum class Path { Compiled, General };
 
   // A policy other than Write takes the general path, which acts on each substituted code.
@@ -81,8 +90,9 @@ class Conversion {
   };
 
   // Converts the next input bytes of the run, [begin, end), into `out` (Room(end - begin) bytes).
-  // Unless `last`, it stops before a line or a code that the following bytes could change; the
-  // caller hands the rest in again in front of the next bytes. With `last` it converts all.
+  // Unless `last`, it stops before a code that the following bytes could change (a line that
+  // input with shift state goes on with past `end` is converted up to a place where it can be cut);
+  // the caller hands the rest in again in front of the next bytes. With `last` it converts all.
   Result Convert(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out, bool last);
 
   // Converts [begin, end) as a text of its own, as a line is converted: each run between zero
@@ -95,7 +105,7 @@ class Conversion {
   const RunState& state() const { return state_; }
   const SubstitutionCount& invalid() const { return state_.invalid; }
   const SubstitutionCount& unmapped() const { return state_.unmapped; }
-  // Whether the conversion takes its outputs from a table worked out once for the pair.
+  // Whether the conversion takes its outputs from tables.
   bool compiled() const { return compiled_ != nullptr || orders_ != nullptr; }
   // Whether the Stop policy ended the run; every later call converts nothing.
   bool stopped() const { return state_.stop != nullptr; }
@@ -106,15 +116,16 @@ class Conversion {
   bool SkipByteOrderMark(const std::uint8_t*& begin, const std::uint8_t* end, bool last);
   Result ConvertLines(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out, bool last);
   Result ConvertWholeLines(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out, bool last);
-  std::uint8_t* ConvertPieces(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out);
+  Result ConvertPieces(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out, bool open);
 
   int in_;
   int out_;
   RunState state_;
-  // The pair's shared tables, null on the general path: by input code for readers without shift
-  // state, by order for the others.
-  const CompiledPair* compiled_ = nullptr;
-  const OutputTable* orders_ = nullptr;
+  // The tables, null on the general path: by input code for readers without shift state, by
+  // order or code for the others.
+  TablePtr<CompiledPair> compiled_;
+  TablePtr<OutputTable> orders_;
+  bool textOpen_ = false;  // the last text begun goes on after the span it was in
 };
 
 }  // namespace wenmap

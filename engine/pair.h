@@ -127,11 +127,12 @@ struct Pair {
   // the input shift state and the output's are the loop's locals, which the output stores cannot
   // alias.
   [[gnu::always_inline]] static bool ConvertNext(RunState& st, InputShift& shift, InputCursor& cursor,
-                                                 std::uint8_t*& o, const OutputTable& table, bool& shiftedOut) {
+                                                 std::uint8_t*& o, OutputTable& table, bool& shiftedOut) {
     const CodeWord code = in.read(cursor, shift);
     if (code.zero()) return false;
     const std::uint32_t index = table.byCode ? code.code() : static_cast<std::uint32_t>(in.toOrder(code, shift) - kFirstSymbol);
-    if (index < table.codes.size() && table.codes[index].inLength != 0) {
+    if (index < table.size && table.codes[index].outcome == Outcome::Pending) table.workOut(table, index);
+    if (index < table.size && table.codes[index].inLength != 0) {
       const CompiledCode& compiled = table.codes[index];
       PutCompiled(compiled, o, shiftedOut, table.shifts);
       if (compiled.outcome != Outcome::Kept) [[unlikely]] Note(st, compiled.outcome, cursor.next, code);
@@ -156,7 +157,7 @@ struct Pair {
   // Converts the steady codes from the cursor on, while the reader stands in a steady state,
   // until bytes that are not one or a code that the table leaves to the general path.
   static void ConvertEscapeRun(RunState& st, InputShift& shift, InputCursor& cursor, std::uint8_t*& o,
-                            const OutputTable& table, bool& shiftedOut) {
+                            OutputTable& table, bool& shiftedOut) {
     Steady state = SteadyStateOf(shift);
     if (state == Steady::None) return;
     const Steady entered = state;
@@ -166,8 +167,13 @@ struct Pair {
       if (code.length == 0) break;
       const std::uint8_t* const bytes = cursor.next + code.length;
       const CodeWord read = code.kind == kSteadySingle ? Bytes(bytes[-1]) : Bytes(bytes[-2], bytes[-1]);
-      const CompiledCode& compiled = table.steady[code.kind][read.Byte[0] | (read.Byte[1] & 0x7F) << 7];
-      if (compiled.inLength == 0) break;
+      const std::uint32_t index = read.Byte[0] | (read.Byte[1] & 0x7F) << 7;
+      const CompiledCode& compiled = table.steady[code.kind][index];
+      if (compiled.inLength == 0) {
+        if (compiled.outcome != Outcome::Pending) break;
+        table.workOutSteady(table, code.kind, index);
+        continue;
+      }
       PutCompiled(compiled, o, shiftedOut, table.shifts);
       cursor.next = bytes;
       state = code.after;
@@ -209,12 +215,15 @@ struct Pair {
   // One text without zero bytes, with the outputs of `table` when given. Held bytes of an
   // unrecognised escape sequence are given back before the text ends. Output that stands out of
   // SI at the end of the text gets an SI, after which its next double-byte code opens with SO
-  // again; a text that a stop ends is left as it stands.
-  [[gnu::flatten]] static std::uint8_t* Text(RunState& st, const std::uint8_t* begin, const std::uint8_t* end,
-                                             std::uint8_t* o, const OutputTable* table) {
+  // again; a text that a stop ends is left as it stands. Given `cut`, the text goes on after `end`:
+  // no code is started at or after `cut`, which the caller chose so that no code before it reaches
+  // `end`, and the text is left open.
+  [[gnu::flatten]] static Conversion::Result Text(RunState& st, const std::uint8_t* begin, const std::uint8_t* end,
+                                                  std::uint8_t* o, OutputTable* table, const std::uint8_t* cut) {
     InputCursor cursor{begin, end};
+    const std::uint8_t* const limit = cut != nullptr ? cut : end;
     if (table == nullptr) {
-      while ((!cursor.AtEnd() || st.in.heldCount != 0) && ConvertNext(st, cursor, o)) {
+      while ((cursor.next < limit || st.in.heldCount != 0) && ConvertNext(st, cursor, o)) {
       }
     } else {
       bool shiftedOut = st.out == OutputShift::SO;
@@ -222,15 +231,15 @@ struct Pair {
       do {
         if constexpr (in.runs == CodeSet::Runs::Escape) ConvertEscapeRun(st, shift, cursor, o, *table, shiftedOut);
         if constexpr (in.runs == CodeSet::Runs::SoSi) ConvertSisoRun(st, shift, cursor, o, *table, shiftedOut);
-      } while ((!cursor.AtEnd() || shift.heldCount != 0) && ConvertNext(st, shift, cursor, o, *table, shiftedOut));
+      } while ((cursor.next < limit || shift.heldCount != 0) && ConvertNext(st, shift, cursor, o, *table, shiftedOut));
       st.in = shift;
       st.out = ShiftState(shiftedOut);
     }
-    if (out.closesWithSI && !st.in.InSI() && st.stop == nullptr) {
+    if (cut == nullptr && out.closesWithSI && !st.in.InSI() && st.stop == nullptr) {
       out.write(Bytes(kSI), o, st.out);
       st.out = OutputShift::SI;
     }
-    return o;
+    return {cursor.next, o};
   }
 };
 

@@ -1,6 +1,7 @@
 // The conversion object: texts, spans cut anywhere, both paths, two runs side by side, counters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -150,28 +151,38 @@ TEST(Conversion, CompiledAndGeneralPathsAgreeHoweverTheInputIsCut) {
 // Shift-framed text of long runs in SI and in SO, between shifts, single shifts, designations
 // and stray bytes: the compiled path reads the runs on its own, and must leave them, and the
 // shift state, as the general path does.
-TEST(Conversion, PathsAgreeOnShiftFramedText) {
+// Each reader with shift state, with the bytes its runs are made of.
+struct ShiftReader {
+  int in;
+  int firstByte, lastByte;
+};
+constexpr ShiftReader kShiftReaders[] = {{kNscProtocol, 0x21, 0x7E}, {kIbmHost, 0x20, 0xFF}};
+
+// Random runs of the reader's bytes between shifts, escape sequences (whole and cut short) and
+// odd bytes; with `lineEnds`, some of the pieces are line ends.
+std::string ShiftFramedText(const ShiftReader& reader, std::size_t size, bool lineEnds, std::mt19937& random) {
   static constexpr const char* kPieces[] = {"\x0E", "\x0F", "\x1BN", "\x1BO", "\x1B$)H", "\x1B$)G", "\x1B$*H",
                                             "\x1B(B", "\x1Bn", "\x1B$", "\n", "\x1B", " ", "\x7F", "\x80",
                                             "\xA4", "\x01"};
-  // Each reader with shift state, with the bytes its runs are made of.
-  const struct {
-    int in;
-    int firstByte, lastByte;
-  } kReaders[] = {{kNscProtocol, 0x21, 0x7E}, {kIbmHost, 0x20, 0xFF}};
-  for (const auto& reader : kReaders) {
-    std::mt19937 random(7);
-    std::string text;
-    while (text.size() < 30000) {
-      if (random() % 3 == 0) {
-        text += kPieces[random() % std::size(kPieces)];
-        if (random() % 50 == 0) text += '\0';
-      } else {
-        for (unsigned n = random() % 40; n > 0; --n) {
-          text += static_cast<char>(reader.firstByte + random() % (reader.lastByte - reader.firstByte + 1));
-        }
+  std::string text;
+  while (text.size() < size) {
+    if (random() % 3 == 0) {
+      const std::string piece = kPieces[random() % std::size(kPieces)];
+      if (piece != "\n" || lineEnds) text += piece;
+      if (random() % 50 == 0) text += '\0';
+    } else {
+      for (unsigned n = random() % 40; n > 0; --n) {
+        text += static_cast<char>(reader.firstByte + random() % (reader.lastByte - reader.firstByte + 1));
       }
     }
+  }
+  return text;
+}
+
+TEST(Conversion, PathsAgreeOnShiftFramedText) {
+  for (const ShiftReader& reader : kShiftReaders) {
+    std::mt19937 random(7);
+    const std::string text = ShiftFramedText(reader, 30000, true, random);
     for (int out = 0; out < kCodeSetCount; ++out) {
       SCOPED_TRACE(testing::Message() << kLetters[reader.in] << " to " << kLetters[out]);
       ExpectPathsAgree(reader.in, out, text, random);
@@ -179,7 +190,50 @@ TEST(Conversion, PathsAgreeOnShiftFramedText) {
   }
 }
 
+// Input with shift state streams: a line that goes on past the span is converted as far as it
+// can be cut, so that the bytes held back stay few however long the line, and the output is the
+// line's as if it were converted whole.
+TEST(Conversion, LongLinesOfShiftFramedTextStream) {
+  constexpr std::size_t kPiece = 4096;
+  for (const ShiftReader& reader : kShiftReaders) {
+    std::mt19937 random(11);
+    const std::string line = ShiftFramedText(reader, 100000, false, random);
+    for (int out = 0; out < kCodeSetCount; ++out) {
+      SCOPED_TRACE(testing::Message() << kLetters[reader.in] << " to " << kLetters[out]);
+      Feed fed(reader.in, out, Conversion::Path::Compiled);
+      std::size_t mostHeld = 0;
+      for (std::size_t at = 0; at < line.size(); at += kPiece) {
+        fed.Give(line.substr(at, kPiece), false);
+        mostHeld = std::max(mostHeld, fed.held.size());
+      }
+      fed.Give("", true);
+      EXPECT_LT(mostHeld, kPiece) << "a piece of the line was held back whole";
+      ASSERT_EQ(test::Hex(fed.output), test::Hex(Whole(reader.in, out, Conversion::Path::General, line)));
+    }
+  }
+}
+
 // Two runs of different pairs, block by block in turn, give what each gives alone.
+// A line given without its line end and converted as far as it can be cut is closed when the
+// input ends, also when all of it was converted before, or when it ends with a zero byte.
+TEST(Conversion, ALineThatGoesOnToTheEndOfTheInputIsClosed) {
+  const std::string soLine = "\x0E" + std::string(40, '\x4C');
+  const struct {
+    int in, out;
+    std::string line;
+  } kCases[] = {{kIbmHost, kIbmHost, std::string("\x0E\x4C\x41\0", 4)},
+                {kNscProtocol, kNscProtocol, std::string("\x0E\x44\x21\0", 4)},
+                {kIbmHost, kIbmHost, soLine},
+                {kIbmHost, kNscProtocol, soLine}};
+  for (const auto& c : kCases) {
+    Feed fed(c.in, c.out, Conversion::Path::Compiled);
+    fed.Give(c.line, false);
+    fed.Give("", true);
+    EXPECT_EQ(test::Hex(fed.output), test::Hex(Whole(c.in, c.out, Conversion::Path::General, c.line)))
+        << kLetters[c.in] << " to " << kLetters[c.out] << ": " << test::Hex(c.line);
+  }
+}
+
 TEST(Conversion, TwoRunsInterleavedGiveWhatEachGivesAlone) {
   const std::pair<int, int> pairs[][2] = {
       {{kNscProtocol, kBig5}, {kIbmHost, kNscProtocol}},
