@@ -24,6 +24,10 @@ install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples COMPONE
 # programs are built with (cmake/library.cmake installs the last two). A package is a component
 # named as the package, a line in WENMAP_PACKAGES and its fields below.
 set(WENMAP_PACKAGES wenmap libwenmap1 libwenmap-dev)
+# The Python module (python/CMakeLists.txt installs it), when it is built.
+if(WENMAP_PYTHON)
+  list(APPEND WENMAP_PACKAGES python3-wenmap)
+endif()
 
 # Files that only the Debian packages carry: each package's copyright notice and changelog, and
 # the program's lintian overrides. They are left out of a plain `cmake --install`. The packages
@@ -70,6 +74,11 @@ string(CONCAT CPACK_COMPONENT_LIBWENMAP-DEV_DESCRIPTION
     ${WENMAP_DEB_ABOUT} "\n"
     "This package holds the headers of the C and C++ interfaces, the static\n"
     "library, the CMake package and the pkg-config file.")
+string(CONCAT CPACK_COMPONENT_PYTHON3-WENMAP_DESCRIPTION
+    "Chinese double-byte character code conversion for Python 3\n" ${WENMAP_DEB_ABOUT} "\n"
+    "This package holds the Python module wenmap, and the Python codecs it\n"
+    "registers: wenmap-big5, wenmap-ibm5550, wenmap-nsc, wenmap-euc, wenmap-tca,\n"
+    "wenmap-telegraph, wenmap-ibmhost and wenmap-nscp.")
 # The packages install under the prefix the tree was configured with (configure with
 # -DCMAKE_INSTALL_PREFIX=/usr for a Debian package).
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
@@ -92,7 +101,12 @@ set(CPACK_DEBIAN_LIBWENMAP-DEV_PACKAGE_NAME libwenmap-dev)
 set(CPACK_DEBIAN_LIBWENMAP-DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_LIBWENMAP-DEV_PACKAGE_MULTIARCH same)
 set(CPACK_DEBIAN_LIBWENMAP-DEV_PACKAGE_DEPENDS "libwenmap1 (= ${PROJECT_VERSION})")
-# Strip the packaged program and libraries with the options of Debian's own packages.
+set(CPACK_DEBIAN_PYTHON3-WENMAP_PACKAGE_NAME python3-wenmap)
+set(CPACK_DEBIAN_PYTHON3-WENMAP_PACKAGE_SECTION python)
+# The module is built for one version of Debian's python3 (and holds the library).
+set(CPACK_DEBIAN_PYTHON3-WENMAP_PACKAGE_DEPENDS
+    "python3 (>= ${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}~), python3 (<< ${Python3_VERSION_MAJOR}.${WENMAP_PYTHON_NEXT_MINOR})")
+# Strip the packaged program, libraries and Python module with the options of Debian's own packages.
 set(CPACK_WENMAP_STRIP "${CMAKE_STRIP}")
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/strip_package.cmake)
 include(CPack)

@@ -1,5 +1,6 @@
-# Run by CPack on the staged package files: strips the program and the libraries as Debian's own
-# packages are stripped, without symbols, and without the compiler's .comment and .note sections.
+# Run by CPack on the staged package files: strips the program, the libraries and the Python
+# module as Debian's own packages are stripped, without symbols, and without the compiler's
+# .comment and .note sections.
 # A static library keeps its symbols, losing its debugging information and the link-time IR of
 # its objects, whose machine code any compiler's programs link.
 set(strip "${CPACK_WENMAP_STRIP}" --remove-section=.comment --remove-section=.note)
@@ -7,7 +8,7 @@ file(GLOB_RECURSE files "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*")
 set(programs ${files})
 list(FILTER programs INCLUDE REGEX "/bin/wenmap$")
 set(shared ${files})
-list(FILTER shared INCLUDE REGEX "/lib[^/]*\\.so\\.[0-9.]+$")
+list(FILTER shared INCLUDE REGEX "/lib[^/]*\\.so\\.[0-9.]+$|/_wenmap[^/]*\\.so$")  # and the Python module
 set(static ${files})
 list(FILTER static INCLUDE REGEX "/lib[^/]*\\.a$")
 if(NOT programs)

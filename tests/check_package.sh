@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 source tools/require_packages.sh
-require_packages cmake g++ make dpkg-dev lintian groff-base man-db file
+require_packages cmake g++ make dpkg-dev lintian groff-base man-db file python3 python3-dev pybind11-dev
 
 build=build/package
 stage=$build/stage
@@ -14,7 +14,8 @@ rm -rf "$build"
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
   LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DWENMAP_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DWENMAP_TESTS=OFF -DWENMAP_PYTHON=ON \
+  -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
 jobs=$(nproc)
 ((jobs <= 8)) || jobs=8
 cmake --build "$build" -j "$jobs"
@@ -49,10 +50,17 @@ development_files() {
     "$lib/cmake/wenmap/wenmapConfig.cmake" "$lib/cmake/wenmap/wenmapConfigVersion.cmake" \
     "$lib/cmake/wenmap/wenmapTargets.cmake" "$lib/cmake/wenmap/wenmapTargets-release.cmake"
 }
+python=/usr/bin/python3  # another python3 may come first on the PATH
+python_files() {
+  local dir=lib/python3/dist-packages/wenmap
+  printf '%s\n' "$dir/__init__.py" "$dir/_codecs.py" \
+    "$dir/_wenmap$("$python" -c 'import sysconfig; print(sysconfig.get_config_var("EXT_SUFFIX"))')"
+}
 installed_files() {
   program_files
   runtime_library_files
   development_files
+  python_files
 }
 
 # A staged install gives exactly the program, the manual page, the documentation and the library.
@@ -71,6 +79,10 @@ if "$stage/bin/wenmap" B "$build/sample.txt" B "$build/sample.out" >/dev/null; t
 else
   fail "the installed program fails on a B to B conversion"
 fi
+PYTHONPATH=$stage/lib/python3/dist-packages "$python" -c '
+import wenmap
+assert wenmap.convert(b"\xa4\x40 A\n", "B", "U") == "一 A\n".encode()' ||
+  fail "the installed Python module does not convert B to U"
 
 # The packages: each its part of the files under /usr, with its copyright notice and changelog.
 (cd "$build" && cpack -G DEB >/dev/null)
@@ -97,6 +109,7 @@ check_deb() {
 check_deb wenmap program_files usr/share/lintian/overrides/wenmap
 check_deb libwenmap1 runtime_library_files
 check_deb libwenmap-dev development_files
+check_deb python3-wenmap python_files
 dpkg-deb --field "$build"/wenmap_*.deb Depends | grep -q libc6 || fail "wenmap depends on no libc6 (shlibdeps not run?)"
 dpkg-deb --field "$build"/libwenmap1_*.deb Depends | grep -q libstdc++6 || fail "libwenmap1 depends on no libstdc++6"
 dpkg-deb --info "$build"/libwenmap1_*.deb shlibs | grep -q '^libwenmap 1 libwenmap1' ||
@@ -104,6 +117,9 @@ dpkg-deb --info "$build"/libwenmap1_*.deb shlibs | grep -q '^libwenmap 1 libwenm
 dpkg-deb --info "$build"/libwenmap1_*.deb triggers | grep -q ldconfig || fail "libwenmap1 does not trigger ldconfig"
 dpkg-deb --field "$build"/libwenmap-dev_*.deb Depends | grep -qx 'libwenmap1 (= 1.02)' ||
   fail "libwenmap-dev does not depend on libwenmap1 (= 1.02)"
+python_version=$("$python" -c 'import sys; print("%d.%d" % sys.version_info[:2])')
+dpkg-deb --field "$build"/python3-wenmap_*.deb Depends | grep -q "python3 (>= $python_version~)" ||
+  fail "python3-wenmap does not depend on python3 $python_version"
 
 # The manual page renders without a single warning.
 warnings=$(groff -t -ww -man -Tutf8 "$manpage" 2>&1 >/dev/null)

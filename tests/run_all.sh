@@ -33,4 +33,5 @@ bash tools/check_ibmhost_tab.sh
 bash tools/check_tca_tel_tab.sh
 bash tools/check_unicode_tab.sh
 bash tools/check_symbol_peers.sh
+bash python/tests/run.sh
 bash tests/check_package.sh
