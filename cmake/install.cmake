@@ -79,7 +79,7 @@ string(CONCAT CPACK_COMPONENT_PYTHON3-WENMAP_DESCRIPTION
     "This package holds the Python module wenmap, and the Python codecs it\n"
     "registers: wenmap-big5, wenmap-ibm5550, wenmap-nsc, wenmap-euc, wenmap-tca,\n"
     "wenmap-telegraph, wenmap-ibmhost and wenmap-nscp.")
-# The packages install under the prefix the manual page names (configure with
+# The packages install under the prefix the tree was configured with (configure with
 # -DCMAKE_INSTALL_PREFIX=/usr for a Debian package).
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

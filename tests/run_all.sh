@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the unit and program tests once in a normal build and once under
-# AddressSanitizer and UndefinedBehaviorSanitizer; the fuzz targets for a minute each and every pair
-# over 100 MB of random bytes under the sanitizers; the checks that the generated tables are what
-# their generators make; and the package check. First it checks that no tracked file holds a
-# merge-conflict marker, then the set-up scripts and the install (tests/setup_test.sh). Installs with apt-get what the machine lacks; JOBS sets the number of
+# Builds and runs every test. First it checks that no tracked file holds a merge-conflict
+# marker; then come the unit and program tests once in a normal build and once under
+# AddressSanitizer and UndefinedBehaviorSanitizer; the set-up scripts and the install
+# (tests/setup_test.sh); the fuzz targets for a minute each and every pair over 100 MB of random
+# bytes under the sanitizers; the checks that the generated tables are what their generators make;
+# and the package check. Installs with apt-get what the machine lacks; JOBS sets the number of
 # parallel build and test jobs (the number of processors by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
