@@ -19,6 +19,14 @@ std::size_t CountZeros(std::string_view bytes) {
   return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\0'));
 }
 
+std::optional<PairInput> PairOf(const std::uint8_t* data, std::size_t size, std::size_t header) {
+  if (size < header) return std::nullopt;
+  const int in = data[0] % kCodeSetCount;
+  const int out = data[1] % kCodeSetCount;
+  if (!Selected(in) || !Selected(out)) return std::nullopt;
+  return PairInput{in, out, {reinterpret_cast<const char*>(data + header), size - header}};
+}
+
 void Fail(const char* rule, std::string_view bytes) {
   std::fprintf(stderr, "\nbroken: %s\n", rule);
   if (!bytes.empty()) {

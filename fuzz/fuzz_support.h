@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "core/codeword.h"
@@ -13,6 +14,16 @@ namespace wenmap::fuzz {
 bool Selected(int codeSet);
 
 std::size_t CountZeros(std::string_view bytes);
+
+// What a fuzz input names in its first two bytes: the input and output code sets; and the bytes
+// after its first `header` bytes. Nothing when it is shorter than that, or names a set that does
+// not take part.
+struct PairInput {
+  int in;
+  int out;
+  std::string_view rest;
+};
+std::optional<PairInput> PairOf(const std::uint8_t* data, std::size_t size, std::size_t header);
 
 // Reports a broken rule with the bytes involved and aborts, which the fuzzer records as a finding.
 [[noreturn]] void Fail(const char* rule, std::string_view bytes = {});

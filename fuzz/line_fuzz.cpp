@@ -55,12 +55,11 @@ void CheckLine(Conversion& conversion, std::string_view line) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace wenmap;
-  if (size < 2) return 0;
-  const int inNo = data[0] % kCodeSetCount;
-  const int outNo = data[1] % kCodeSetCount;
-  if (!fuzz::Selected(inNo) || !fuzz::Selected(outNo)) return 0;
+  const auto pair = fuzz::PairOf(data, size, 2);
+  if (!pair) return 0;
+  const int inNo = pair->in, outNo = pair->out;
   Conversion conversion(inNo, outNo);
-  std::string_view rest(reinterpret_cast<const char*>(data + 2), size - 2);
+  std::string_view rest = pair->rest;
   while (!rest.empty()) {
     const std::size_t newline = rest.find('\n');
     const std::size_t length = newline == std::string_view::npos ? rest.size() : newline + 1;

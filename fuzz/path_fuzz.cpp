@@ -36,11 +36,10 @@ void Give(Conversion& conversion, std::string& held, std::string& output, bool l
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace wenmap;
-  if (size < 3) return 0;
-  const int inNo = data[0] % kCodeSetCount;
-  const int outNo = data[1] % kCodeSetCount;
-  if (!fuzz::Selected(inNo) || !fuzz::Selected(outNo)) return 0;
-  const std::string_view input(reinterpret_cast<const char*>(data + 3), size - 3);
+  const auto pair = fuzz::PairOf(data, size, 3);
+  if (!pair) return 0;
+  const int inNo = pair->in, outNo = pair->out;
+  const std::string_view input = pair->rest;
 
   Conversion general(inNo, outNo, Conversion::Path::General);
   std::string generalHeld(input), generalOutput;
