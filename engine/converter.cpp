@@ -28,8 +28,17 @@ std::array<CodeSetInfo, kCodeSetCount> MakeCodeSetInfos() {
   std::array<CodeSetInfo, kCodeSetCount> infos;
   for (int n = 0; n < kCodeSetCount; ++n) {
     const CodeSet& set = kCodeSets[n];
-    infos[n] = {set.letter,  set.name, set.alias != nullptr ? set.alias : "", set.title,
-                set.about, BytesOf(set.substitute)};
+    const auto named = std::ranges::find(set.moreNames, std::string_view());
+    infos[n] = {set.letter,
+                set.name,
+                set.alias != nullptr ? set.alias : "",
+                set.title,
+                set.about,
+                BytesOf(set.substitute),
+                set.codec != nullptr ? set.codec : "",
+                set.framing,
+                set.family == Family::Unicode,
+                {set.moreNames.begin(), named}};
   }
   return infos;
 }

@@ -15,6 +15,7 @@
 #include "codesets/tel.h"
 #include "codesets/utf8.h"
 #include "core/codeword.h"
+#include "wenmap/framing.hpp"
 #include "framings/plain.h"
 #include "framings/iso2022.h"
 #include "framings/siso.h"
@@ -43,6 +44,10 @@ struct CodeSet {
   char letter;        // on the command line, either case, optionally followed by E or A
   const char* name;   // its name on the command line and in the library, any case: "TELEGRAPH"
   const char* alias;  // another accepted name ("TEL"), or nullptr
+  // Further names it answers to, any case, shown in no menu; empty entries at the end.
+  std::array<std::string_view, 8> moreNames = {};
+  const char* codec;  // its Python codec's name after "wenmap-", or nullptr for none
+  Framing framing;
   const char* title;  // in messages: "characters without a counterpart in telegraph code"
   const char* about;  // what its files hold, one line for the list of code sets
   Family family;
@@ -110,52 +115,52 @@ inline constexpr std::array<CodeSet, kCodeSetCount> kCodeSets = [] {
   using namespace registry_detail;
   constexpr Writer put2 = PlainWriter<plain::Write>;
   return std::array<CodeSet, kCodeSetCount>{{
-      {.letter = 'B', .name = "BIG5", .alias = nullptr, .title = "BIG5",
+      {.letter = 'B', .name = "BIG5", .alias = nullptr, .codec = "big5", .framing = Framing::plain, .title = "BIG5",
        .about = "Big5, the code of Traditional Chinese text in Taiwan and Hong Kong", .family = Family::Ibm,
        .read = kPlainReader<big5::kLaterBytes>, .write = put2, .toOrder = PlainOrder<big5::ToOrder>,
        .fromOrder = PlainCode<big5::FromOrder>, .symbolKey = big5::SymbolKey, .symbolOrder = big5::SymbolOrder,
        .substitute = Bytes(0xA1, 0x40), .peers = &kBig5Peers},
-      {.letter = 'I', .name = "IBM5550", .alias = "IBM-5550", .title = "IBM 5550",
+      {.letter = 'I', .name = "IBM5550", .alias = "IBM-5550", .codec = "ibm5550", .framing = Framing::plain, .title = "IBM 5550",
        .about = "the double-byte code of the IBM 5550 personal computers", .family = Family::Ibm,
        .read = kPlainReader<ibm5550::kLaterBytes>, .write = put2, .toOrder = PlainOrder<ibm5550::ToOrder>,
        .fromOrder = PlainCode<ibm5550::FromOrder>, .symbolKey = ibm5550::SymbolKey,
        .symbolOrder = ibm5550::SymbolOrder, .substitute = Bytes(0x81, 0x40), .peers = &kIbm5550Peers},
-      {.letter = 'N', .name = "NSC", .alias = nullptr, .title = "NSC internal code",
+      {.letter = 'N', .name = "NSC", .alias = nullptr, .codec = "nsc", .framing = Framing::plain, .title = "NSC internal code",
        .about = "CNS 11643 planes 1 and 2 in two bytes, plane 2 with a low second byte", .family = Family::Nsc,
        .read = kPlainReader<nsc::kLaterBytes>, .write = put2, .toOrder = PlainOrder<nsc::ToOrder>,
        .fromOrder = PlainCode<nsc::FromOrder>, .symbolKey = nsc::SymbolKey, .symbolOrder = nsc::SymbolOrder,
        .substitute = Bytes(0xA1, 0xA1), .peers = &kNscPeers},
-      {.letter = 'E', .name = "EUC-TW", .alias = "EUC", .title = "EUC",
+      {.letter = 'E', .name = "EUC-TW", .alias = "EUC", .codec = "euc", .framing = Framing::euc, .title = "EUC",
        .about = "EUC-TW: CNS 11643 plane 1 in two bytes, plane 2 as 0x8E 0xA2 row cell", .family = Family::Nsc,
        .read = PlainReader<euc::Read>, .write = PlainWriter<euc::Write>, .toOrder = PlainOrder<euc::ToOrder>,
        .fromOrder = PlainCode<euc::FromOrder>, .symbolKey = nsc::SymbolKey, .symbolOrder = nsc::SymbolOrder,
        .substitute = Bytes(0xA1, 0xA1), .peers = &kNscPeers},
-      {.letter = 'T', .name = "TCA", .alias = nullptr, .title = "TCA",
+      {.letter = 'T', .name = "TCA", .alias = nullptr, .codec = "tca", .framing = Framing::plain, .title = "TCA",
        .about = "the two-byte code of TCA, CNS 11643 characters in rows of 188 cells", .family = Family::Nsc,
        .read = kPlainReader<tca::kLaterBytes>, .write = put2, .toOrder = PlainOrder<tca::ToOrder>,
        .fromOrder = PlainCode<tca::FromOrder>, .symbolKey = nsc::SymbolKey, .symbolOrder = nsc::SymbolOrder,
        .substitute = Bytes(0x81, 0x30), .peers = &kNscPeers},
-      {.letter = 'L', .name = "TELEGRAPH", .alias = "TEL", .title = "telegraph code",
+      {.letter = 'L', .name = "TELEGRAPH", .alias = "TEL", .codec = "telegraph", .framing = Framing::plain, .title = "telegraph code",
        .about = "Chinese telegraph code: four-digit numbers carried as two-byte codes",
        .family = Family::Telegraph, .read = kPlainReader<telegraph::kLaterBytes>, .write = put2,
        .toOrder = PlainOrder<telegraph::ToOrder>,
        .fromOrder = PlainCode<telegraph::FromOrder>, .symbolKey = telegraph::SymbolKey, .symbolOrder = telegraph::SymbolOrder,
        .substitute = Bytes(0xF5, 0xD1)},
-      {.letter = 'H', .name = "IBMHOST", .alias = "IBM-HOST", .title = "IBM host",
+      {.letter = 'H', .name = "IBMHOST", .alias = "IBM-HOST", .codec = "ibmhost", .framing = Framing::so_si, .title = "IBM host",
        .about = "IBM host double-byte code: runs opened by SO (0x0E) and closed by SI (0x0F)",
        .family = Family::Ibm, .read = siso::Read<ibmhost::kLaterBytes>, .write = siso::Write,
        .toOrder = PlainOrder<ibmhost::ToOrder>,
        .fromOrder = PlainCode<ibmhost::FromOrder>, .symbolKey = ibmhost::SymbolKey, .symbolOrder = ibmhost::SymbolOrder,
        .substitute = Bytes(0x40, 0x40), .peers = &kIbmHostPeers, .closesWithSI = true, .statefulReader = true,
        .runs = CodeSet::Runs::SoSi, .laterBytes = ibmhost::kLaterBytes},
-      {.letter = 'P', .name = "NSCP", .alias = nullptr, .title = "NSC with protocol",
+      {.letter = 'P', .name = "NSCP", .alias = nullptr, .codec = "nscp", .framing = Framing::iso2022, .title = "NSC with protocol",
        .about = "NSC with protocol: CNS 11643 in a seven-bit ISO/IEC 2022 stream", .family = Family::Nsc,
        .read = iso2022::Read, .write = PlainWriter<iso2022::Write>, .toOrder = nscp::ToOrder, .fromOrder = nscp::FromOrder,
        .symbolKey = nsc::SymbolKey, .symbolOrder = nsc::SymbolOrder, .substitute = Bytes(kSO, 0x21, 0x21),
        .peers = &kNscPeers, .closesWithSI = true, .statefulReader = true, .statefulOrder = true, .runs = CodeSet::Runs::Escape},
       // Its input reaches the other families through the NSC numbering (UnicodeToNsc), and with it
       // the NSC symbol step.
-      {.letter = 'U', .name = "UTF-8", .alias = "UTF8", .title = "UTF-8", .about = "Unicode in UTF-8",
+      {.letter = 'U', .name = "UTF-8", .alias = "UTF8", .codec = nullptr, .framing = Framing::utf8, .title = "UTF-8", .about = "Unicode in UTF-8",
        .family = Family::Unicode, .read = PlainReader<utf8::Read>, .write = PlainWriter<utf8::Write>,
        .toOrder = PlainOrder<utf8::ToOrder>, .fromOrder = PlainCode<utf8::FromOrder>, .symbolKey = nsc::SymbolKey,
        .symbolOrder = utf8::SymbolOrder, .substitute = kReplacementCharacter},
@@ -199,7 +204,7 @@ constexpr bool SameNameAnyCase(std::string_view a, const char* b) {
 }  // namespace registry_detail
 
 // Code-set number of a name as the command line and the library take it: a set's letter, alone
-// or followed by E or A, or its name or alias, in any case; -1 for anything else.
+// or followed by E or A, or one of its names, in any case; -1 for anything else.
 constexpr int CodeSetOfName(std::string_view name) {
   using registry_detail::UpperAscii;
   const bool letterForm = name.size() == 1 || (name.size() == 2 && (UpperAscii(name[1]) == 'E' || UpperAscii(name[1]) == 'A'));
@@ -207,6 +212,9 @@ constexpr int CodeSetOfName(std::string_view name) {
     const CodeSet& set = kCodeSets[n];
     if (letterForm && UpperAscii(name[0]) == set.letter) return n;
     if (registry_detail::SameNameAnyCase(name, set.name) || registry_detail::SameNameAnyCase(name, set.alias)) return n;
+    for (std::string_view more : set.moreNames) {
+      if (!more.empty() && registry_detail::SameNameAnyCase(name, more.data())) return n;
+    }
   }
   return -1;
 }

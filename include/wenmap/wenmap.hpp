@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "wenmap/framing.hpp"
 #include "wenmap/version.h"
 
 namespace wenmap {
@@ -34,6 +35,10 @@ struct CodeSetInfo {
   std::string_view title;     // the set in messages: "characters without a counterpart in TITLE"
   std::string_view about;     // what its files hold, one line
   CodeBytes substitute;       // the substitute this set writes as output
+  std::string_view codec;     // its Python codec's name after "wenmap-" ("big5"), empty if none
+  Framing framing;            // how its codes are framed into bytes
+  bool unicode;               // UTF-8, where the other sets' characters are scalar values
+  std::span<const std::string_view> more_names;  // further accepted names, shown in no menu
 };
 
 // Every code set, in a fixed order (the order of the command line's list).
