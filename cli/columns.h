@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/wenmap.h"
+#include "cli/command_line.h"
 #include "wenmap/wenmap.hpp"
 
 namespace wenmap::cli {

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "cli/wenmap.h"
+#include "cli/command_line.h"
 
 namespace wenmap::cli {
 

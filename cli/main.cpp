@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "cli/console.h"
 #include "cli/file_loop.h"
 #include "cli/files.h"
-#include "cli/wenmap.h"
 
 namespace wenmap::cli {
 namespace {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "cli/columns.h"
-#include "cli/wenmap.h"
+#include "cli/command_line.h"
 #include "fuzz/fuzz_support.h"
 
 namespace wenmap::fuzz {

@@ -13,8 +13,8 @@
 #include <set>
 #include <string>
 
+#include "cli/command_line.h"
 #include "cli/console.h"
-#include "cli/wenmap.h"
 #include "tests/test_support.h"
 
 namespace wenmap::cli {

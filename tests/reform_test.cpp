@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "cli/columns.h"
+#include "cli/command_line.h"
 #include "cli/file_loop.h"
-#include "cli/wenmap.h"
 #include "tests/test_support.h"
 
 namespace wenmap::cli {

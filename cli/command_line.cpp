@@ -1,5 +1,5 @@
 // The command line: options, code sets, file names and the reformat option, read into values.
-#include "cli/wenmap.h"
+#include "cli/command_line.h"
 
 #include <sys/stat.h>
 
