@@ -226,7 +226,7 @@ int ConvertFile(const Settings& settings, std::FILE* input, std::FILE* output) {
   const bool countLines = !IsRegularFile(input) || settings.verbose;
   int status = 0;
   if (settings.columns) {
-    ColumnReformatter reformatter(*settings.columns, settings.outputSet.letter == 'U',
+    ColumnReformatter reformatter(*settings.columns, settings.outputSet.unicode,
                                   settings.quiet ? nullptr : ConsoleOf(settings));
     status = ReformatLines(converter, reformatter, input, output, watch);
   } else {
