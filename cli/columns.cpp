@@ -9,6 +9,12 @@ bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) 
 
 }  // namespace
 
+std::size_t ColumnReformatter::Reach() const {
+  std::size_t reach = 0;
+  for (const ColumnWidths& column : layout_) reach += static_cast<std::size_t>(column.input);
+  return reach;
+}
+
 // Fills or cuts a converted column to its output width; a column too wide is reported first.
 void ColumnReformatter::Fit(std::string& column, std::uint64_t lineNumber, std::size_t c) const {
   const auto width = static_cast<std::size_t>(layout_[c].output);

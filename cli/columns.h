@@ -23,6 +23,10 @@ class ColumnReformatter {
     bool stopped;           // the conversion stopped in a column (Policy::stop); `out` is not whole
   };
 
+  // The bytes at the start of a line that the columns cover: the sum of the input widths. The
+  // rest of a line is dropped, so a line longer than this need not be held.
+  std::size_t Reach() const;
+
   // Cuts line `lineNumber` (from 1) into the input columns, converts each as a text of its own
   // and fits it to its output width; the output line, ended with a newline, goes into `out`.
   Done Reformat(Converter& converter, std::string_view line, std::uint64_t lineNumber, std::string& out);

@@ -10,41 +10,63 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string_view>
+#include <tuple>
 
+#include "cli/code_set_names.h"
 #include "cli/console.h"
 
 namespace wenmap::cli {
 
 namespace {
 
-enum class Flag { Quiet, Strict, Skip, Stop, Verbose, List, Help, Version };
+enum class Flag { Quiet, Strict, Skip, Stop, Verbose, List, Help, Version, From, To, Output };
 
-// The options, each with its letter (0: none) and its word.
+// The options, one row each: its letter (0: none), its word and whether it takes a value
+// ("-f BIG5", "-fBIG5", "--from-code=BIG5", "--from-code BIG5").
 struct Option {
   Flag flag;
   char letter;
   const char* word;
+  bool takesValue = false;
 };
 constexpr Option kOptions[] = {
-    {Flag::Quiet, 'q', "--quiet"}, {Flag::Strict, 0, "--strict"}, {Flag::Skip, 'c', "--skip"},
-    {Flag::Stop, 0, "--stop"},     {Flag::Verbose, 'v', "--verbose"}, {Flag::List, 'l', "--list"},
-    {Flag::Help, 'h', "--help"},   {Flag::Version, 'V', "--version"},
+    {Flag::Quiet, 'q', "--quiet"},
+    {Flag::Quiet, 's', "--silent"},
+    {Flag::Strict, 0, "--strict"},
+    {Flag::Skip, 'c', "--skip"},
+    {Flag::Stop, 0, "--stop"},
+    {Flag::Verbose, 'v', "--verbose"},
+    {Flag::List, 'l', "--list"},
+    {Flag::Help, 'h', "--help"},
+    {Flag::Version, 'V', "--version"},
+    {Flag::From, 'f', "--from-code", true},
+    {Flag::To, 't', "--to-code", true},
+    {Flag::Output, 'o', "--output", true},
 };
 
 // The arguments sorted into options and operands.
 struct Arguments {
   std::vector<Flag> flags;  // in order
+  std::map<Flag, std::string> values;  // of the options that take one: the last given
   std::vector<std::string> operands;
   std::string unknown;  // the first argument that looks like an option and is none
+  std::string valueless;  // the first option that takes a value and has none
 
   bool Has(Flag flag) const { return std::find(flags.begin(), flags.end(), flag) != flags.end(); }
-  // Notes the option `arg` stands for, when `option` is one.
-  void Take(const Option* option, const std::string& arg) {
-    if (option != nullptr) {
-      flags.push_back(option->flag);
-    } else if (unknown.empty()) {
-      unknown = arg;
+  bool IconvForm() const { return Has(Flag::From) || Has(Flag::To) || Has(Flag::Output); }
+  void Unknown(const std::string& arg) {
+    if (unknown.empty()) unknown = arg;
+  }
+  // Notes `option` with its value, or `shown` as lacking one when there is none.
+  void Take(const Option& option, const std::optional<std::string>& value, const std::string& shown) {
+    flags.push_back(option.flag);
+    if (!option.takesValue) return;
+    if (value) {
+      values[option.flag] = *value;
+    } else if (valueless.empty()) {
+      valueless = shown;
     }
   }
 };
@@ -63,20 +85,44 @@ const Option* OptionOfLetter(char letter) {
   return nullptr;
 }
 
-// Options stand anywhere before "--", and letters may be joined ("-qc"); everything else, "-"
-// included, is an operand.
+// Options stand anywhere before "--", and letters may be joined ("-qc", "-cfBIG5"); everything
+// else, "-" included, is an operand. An option's value is the rest of its argument or the next one.
 Arguments SortArguments(const std::vector<std::string>& args) {
   Arguments sorted;
   bool optionsEnded = false;
-  for (const std::string& arg : args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const auto next = [&]() -> std::optional<std::string> {
+      if (i + 1 < args.size()) return args[++i];
+      return std::nullopt;
+    };
     if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
       sorted.operands.push_back(arg);
     } else if (arg == "--") {
       optionsEnded = true;
     } else if (arg.starts_with("--")) {
-      sorted.Take(OptionOfWord(arg), arg);
+      const std::size_t equals = arg.find('=');
+      const Option* option = OptionOfWord(std::string_view(arg).substr(0, equals));
+      if (option == nullptr || (equals != std::string::npos && !option->takesValue)) {
+        sorted.Unknown(arg);
+      } else {
+        sorted.Take(*option, equals != std::string::npos ? arg.substr(equals + 1) : option->takesValue ? next() : std::nullopt,
+                    option->word);
+      }
     } else {
-      for (const char letter : std::string_view(arg).substr(1)) sorted.Take(OptionOfLetter(letter), arg);
+      for (std::size_t at = 1; at < arg.size(); ++at) {
+        const Option* option = OptionOfLetter(arg[at]);
+        if (option == nullptr) {
+          sorted.Unknown(arg);
+          continue;
+        }
+        if (!option->takesValue) {
+          sorted.Take(*option, std::nullopt, arg);
+          continue;
+        }
+        sorted.Take(*option, at + 1 < arg.size() ? std::optional(arg.substr(at + 1)) : next(), std::string{'-', arg[at]});
+        break;
+      }
     }
   }
   return sorted;
@@ -270,28 +316,56 @@ std::optional<Refusal> ReadReformatOption(const std::vector<std::string>& operan
   return formatFile ? ReadFormatFile(operands[5], layout) : ReadInlineLists(x, operands[5], operands[6], layout);
 }
 
-// The code set an operand names; the refusal when it names none.
-std::optional<Refusal> TakeCodeSet(const std::string& operand, CodeSetInfo& set) {
+// The code set an operand names, with the note on its name; the refusal when it names none.
+std::optional<Refusal> TakeCodeSet(const std::string& operand, CodeSetInfo& set, Settings& settings) {
   const CodeSetInfo* found = find_code_set(operand);
   if (found != nullptr) {
     set = *found;
+    if (const NameNote* note = NoteOnUse(operand)) settings.notes.push_back({Shown(operand), std::string(note->note)});
     return std::nullopt;
   }
-  return UsageRefusal(operand.empty() ? "''" : Shown(operand), "unknown code set (wenmap --list shows them)");
+  const std::string_view nearest = NearestCodeSetName(operand);
+  const std::string reason = nearest.empty() ? "unknown code set (wenmap --list shows them)"
+                                             : "unknown code set; did you mean " + std::string(nearest) + "? (wenmap --list)";
+  return UsageRefusal(operand.empty() ? "''" : Shown(operand), reason);
 }
 
 std::optional<Refusal> ReadOperands(const std::vector<std::string>& operands, Settings& settings) {
   static constexpr const char* kNames[] = {"InOp", "InFile", "OutOp", "OutFile"};
   if (operands.size() < 4) return UsageRefusal(kNames[operands.size()], "missing operand");
-  if (auto refused = TakeCodeSet(operands[0], settings.inputSet)) return refused;
-  if (auto refused = TakeCodeSet(operands[2], settings.outputSet)) return refused;
+  if (auto refused = TakeCodeSet(operands[0], settings.inputSet, settings)) return refused;
+  if (auto refused = TakeCodeSet(operands[2], settings.outputSet, settings)) return refused;
   settings.inputName = operands[1];
+  settings.inputNames = {operands[1]};
   settings.outputName = operands[3];
   if (operands.size() == 4) return std::nullopt;
   ColumnLayout layout;
   if (auto refused = ReadReformatOption(operands, layout)) return refused;
   settings.columns = std::move(layout);
   return std::nullopt;
+}
+
+// The iconv form: the two code sets from -f and -t, the output from -o (standard output without
+// it), every operand an input file (standard input without one).
+std::optional<Refusal> ReadIconvForm(const Arguments& sorted, Settings& settings) {
+  for (const auto& [flag, option, what] : {std::tuple{Flag::From, "-f", "the input code set"},
+                                           std::tuple{Flag::To, "-t", "the output code set"}}) {
+    if (!sorted.values.contains(flag)) return UsageRefusal(option, std::string("option missing (") + what + ")");
+  }
+  if (auto refused = TakeCodeSet(sorted.values.at(Flag::From), settings.inputSet, settings)) return refused;
+  if (auto refused = TakeCodeSet(sorted.values.at(Flag::To), settings.outputSet, settings)) return refused;
+  settings.inputNames = sorted.operands.empty() ? std::vector<std::string>{"-"} : sorted.operands;
+  settings.inputName = settings.inputNames.front();
+  return std::nullopt;
+}
+
+// A refusal of the iconv form: the reason line and "Try 'wenmap --help'", not the usage text.
+std::optional<Refusal> WithoutUsage(std::optional<Refusal> refusal) {
+  if (refusal && refusal->usage) {
+    refusal->usage = false;
+    refusal->tryHelp = true;
+  }
+  return refusal;
 }
 
 }  // namespace
@@ -302,20 +376,29 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args) {
   line.request = RequestOf(sorted);
   if (line.request != Request::Convert) return line;
   Settings& settings = line.settings;
+  settings.form = sorted.IconvForm() ? Form::Iconv : Form::Positional;
   settings.quiet = sorted.Has(Flag::Quiet);
   settings.strict = sorted.Has(Flag::Strict);
   settings.verbose = sorted.Has(Flag::Verbose);
   settings.policy = sorted.Has(Flag::Stop)   ? Policy::stop
                     : sorted.Has(Flag::Skip) ? Policy::skip
                                              : Policy::substitute;
-  settings.toStandardOutput = sorted.operands.size() >= 4 && IsStandardOutput(sorted.operands[3]);
+  if (settings.form == Form::Iconv) {
+    settings.outputName = sorted.values.contains(Flag::Output) ? sorted.values.at(Flag::Output) : "-";
+    settings.toStandardOutput = IsStandardOutput(settings.outputName);
+  } else {
+    settings.toStandardOutput = sorted.operands.size() >= 4 && IsStandardOutput(sorted.operands[3]);
+  }
   if (!sorted.unknown.empty()) {
     line.refusal = UsageRefusal(Shown(sorted.unknown), "unknown option");
+  } else if (!sorted.valueless.empty()) {
+    line.refusal = UsageRefusal(sorted.valueless, "missing value");
   } else if (sorted.Has(Flag::Skip) && sorted.Has(Flag::Stop)) {
     line.refusal = UsageRefusal("--stop", "cannot go with --skip");
   } else {
-    line.refusal = ReadOperands(sorted.operands, settings);
+    line.refusal = settings.form == Form::Iconv ? ReadIconvForm(sorted, settings) : ReadOperands(sorted.operands, settings);
   }
+  if (settings.form == Form::Iconv) line.refusal = WithoutUsage(line.refusal);
   return line;
 }
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "cli/code_set_names.h"
+
 namespace wenmap::cli {
 
 std::FILE* ConsoleOf(const Settings& settings) { return settings.toStandardOutput ? stderr : stdout; }
@@ -130,16 +132,23 @@ std::string UsageText(std::string_view program) {
 std::string HelpText(std::string_view program) {
   std::string sets;
   for (const CodeSetInfo& set : code_sets()) sets += "  " + LetterAndNames(set) + "\n";
-  return "Usage: " + std::string(program) +
+  const std::string name(program);
+  return "Usage: " + name +
          " [OPTION]... IN-CODE IN-FILE OUT-CODE OUT-FILE [REFORMAT]\n"
+         "  or:  " + name + " [OPTION]... -f IN-CODE -t OUT-CODE [-o OUT-FILE] [IN-FILE]...\n"
          "Converts a text file between the double-byte codes of Traditional Chinese text\n"
          "(Taiwan, Hong Kong) and UTF-8, character by character. An IN-FILE or OUT-FILE\n"
-         "of - is standard input or standard output.\n"
+         "of - is standard input or standard output. In the second form, as with iconv,\n"
+         "the IN-FILEs (standard input when none is named) are converted one after\n"
+         "another, each from the initial shift state, into OUT-FILE or standard output.\n"
          "\n"
          "IN-CODE and OUT-CODE, a letter or a name in any case (wenmap --list says more):\n" +
          sets +
          "\n"
          "Options, anywhere before --:\n"
+         "  -f, --from-code=IN-CODE  the input code set (the second form)\n"
+         "  -t, --to-code=OUT-CODE   the output code set (the second form)\n"
+         "  -o, --output=OUT-FILE    the output file (the second form)\n"
          "  -c, --skip     leave out codes that cannot be converted instead of writing\n"
          "                 the output's substitute; they are still counted in the report\n"
          "      --stop     stop at the first code that cannot be converted, with all\n"
@@ -148,12 +157,13 @@ std::string HelpText(std::string_view program) {
          "                 byte and bytes (the first 1000)\n"
          "      --strict   exit status 3 when any code was substituted or left out\n"
          "  -q, --quiet    no banner, no report, no progress line, no column notices\n"
+         "  -s, --silent   the same as --quiet\n"
          "  -l, --list     list the code sets with what they are and their substitutes\n"
          "  -h, --help     show this text\n"
          "  -V, --version  show the version\n"
          "  --             every argument after it is an operand\n"
          "\n"
-         "REFORMAT lays every line out in columns of fixed widths in bytes:\n"
+         "REFORMAT (the first form) lays every line out in columns of fixed widths in bytes:\n"
          "  NF FILE                 the column count, the input widths and the output\n"
          "                          widths, read from FILE\n"
          "  Ncount \"x1 x2 ...\" \"y1 y2 ...\"\n"
@@ -162,16 +172,23 @@ std::string HelpText(std::string_view program) {
          "Examples:\n"
          "  wenmap B letter.big5 UTF-8 letter.txt\n"
          "  wenmap -c IBMHOST report.host U - | less\n"
+         "  wenmap -f BIG5 -t UTF-8 -o all.txt part1.big5 part2.big5\n"
          "\n"
          "The manual: man wenmap\n";
 }
 
 std::string CodeSetList() {
+  constexpr std::size_t kNamesWidth = 20;
+  const std::string indent(kNamesWidth + 2, ' ');
   std::string list;
   for (const CodeSetInfo& set : code_sets()) {
     std::string names = LetterAndNames(set);
-    names.resize(std::max<std::size_t>(names.size(), 20), ' ');
+    names.resize(std::max(names.size(), kNamesWidth), ' ');
     list += names + "  " + std::string(set.about) + "; substitute " + Hex(Text(set.substitute)) + "\n";
+    std::string more;
+    for (const std::string_view name : set.more_names) more += (more.empty() ? "" : ", ") + std::string(name);
+    if (!more.empty()) list += indent + "also " + more + "\n";
+    for (const NameNote& note : NotesOf(set)) list += indent + std::string(note.name) + ": " + std::string(note.note) + "\n";
   }
   return list;
 }
@@ -184,6 +201,7 @@ void PrintRefusal(const Refusal& refusal, std::string_view program, std::FILE* c
   }
   std::fputs(refusal.message.c_str(), stderr);
   Reason(refusal.name, refusal.reason);
+  if (refusal.tryHelp) std::fputs("Try 'wenmap --help' for more information.\n", stderr);
 }
 
 }  // namespace wenmap::cli

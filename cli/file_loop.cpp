@@ -151,10 +151,12 @@ bool Flush(OutputBlocks& out, Watch& watch) {
   return written;
 }
 
-// Reads one line, its newline included, of any length; false at the end of the input, on error
-// or when the output written before the read fails.
-bool ReadLine(InputBlocks& in, OutputBlocks& out, std::string& line, Watch& watch) {
+// Reads one line, its newline included, of any length, keeping only its first `keep` bytes in
+// `line`, so that a line costs no more memory than the columns need. False at the end of the
+// input, on error or when the output written before the read fails.
+bool ReadLine(InputBlocks& in, OutputBlocks& out, std::size_t keep, std::string& line, Watch& watch) {
   line.clear();
+  bool any = false;  // a byte of the line was read
   for (;;) {
     if (in.pos == in.end) {
       if (!Flush(out, watch)) return false;
@@ -163,12 +165,13 @@ bool ReadLine(InputBlocks& in, OutputBlocks& out, std::string& line, Watch& watc
       in.pos = 0;
       in.end = read > 0 ? static_cast<std::size_t>(read) : 0;
       in.consumed += in.end;
-      if (in.end == 0) return !line.empty();
+      if (in.end == 0) return any;
     }
     const char* start = in.block.data() + in.pos;
     const auto* newline = static_cast<const char*>(std::memchr(start, '\n', in.end - in.pos));
     const std::size_t length = newline != nullptr ? static_cast<std::size_t>(newline - start) + 1 : in.end - in.pos;
-    line.append(start, length);
+    line.append(start, std::min(length, keep - line.size()));
+    any = true;
     in.pos += length;
     if (newline != nullptr) return true;
   }
@@ -191,14 +194,12 @@ Position PlaceInFile(std::FILE* fp, std::uint64_t offset) {
 // written, and a line the conversion stopped in is not. The reformatter converts a prefix of
 // each line, column after column, so the offsets the converter counts in a line are bytes of
 // that line.
-int ReformatLines(Converter& converter, ColumnReformatter& reformatter, std::FILE* inputFile,
-                  std::FILE* outputFile, Watch& watch) {
-  InputBlocks input{inputFile};
-  OutputBlocks output{outputFile, {}};
+int ReformatEachLine(Converter& converter, ColumnReformatter& reformatter, InputBlocks& input, OutputBlocks& output,
+                     Watch& watch) {
   std::string line, converted;
   std::uint64_t lines = 0;
   std::uint64_t lineOffset = 0;  // of the line's first byte among the bytes converted
-  while (ReadLine(input, output, line, watch)) {
+  while (ReadLine(input, output, reformatter.Reach(), line, watch)) {
     ++lines;
     const ColumnReformatter::Done done = reformatter.Reformat(converter, line, lines, converted);
     NoteSubstitutions(converter, watch, [&](std::uint64_t offset) { return Position{lines, offset - lineOffset + 1}; });
@@ -212,9 +213,20 @@ int ReformatLines(Converter& converter, ColumnReformatter& reformatter, std::FIL
   return watch.readError != 0 ? kReadStatus : 0;
 }
 
-}  // namespace
+int ReformatLines(Converter& converter, ColumnReformatter& reformatter, std::FILE* inputFile,
+                  std::FILE* outputFile, Watch& watch) {
+  InputBlocks input{inputFile};
+  OutputBlocks output{outputFile, {}};
+  try {
+    return ReformatEachLine(converter, reformatter, input, output, watch);
+  } catch (const std::bad_alloc&) {
+    Flush(output, watch);  // out of memory, the lines converted before are written all the same
+    throw;
+  }
+}
 
-int ConvertFile(const Settings& settings, std::FILE* input, std::FILE* output) {
+// ConvertFile, but running out of memory throws std::bad_alloc.
+int ConvertOrThrow(const Settings& settings, std::FILE* input, std::FILE* output) {
   Converter converter(settings.inputSet.name, settings.outputSet.name,
                       {.policy = settings.policy, .record = settings.verbose});
   // -v writes its lines as the run goes: no progress line between them.
@@ -236,11 +248,25 @@ int ConvertFile(const Settings& settings, std::FILE* input, std::FILE* output) {
   watch.progress.Finish();  // before any message
   if (watch.failures) watch.failures->Finish();
   if (status == kWriteStatus) WriteError(settings.outputName, watch.writeError);
-  if (status == kReadStatus) Complain("\n\nRead %s error !\n", settings.inputName, std::strerror(watch.readError));
+  if (status == kReadStatus) ReadError(settings.inputName, watch.readError);
   const std::string report = watch.places.Text(converter);
-  if (!report.empty() && !settings.quiet) std::fprintf(stderr, "wenmap: %s\n", report.c_str());
+  // The iconv form converts several files into one output: its report names the file.
+  const std::string file = settings.form == Form::Iconv ? settings.inputName + ": " : "";
+  if (!report.empty() && !settings.quiet) std::fprintf(stderr, "wenmap: %s%s\n", file.c_str(), report.c_str());
   if (!report.empty() && settings.strict && status == 0) status = kSubstitutedStatus;
   return status;
+}
+
+}  // namespace
+
+int ConvertFile(const Settings& settings, std::FILE* input, std::FILE* output) {
+  try {
+    return ConvertOrThrow(settings, input, output);
+  } catch (const std::bad_alloc&) {
+    // What was converted before is written; the progress line went with the stack.
+    Reason(settings.inputName, "out of memory");
+    return kMemoryStatus;
+  }
 }
 
 }  // namespace wenmap::cli

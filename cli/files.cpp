@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -17,24 +18,26 @@ namespace {
 constexpr const char* kOpenInputError = "\n\nOpen input file %s error !\n";
 constexpr const char* kOpenOutputError = "\n\nOpen output file %s error !\n";
 
-// True when `fp` and the file `other` describes are the same regular file.
-bool IsSameRegularFile(std::FILE* fp, const struct stat& other) {
-  struct stat open {};
-  return fstat(fileno(fp), &open) == 0 && S_ISREG(open.st_mode) && open.st_dev == other.st_dev &&
-         open.st_ino == other.st_ino;
+// True when the input `name` ("-": standard input) and the file `other` describes are the same
+// regular file.
+bool IsSameRegularFile(const std::string& name, const struct stat& other) {
+  struct stat input {};
+  const bool exists = name == "-" ? fstat(STDIN_FILENO, &input) == 0 : stat(name.c_str(), &input) == 0;
+  return exists && S_ISREG(input.st_mode) && input.st_dev == other.st_dev && input.st_ino == other.st_ino;
 }
 
 }  // namespace
 
-bool OpenStandardDescriptors() {
-  bool outputClosed = false;
+ClosedStandardStreams OpenStandardDescriptors() {
+  ClosedStandardStreams closed;
   for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
     if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
     // open gives the lowest free descriptor: the closed one.
     open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
-    outputClosed = outputClosed || fd == STDOUT_FILENO;
+    closed.input = closed.input || fd == STDIN_FILENO;
+    closed.output = closed.output || fd == STDOUT_FILENO;
   }
-  return outputClosed;
+  return closed;
 }
 
 std::FILE* OpenInput(const std::string& name) {
@@ -52,10 +55,11 @@ std::FILE* OpenInput(const std::string& name) {
   return fp;
 }
 
-std::FILE* OpenOutput(const std::string& name, bool toStdout, std::FILE* input) {
+std::FILE* OpenOutput(const std::string& name, bool toStdout, const std::vector<std::string>& inputNames) {
   struct stat output {};
   const bool exists = toStdout ? fstat(STDOUT_FILENO, &output) == 0 : stat(name.c_str(), &output) == 0;
-  if (exists && IsSameRegularFile(input, output)) {
+  const auto isOutput = [&](const std::string& input) { return IsSameRegularFile(input, output); };
+  if (exists && std::any_of(inputNames.begin(), inputNames.end(), isOutput)) {
     Complain(kOpenOutputError, name, "is the input file");
     return nullptr;
   }
@@ -73,6 +77,8 @@ std::uint64_t RegularFileSize(std::FILE* fp) {
   struct stat file {};
   return fstat(fileno(fp), &file) == 0 && S_ISREG(file.st_mode) ? static_cast<std::uint64_t>(file.st_size) : 0;
 }
+
+void ReadError(const std::string& name, int error) { Complain("\n\nRead %s error !\n", name, std::strerror(error)); }
 
 void WriteError(const std::string& name, int error) {
   if (error != EPIPE) Complain("\n\nWrite %s error !\n", name, std::strerror(error));

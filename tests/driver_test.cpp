@@ -69,11 +69,22 @@ TEST(CommandLine, MalformedCommandLinesPrintTheUsageTextAndTheReason) {
       {{"\x01", "in", "B", "out"}, "\\x01" + unknownSet},
       {{"-", "in", "B", "out"}, "-" + unknownSet},
       {{"Bxyz", "in", "B", "out"}, "Bxyz" + unknownSet},  // once read as B
-      {{"big5", "in", "iso-2022-cn", "out"}, "iso-2022-cn" + unknownSet},  // once IBM 5550
+      {{"big5", "in", "iso-2022-jp", "out"}, "iso-2022-jp" + unknownSet},  // once IBM 5550
       {{"latin1", "in", "U", "out"}, "latin1" + unknownSet},              // once the telegraph code
       {{"hkscs", "in", "U", "out"}, "hkscs" + unknownSet},                // once IBM host
-      {{"BIG-5", "in", "U", "out"}, "BIG-5" + unknownSet},
+      {{"BIG5-HKSCS", "in", "U", "out"}, "BIG5-HKSCS" + unknownSet},
       {{"BX", "in", "U", "out"}, "BX" + unknownSet},
+      // A name near one of a set's names gets that set's name as a hint; a code page number
+      // near another, or a name near two sets, gets none.
+      {{"big5x", "in", "U", "out"}, "big5x: unknown code set; did you mean BIG5? (wenmap --list)"},
+      {{"B", "in", "euctw2", "out"}, "euctw2: unknown code set; did you mean EUC-TW? (wenmap --list)"},
+      {{"B", "in", "Utf_8", "out"}, "Utf_8: unknown code set; did you mean UTF-8? (wenmap --list)"},
+      {{"telegarph", "in", "U", "out"}, "telegarph: unknown code set; did you mean TELEGRAPH? (wenmap --list)"},
+      {{"ibmho", "in", "U", "out"}, "ibmho: unknown code set; did you mean IBMHOST? (wenmap --list)"},
+      {{"iso2022cn", "in", "U", "out"}, "iso2022cn: unknown code set; did you mean NSCP? (wenmap --list)"},
+      {{"cp951", "in", "U", "out"}, "cp951" + unknownSet},
+      {{"ibm5551", "in", "U", "out"}, "ibm5551" + unknownSet},
+      {{"IBM", "in", "U", "out"}, "IBM" + unknownSet},
       {{"-x", "B", "in", "B", "out"}, "-x: unknown option"},
       {{"B", "in", "B", "out", "--frobnicate"}, "--frobnicate: unknown option"},
       {{"-qx", "B", "in", "B", "out"}, "-qx: unknown option"},
@@ -149,15 +160,29 @@ TEST(CommandLine, HelpVersionAndListAnywhere) {
   EXPECT_EQ(ReadFile(dir / "--help"), "a\n");
 }
 
-// The help text names every option, every code set by letter and name, the reformat forms and
-// where the manual is; the list has a line per set with its substitute.
+// The help text names every option, every code set by letter and name, both forms, the reformat
+// forms and where the manual is; the list has a line per set with its substitute, followed by
+// indented lines with its further names and the notes on them.
 TEST(CommandLine, HelpAndListNameEverything) {
   const std::string help = HelpText("wenmap");
   for (const char* word : {"--skip", "--stop", "--verbose", "--strict", "--quiet", "--list", "--help", "--version",
-                           "-c,", "-v,", "-q,", "-l,", "-h,", "-V,", "NF FILE", "Ncount", "man wenmap"}) {
+                           "-c,", "-v,", "-q,", "-l,", "-h,", "-V,", "-s, --silent", "-f, --from-code=IN-CODE",
+                           "-t, --to-code=OUT-CODE", "-o, --output=OUT-FILE",
+                           "-f IN-CODE -t OUT-CODE [-o OUT-FILE] [IN-FILE]...", "NF FILE", "Ncount", "man wenmap"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
-  const std::vector<std::string> lines = test::SplitLines(CodeSetList());
+  std::vector<std::string> lines, indented;
+  for (const std::string& line : test::SplitLines(CodeSetList())) (line.starts_with(" ") ? indented : lines).push_back(line);
+  for (const CodeSetInfo& set : code_sets()) {
+    for (const std::string_view name : set.more_names) {
+      const auto names = [&](const std::string& line) { return line.find(name) != std::string::npos; };
+      EXPECT_TRUE(std::any_of(indented.begin(), indented.end(), names)) << name;
+    }
+  }
+  for (const char* noted : {"CP950: ", "IBM937: ", "CP937: ", "ISO-2022-CN: "}) {
+    const auto noteOf = [&](const std::string& line) { return line.find(noted) != std::string::npos; };
+    EXPECT_TRUE(std::any_of(indented.begin(), indented.end(), noteOf)) << noted;
+  }
   ASSERT_EQ(lines.size(), code_sets().size());
   for (std::size_t n = 0; n < code_sets().size(); ++n) {
     const CodeSetInfo& set = code_sets()[n];
@@ -176,14 +201,14 @@ TEST(CommandLine, CodeSetsByLetterOrName) {
     char letter;
     std::vector<std::string> names;
   } cases[] = {
-      {'B', {"b", "BE", "ba", "BIG5", "big5", "Big5"}},
-      {'I', {"i", "IBM5550", "ibm-5550", "Ibm5550"}},
+      {'B', {"b", "BE", "ba", "BIG5", "big5", "Big5", "BIG-5", "big-5", "CP950", "cp950"}},
+      {'I', {"i", "IBM5550", "ibm-5550", "Ibm5550", "IBM948", "cp948"}},
       {'N', {"n", "NA", "NSC", "nsc"}},
-      {'E', {"e", "EE", "EUC-TW", "euc-tw", "EUC", "euc"}},
+      {'E', {"e", "EE", "EUC-TW", "euc-tw", "EUC", "euc", "EUCTW", "euctw"}},
       {'T', {"t", "TCA", "tca"}},
       {'L', {"l", "TELEGRAPH", "telegraph", "TEL", "tel"}},
-      {'H', {"h", "IBMHOST", "ibmhost", "IBM-HOST", "ibm-host"}},
-      {'P', {"p", "NSCP", "nscp"}},
+      {'H', {"h", "IBMHOST", "ibmhost", "IBM-HOST", "ibm-host", "IBM937", "ibm937", "CP937"}},
+      {'P', {"p", "NSCP", "nscp", "ISO-2022-CN", "iso-2022-cn"}},
       {'U', {"u", "UE", "UTF-8", "utf-8", "UTF8", "utf8"}},
   };
   const std::string probe = "\xA4\x40\xC9\x40\x8C\x61\x92\xA0\xA1\xA2\xD5\x21 a\x0E\x4C\x41\x44\x21\x0F\xE5\xA4\xA9\n";
@@ -385,6 +410,8 @@ TEST(Driver, FailuresHaveTheirStatusMessageAndReason) {
        "Bad file descriptor", false},
       {"standard input not open for reading", {"B", "-", "B", "out"}, "0>>in", 6, "\n\nRead %s error !\n",
        "Bad file descriptor", true},
+      {"standard input closed", {"B", "-", "B", "out"}, "<&-", 6, "\n\nRead %s error !\n", "Bad file descriptor",
+       false},
   };
   for (const auto& c : cases) {
     TempDir dir;
