@@ -44,6 +44,7 @@ CAT_LIMITS = {"generated": (3, 4), "manpages": (2.5, 2.5)}
 PEAK_LIMIT_KB = 4096
 PEAK_SPREAD_KB = 256  # how far the peaks of files of different sizes may lie apart
 LONG_LINE_PAIRS = ("H→B", "H→P", "P→U")  # input that holds a shift state across its one line
+REFORMAT_ROW = "B→U N1"  # the column reformatter on the one line: one column of 20 bytes
 STARTUP_TEXT = b"ab\xa4\xa4 \xb0\xea\xa4\xe5\n"  # ten bytes: ASCII and three characters
 # A double-byte Big5 character; in valid Big5 the regular expression's scan starts at each
 # character, so a trail byte is never taken for a lead byte.
@@ -452,8 +453,8 @@ def strip_line_ends(src, dst):
 
 
 def one_line_rows(bench):
-    """H→B, H→P and P→U of one line of about `--line-mb` MB of Big5 text without a line end,
-    each timed once against cat; for the peak memory above all."""
+    """H→B, H→P and P→U of one line of about `--line-mb` MB of Big5 text without a line end, and
+    the reformatter's B→U N1 of it, each timed once against cat; for the peak memory above all."""
     megabytes = bench.args.line_mb
     print(f"One line of {megabytes:g} MB ...", file=sys.stderr)
     lines = bench.make_corpus("line.lines.B", megabytes, 60, 100)
@@ -464,16 +465,19 @@ def one_line_rows(bench):
     for letter in "HP":
         files[letter] = bench.path(f"line.{letter}")
         bench.convert("B", big5, letter, files[letter])
-    os.remove(big5)
     rows = []
-    for pair in LONG_LINE_PAIRS:
+    for pair in LONG_LINE_PAIRS + (REFORMAT_ROW,):
         row = Row(pair, files[pair[0]], "generated", [])
-        commands = [bench.wenmap(pair[0], row.src, pair[2]), bench.cat(row.src)]
+        argv, out = bench.wenmap(pair[0], row.src, pair[2])
+        if pair == REFORMAT_ROW:
+            argv += ["N1", "20", "40"]
+        commands = [(argv, out), bench.cat(row.src)]
         runs, bench.args.runs = bench.args.runs, 1
         row.timings = bench.time_row(commands)
         bench.args.runs = runs
         rows.append(row)
         print(f"  {pair} of one line done", file=sys.stderr)
+    os.remove(big5)
     return rows
 
 
@@ -548,7 +552,7 @@ def print_table(corpus_title, rows):
 
 
 def print_one_line_table(rows, megabytes):
-    print(f"\nOne line of {megabytes:g} MB of Big5 text without a line end, in H and P "
+    print(f"\nOne line of {megabytes:g} MB of Big5 text without a line end, in B, H and P "
           "(one run each after a warm-up):\n")
     print("| pair | input | wenmap MB/s | cat MB/s | time ÷ cat | wenmap peak | peak < 4 MB |")
     print("|---|---|---|---|---|---|---|")
