@@ -477,7 +477,6 @@ def one_line_rows(bench):
         bench.args.runs = runs
         rows.append(row)
         print(f"  {pair} of one line done", file=sys.stderr)
-    os.remove(big5)
     return rows
 
 
@@ -716,9 +715,10 @@ def report(bench):
 
 
 def check_code_sets(wenmap):
-    """Stops unless the benchmark knows every code set that `wenmap --list` lists."""
+    """Stops unless the benchmark knows every code set that `wenmap --list` lists (one line each;
+    the indented lines after it give its further names)."""
     listing = subprocess.run([wenmap, "--list"], capture_output=True, text=True, check=True).stdout
-    listed = "".join(line.split()[0] for line in listing.splitlines() if line.strip())
+    listed = "".join(line.split()[0] for line in listing.splitlines() if line.strip() and not line[0].isspace())
     if listed != ALL_LETTERS or set(NEAREST_ICONV) != set(listed) or LETTERS != listed[1:]:
         sys.exit(f"bench.py: wenmap --list gives the code sets {listed}, the benchmark knows {ALL_LETTERS}: "
                  "give a new set its place in ALL_LETTERS, LETTERS and NEAREST_ICONV")
