@@ -1,0 +1,73 @@
+// What --list says about CP950, checked against Python's cp950 codec: over every two-byte code,
+// wenmap's BIG5 and cp950 differ in C6A1-C7FC (cp950 only), A3C0-A3E0 (wenmap only) and C94A
+// DDFC (the compatibility ideographs against the characters they are equivalent to), nowhere else.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "cli/code_set_names.h"
+#include "tests/test_support.h"
+
+namespace wenmap {
+namespace {
+
+// Each code on which the two differ, one a line: "cp950 C6A1", "wenmap A3C0" or "both C94A"
+// (both read it, as different characters that are canonically equivalent).
+constexpr const char* kCompare = R"(
+import subprocess, sys, unicodedata
+codes = [bytes([lead, trail]) for lead in range(0x81, 0xFF)
+         for trail in list(range(0x40, 0x7F)) + list(range(0xA1, 0xFF))]
+out = subprocess.run([sys.argv[1], "-q", "B", "-", "U", "-"], input=b"".join(c + b"\n" for c in codes),
+                     capture_output=True, check=True).stdout.decode("utf-8").split("\n")
+for code, ours in zip(codes, out):
+    try:
+        theirs = code.decode("cp950")
+    except UnicodeDecodeError:
+        theirs = None
+    ours = None if ours == "\ufffd" else ours
+    if ours == theirs:
+        continue
+    kind = "cp950" if ours is None else "wenmap" if theirs is None else "both"
+    if kind == "both" and unicodedata.normalize("NFC", theirs) != ours:
+        kind = "other"
+    print(kind, code.hex().upper())
+)";
+
+TEST(Cp950Peer, DiffersFromBig5WhereTheListSays) {
+  const test::TempDir dir;
+  test::WriteFile(dir / "compare.py", kCompare);
+  const test::RunResult python =
+      test::RunShell("/usr/bin/python3 " + (dir / "compare.py").string() + " " + test::Quote(WENMAP_EXE));
+  ASSERT_EQ(python.status, 0) << python.err;
+  std::set<std::string> cp950Only, wenmapOnly, equivalent, other;
+  std::istringstream lines(python.out);
+  for (std::string kind, code; lines >> kind >> code;) {
+    (kind == "cp950" ? cp950Only : kind == "wenmap" ? wenmapOnly : kind == "both" ? equivalent : other).insert(code);
+  }
+  std::set<std::string> expectedCp950, expectedWenmap;
+  for (const unsigned lead : {0xC6u, 0xC7u}) {
+    for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+      const unsigned code = lead << 8 | trail;
+      const bool validTrail = trail <= 0x7E || trail >= 0xA1;
+      if (validTrail && code >= 0xC6A1 && code <= 0xC7FC) expectedCp950.insert(test::Hex(std::string{char(lead), char(trail)}));
+    }
+  }
+  for (unsigned code = 0xA3C0; code <= 0xA3E0; ++code) {
+    expectedWenmap.insert(test::Hex(std::string{char(code >> 8), char(code & 0xFF)}));
+  }
+  EXPECT_EQ(cp950Only, expectedCp950);
+  EXPECT_EQ(wenmapOnly, expectedWenmap);
+  EXPECT_EQ(equivalent, (std::set<std::string>{"C94A", "DDFC"}));
+  EXPECT_TRUE(other.empty()) << *other.begin();
+  // And the note names them.
+  const auto notes = cli::NotesOf(code_sets()[0]);
+  ASSERT_FALSE(notes.empty());
+  for (const char* named : {"C6A1-C7FC", "A3C0-A3E0", "C94A DDFC", "U+FA0C U+FA0D"}) {
+    EXPECT_NE(notes[0].note.find(named), std::string_view::npos) << named;
+  }
+}
+
+}  // namespace
+}  // namespace wenmap
