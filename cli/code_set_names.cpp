@@ -27,7 +27,7 @@ constexpr NameNote kNotes[] = {
 std::string Folded(std::string_view name) {
   std::string folded;
   for (const char c : name) {
-    if (c != '-' && c != '_' && c != '.' && c != ' ') folded.push_back(UpperAscii(c));
+    if (c != '-' && c != '_' && c != '.' && c != ' ') folded.push_back(upper_ascii(c));
   }
   return folded;
 }

@@ -294,9 +294,9 @@ std::optional<Refusal> ReadInlineLists(const std::string& option, const std::str
   return TakeWidths(ListWords(outputs), kOutputSide, layout, option);
 }
 
-bool IsFormatFileForm(std::string_view x) { return x.size() == 2 && UpperAscii(x[0]) == 'N' && UpperAscii(x[1]) == 'F'; }
+bool IsFormatFileForm(std::string_view x) { return x.size() == 2 && upper_ascii(x[0]) == 'N' && upper_ascii(x[1]) == 'F'; }
 bool IsInlineForm(std::string_view x) {
-  return x.size() >= 2 && UpperAscii(x[0]) == 'N' && std::isdigit(static_cast<unsigned char>(x[1]));
+  return x.size() >= 2 && upper_ascii(x[0]) == 'N' && std::isdigit(static_cast<unsigned char>(x[1]));
 }
 
 // The reformat option and its operands, operands[4] on; what follows them is refused.

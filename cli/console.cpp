@@ -19,31 +19,11 @@ bool IsStandardOutput(const std::string& name) {
          named.st_dev == standard.st_dev && named.st_ino == standard.st_ino;
 }
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c; }
-
-namespace {
-
-std::string HexByte(unsigned char byte) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  return {kDigits[byte >> 4], kDigits[byte & 0xF]};
-}
-
-}  // namespace
-
-std::string Hex(std::string_view bytes) {
-  std::string hex;
-  for (const unsigned char byte : bytes) {
-    if (!hex.empty()) hex += ' ';
-    hex += HexByte(byte);
-  }
-  return hex;
-}
-
 std::string Shown(std::string_view word) {
   std::string shown;
   for (const char c : word) {
     const auto byte = static_cast<unsigned char>(c);
-    shown += byte >= 0x20 && byte != 0x7F ? std::string(1, c) : "\\x" + HexByte(byte);
+    shown += byte >= 0x20 && byte != 0x7F ? std::string(1, c) : "\\x" + Hex(std::string_view(&c, 1));
   }
   return shown;
 }

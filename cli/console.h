@@ -18,15 +18,15 @@ std::FILE* ConsoleOf(const Settings& settings);
 // True when `name` stands for standard output: "-", or a path to the file open as descriptor 1.
 bool IsStandardOutput(const std::string& name);
 
-char UpperAscii(char c);
-
 // The bytes of a code as a string.
 inline std::string_view Text(const CodeBytes& code) {
   return {reinterpret_cast<const char*>(code.data.data()), code.size};
 }
 
 // Bytes as two upper-case hexadecimal digits each, separated by blanks: "A1 40".
-std::string Hex(std::string_view bytes);
+inline std::string Hex(std::string_view bytes) {
+  return hex({reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()});
+}
 
 // `word` for a reason line: control bytes as \xNN, so that the line stays one line of text.
 std::string Shown(std::string_view word);

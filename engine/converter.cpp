@@ -85,6 +85,19 @@ const CodeSetInfo* find_code_set(std::string_view name) {
   return number < 0 ? nullptr : &kCodeSetInfos[number];
 }
 
+char upper_ascii(char c) { return registry_detail::UpperAscii(c); }
+
+std::string hex(std::span<const unsigned char> bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text;
+  for (const unsigned char byte : bytes) {
+    if (!text.empty()) text += ' ';
+    text += kDigits[byte >> 4];
+    text += kDigits[byte & 0xF];
+  }
+  return text;
+}
+
 UnknownCodeSet::UnknownCodeSet(std::string_view name)
     : std::invalid_argument("unknown code set: " + std::string(name)), name_(name) {}
 

@@ -48,6 +48,12 @@ std::span<const CodeSetInfo> code_sets();
 // any case), or nullptr.
 const CodeSetInfo* find_code_set(std::string_view name);
 
+// The case folding by which names are matched: a-z as A-Z, every other byte unchanged.
+char upper_ascii(char c);
+
+// Bytes as two upper-case hexadecimal digits each, separated by blanks: "A1 40".
+std::string hex(std::span<const unsigned char> bytes);
+
 // Thrown for a name that is no code set. A set is named by its letter (optionally followed by E
 // or A, as on the command line) or by its name or alias, in any case.
 class UnknownCodeSet : public std::invalid_argument {

@@ -55,13 +55,7 @@ class StreamConverter {
 };
 
 std::string ReprOf(const wenmap::Tally& tally) {
-  std::string bytes;
-  for (const unsigned char b : tally.first.bytes()) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    if (!bytes.empty()) bytes += ' ';
-    bytes += kHex[b >> 4];
-    bytes += kHex[b & 15];
-  }
+  const std::string bytes = wenmap::hex(tally.first.bytes());
   return "Tally(count=" + std::to_string(tally.count) + ", first_offset=" + std::to_string(tally.first_offset) +
          ", first=" + (bytes.empty() ? "none" : bytes) + ")";
 }
