@@ -48,9 +48,12 @@ int ConvertOne(const Settings& settings) {
 }
 
 // Whether a run over several inputs goes on to the next after one that ended with `status`:
-// after an input that cannot be read, as iconv does, but not once the output has failed or the
-// conversion was stopped.
-bool GoesOn(int status) { return status == 0 || status == kOpenInputStatus || status == kReadStatus || status == kSubstitutedStatus; }
+// after an input that cannot be read and after --strict's status, as iconv goes on, but not once
+// the output has failed, memory ran out or --stop stopped.
+bool GoesOn(int status, Policy policy) {
+  return status == 0 || status == kOpenInputStatus || status == kReadStatus ||
+         (status == kSubstitutedStatus && policy != Policy::stop);
+}
 
 // The iconv form: every input in turn into the one output, which is opened with the first input
 // that opens. The status is the first failure's, or 0.
@@ -72,7 +75,7 @@ int ConvertEach(const Settings& settings) {
     }
     if (input != nullptr && input != stdin) std::fclose(input);
     if (status == 0) status = fileStatus;
-    if (!GoesOn(fileStatus) || (fileStatus == kSubstitutedStatus && settings.policy == Policy::stop)) break;
+    if (!GoesOn(fileStatus, settings.policy)) break;
   }
   if (output != nullptr && std::fclose(output) != 0 && status == 0) {
     WriteError(settings.outputName, errno);
