@@ -67,6 +67,11 @@ TEST(IconvForm, ConvertsEachInputInTurnIntoOneOutput) {
       {{"-s", "-f", "B", "-t", "U", "b.big5"}, "", {{'B', "b.big5"}}, 'U', "-", 0, ""},
       {{"--silent", "--strict", "-f", "B", "-t", "U", "b.big5"}, "", {{'B', "b.big5"}}, 'U', "-", 3, ""},
       {{"-c", "-f", "B", "-t", "U", "b.big5"}, "", {{'B', "b.big5"}}, 'U', "-", 0, invalidInB},
+      // --stop ends the whole run: the files after the one it stopped in are not converted.
+      {{"--stop", "-f", "B", "-t", "U", "b.big5", "a.big5"}, "", {{'B', "b.big5"}}, 'U', "-", 3, invalidInB},
+      // --strict's status does not: every file is converted.
+      {{"--strict", "-f", "B", "-t", "U", "b.big5", "a.big5"}, "", {{'B', "b.big5"}, {'B', "a.big5"}}, 'U', "-", 3,
+       invalidInB},
       {{"-f", "B", "-t", "U", "-v", "b.big5"}, "", {{'B', "b.big5"}}, 'U', "-", 0,
        "wenmap: b.big5:1:2: FF FE: invalid code\n" + invalidInB},
       // The first file ends in a double-byte run: the second starts in single bytes all the same.
