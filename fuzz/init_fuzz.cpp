@@ -48,9 +48,12 @@ void SilenceOutput() {
 
 bool IsNF(const std::string& x) { return x.size() == 2 && (x[0] == 'N' || x[0] == 'n') && (x[1] == 'F' || x[1] == 'f'); }
 
-bool Named(const std::vector<std::string>& args, const std::string& name) {
+// Whether `name` was typed: as an argument, as an option's value joined to it ("-oNAME",
+// "--output=NAME"), or as the standard stream that the iconv form takes when none is named.
+bool Named(const std::vector<std::string>& args, const std::string& name, bool iconvForm) {
+  if (iconvForm && name == "-") return true;
   for (const std::string& arg : args) {
-    if (arg == name) return true;
+    if (arg == name || (iconvForm && arg.starts_with("-") && arg.size() > name.size() && arg.ends_with(name))) return true;
   }
   return false;
 }
@@ -127,7 +130,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(!line.refusal->reason.empty(), "a refusal gives its reason");
   } else if (line.request == cli::Request::Convert) {
     Require(IsCodeSet(settings.inputSet) && IsCodeSet(settings.outputSet), "the code sets are known ones");
-    Require(Named(args, settings.inputName) && Named(args, settings.outputName), "the file names are copied whole");
+    const bool iconvForm = settings.form == cli::Form::Iconv;
+    Require(Named(args, settings.inputName, iconvForm) && Named(args, settings.outputName, iconvForm),
+            "the file names are copied whole");
     Require(settings.outputName != "-" || settings.toStandardOutput, "the output - is standard output");
     if (settings.columns) {
       CheckLayout(*settings.columns);
