@@ -234,6 +234,32 @@ TEST(CommandLine, CodeSetsByLetterOrName) {
   EXPECT_EQ(intoEach.size(), std::size(cases));
 }
 
+// A name that another program gives to a code of its own gets a note on standard error, after
+// the banner and before the run; -q leaves it out.
+TEST(CommandLine, NamesOfOtherProgramsCodesGetANote) {
+  const std::string nscp = "read as NSCP, which reads ISO-2022-CN and writes its own seven-bit form";
+  const std::string host = "read as IBMHOST: its double-byte codes, with ASCII outside them, not EBCDIC";
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"B", "in", "iso-2022-cn", "out"}, "wenmap: iso-2022-cn: " + nscp + "\n"},
+      {{"ISO-2022-CN", "in", "IBM937", "out"}, "wenmap: ISO-2022-CN: " + nscp + "\nwenmap: IBM937: " + host + "\n"},
+      {{"cp937", "in", "U", "out"}, "wenmap: cp937: " + host + "\n"},
+      {{"-q", "B", "in", "iso-2022-cn", "out"}, ""},
+      {{"cp950", "in", "U", "out"}, ""},  // the same set under the name of another's: in --list only
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    WriteFile(dir / "in", "a\n");
+    const auto run = RunWenmap(c.args, dir.path());
+    EXPECT_EQ(run.status, 0) << c.args[0];
+    EXPECT_EQ(run.out, c.args[0] == "-q" ? "" : Banner()) << c.args[0];
+    EXPECT_EQ(run.err, c.err) << c.args[0];
+    EXPECT_EQ(ReadFile(dir / "out"), "a\n") << c.args[0];
+  }
+}
+
 // Options stand anywhere before --, alone or with their letters joined.
 TEST(CommandLine, OptionsAnywhereBeforeTheEndOfOptions) {
   const std::string report = "wenmap: 1 invalid code (first at line 1, byte 3: FF FE)\n";
