@@ -34,9 +34,9 @@ std::string Folded(std::string_view name) {
 
 // A code page number such as CP950 or IBM937: another number is another code, never a slip.
 bool IsCodePage(std::string_view folded) {
-  const auto digit = std::find_if(folded.begin(), folded.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-  return digit != folded.begin() && std::distance(digit, folded.end()) >= 3 &&
-         std::all_of(digit, folded.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+  const auto isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+  const auto digit = std::find_if(folded.begin(), folded.end(), isDigit);
+  return digit != folded.begin() && std::distance(digit, folded.end()) >= 3 && std::all_of(digit, folded.end(), isDigit);
 }
 
 // Letters added, dropped, changed or two neighbours swapped to make `a` into `b`.
@@ -48,7 +48,9 @@ std::size_t Distance(std::string_view a, std::string_view b) {
     for (std::size_t j = 1; j <= b.size(); ++j) {
       const std::size_t changed = a[i - 1] == b[j - 1] ? 0 : 1;
       d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + changed});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      }
     }
   }
   return d[a.size()][b.size()];

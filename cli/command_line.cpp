@@ -106,8 +106,10 @@ Arguments SortArguments(const std::vector<std::string>& args) {
       if (option == nullptr || (equals != std::string::npos && !option->takesValue)) {
         sorted.Unknown(arg);
       } else {
-        sorted.Take(*option, equals != std::string::npos ? arg.substr(equals + 1) : option->takesValue ? next() : std::nullopt,
-                    option->word);
+        const std::optional<std::string> value = equals != std::string::npos ? arg.substr(equals + 1)
+                                                 : option->takesValue           ? next()
+                                                                                : std::nullopt;
+        sorted.Take(*option, value, option->word);
       }
     } else {
       for (std::size_t at = 1; at < arg.size(); ++at) {
@@ -120,7 +122,8 @@ Arguments SortArguments(const std::vector<std::string>& args) {
           sorted.Take(*option, std::nullopt, arg);
           continue;
         }
-        sorted.Take(*option, at + 1 < arg.size() ? std::optional(arg.substr(at + 1)) : next(), std::string{'-', arg[at]});
+        const std::optional<std::string> value = at + 1 < arg.size() ? arg.substr(at + 1) : next();
+        sorted.Take(*option, value, std::string{'-', arg[at]});
         break;
       }
     }
@@ -325,8 +328,9 @@ std::optional<Refusal> TakeCodeSet(const std::string& operand, CodeSetInfo& set,
     return std::nullopt;
   }
   const std::string_view nearest = NearestCodeSetName(operand);
-  const std::string reason = nearest.empty() ? "unknown code set (wenmap --list shows them)"
-                                             : "unknown code set; did you mean " + std::string(nearest) + "? (wenmap --list)";
+  const std::string reason = nearest.empty()
+                                 ? "unknown code set (wenmap --list shows them)"
+                                 : "unknown code set; did you mean " + std::string(nearest) + "? (wenmap --list)";
   return UsageRefusal(operand.empty() ? "''" : Shown(operand), reason);
 }
 
@@ -396,7 +400,8 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args) {
   } else if (sorted.Has(Flag::Skip) && sorted.Has(Flag::Stop)) {
     line.refusal = UsageRefusal("--stop", "cannot go with --skip");
   } else {
-    line.refusal = settings.form == Form::Iconv ? ReadIconvForm(sorted, settings) : ReadOperands(sorted.operands, settings);
+    line.refusal =
+        settings.form == Form::Iconv ? ReadIconvForm(sorted, settings) : ReadOperands(sorted.operands, settings);
   }
   if (settings.form == Form::Iconv) line.refusal = WithoutUsage(line.refusal);
   return line;

@@ -33,15 +33,15 @@ struct NameNoteLine {
 struct Settings {
   CodeSetInfo inputSet{}, outputSet{};
   Form form = Form::Positional;
-  std::string inputName, outputName;  // as typed; "-" is standard input or output
+  std::string inputName, outputName;  // as typed, the input the one being converted; "-" is standard input or output
   // The inputs in the order they are converted, each from the initial shift state: the one
   // input of the positional form, the files of the iconv form ("-" when it names none).
   std::vector<std::string> inputNames;
-  bool toStandardOutput = false;      // the output is standard output ("-", or the file open as it)
-  bool quiet = false;                 // no banner, report, progress line or column notices
-  bool strict = false;                // a substituted code makes the status 3
-  bool verbose = false;               // a line for each code that could not be converted
-  Policy policy = Policy::substitute;  // for a code that cannot be converted
+  bool toStandardOutput = false;        // the output is standard output ("-", or the file open as it)
+  bool quiet = false;                   // no banner, report, progress line or column notices
+  bool strict = false;                  // a substituted code makes the status 3
+  bool verbose = false;                 // a line for each code that could not be converted
+  Policy policy = Policy::substitute;   // for a code that cannot be converted
   std::optional<ColumnLayout> columns;  // the reformat option
   std::vector<NameNoteLine> notes;      // on the names of the code sets
 };
@@ -52,7 +52,7 @@ enum class Request { Convert, Help, Version, List };
 // A command line that is refused: what to print, and the exit status.
 struct Refusal {
   int status = 0;
-  bool usage = false;   // the usage text comes first
+  bool usage = false;    // the usage text comes first
   bool tryHelp = false;  // the reason line is followed by "Try 'wenmap --help' ..." (iconv form)
   std::string message;  // the program's own message, such as "\n\nInput Number is not correct !\n", or ""
   std::string name, reason;  // the reason line, "wenmap: NAME: REASON"

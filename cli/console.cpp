@@ -168,7 +168,9 @@ std::string CodeSetList() {
     std::string more;
     for (const std::string_view name : set.more_names) more += (more.empty() ? "" : ", ") + std::string(name);
     if (!more.empty()) list += indent + "also " + more + "\n";
-    for (const NameNote& note : NotesOf(set)) list += indent + std::string(note.name) + ": " + std::string(note.note) + "\n";
+    for (const NameNote& note : NotesOf(set)) {
+      list += indent + std::string(note.name) + ": " + std::string(note.note) + "\n";
+    }
   }
   return list;
 }

@@ -51,11 +51,13 @@ TEST(Cp950Peer, DiffersFromBig5WhereTheListSays) {
     for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
       const unsigned code = lead << 8 | trail;
       const bool validTrail = trail <= 0x7E || trail >= 0xA1;
-      if (validTrail && code >= 0xC6A1 && code <= 0xC7FC) expectedCp950.insert(test::Hex(std::string{char(lead), char(trail)}));
+      if (validTrail && code >= 0xC6A1 && code <= 0xC7FC) {
+        expectedCp950.insert(test::Hex(std::string{static_cast<char>(lead), static_cast<char>(trail)}));
+      }
     }
   }
   for (unsigned code = 0xA3C0; code <= 0xA3E0; ++code) {
-    expectedWenmap.insert(test::Hex(std::string{char(code >> 8), char(code & 0xFF)}));
+    expectedWenmap.insert(test::Hex(std::string{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)}));
   }
   EXPECT_EQ(cp950Only, expectedCp950);
   EXPECT_EQ(wenmapOnly, expectedWenmap);
