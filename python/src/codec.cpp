@@ -151,7 +151,9 @@ py::str Decoder::Decode(const py::object& data, bool final) {
   const BusyGuard busy(busy_);
   fresh_ = false;
   const InputBytes in(data);
-  TextBuilder text(static_cast<Py_ssize_t>(in.size()));
+  // A text of more than one piece has at most a character for each byte, unless a handler's
+  // replacements are longer.
+  TextBuilder text(in.size() > kDecodePiece ? static_cast<Py_ssize_t>(in.size()) : 0);
   Py_ssize_t decodedLineEnds = 0;
   if (handling_.asksHandler) {
     OutputBytes utf8;

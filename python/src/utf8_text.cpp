@@ -224,8 +224,13 @@ void TextBuilder::Append(const unsigned char* begin, const unsigned char* end) {
   const Census census = CensusOf(begin, end);
   if (census.length == 0) return;
   if (text_ == nullptr || census.maxChar > maxChar_ || room_ - length_ < census.length) {
-    const py::gil_scoped_acquire gil;
-    MakeRoom(length_ + census.length, std::max(maxChar_, census.maxChar));
+    const Py_UCS4 maxChar = std::max(maxChar_, census.maxChar);
+    if (PyGILState_Check() != 0) {
+      MakeRoom(length_ + census.length, maxChar);
+    } else {
+      const py::gil_scoped_acquire gil;
+      MakeRoom(length_ + census.length, maxChar);
+    }
   }
   FillAt(text_, length_, begin, end);
   length_ += census.length;

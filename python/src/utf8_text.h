@@ -37,8 +37,9 @@ std::string Utf8Of(PyObject* text);
 PyObject* StrOfUtf8(const unsigned char* begin, const unsigned char* end);
 
 // A str built from pieces of well-formed UTF-8, as Python's own decoders build theirs: room for
-// the characters expected is made at the first piece, grown when more come and widened when a
-// wider character comes, and the str is cut to its length at the end. Pieces may be appended
+// the first piece's characters, or the characters expected if more, is made at the first piece,
+// grown when more come and widened when a wider character comes, and the str is cut to its
+// length at the end. Pieces may be appended
 // without the GIL, which it takes to make room. No UTF-8 of the whole text is ever held.
 class TextBuilder {
  public:
