@@ -389,7 +389,11 @@ bool Repertoire::Probe(Py_UCS4 c) {
 // skips, keeps its shift state and holds nothing back (a text file's encoder is never told that
 // the text ends).
 Encoder::Encoder(std::string encoding, std::string_view code, std::string errors)
-    : encoding_(std::move(encoding)), handling_(std::move(errors)), converter_(kUtf8, code), repertoire_(code) {}
+    : encoding_(std::move(encoding)),
+      handling_(std::move(errors)),
+      converter_(kUtf8, code),
+      idleRoom_(converter_.max_output(0)),
+      repertoire_(code) {}
 
 py::bytes Encoder::Encode(const py::str& text, bool final) {
   const BusyGuard busy(busy_);
@@ -397,14 +401,14 @@ py::bytes Encoder::Encode(const py::str& text, bool final) {
   if (PyUnicode_READY(text.ptr()) != 0) throw py::error_already_set();
   const Py_ssize_t length = PyUnicode_GET_LENGTH(text.ptr());
   BytesBuilder out(EncodedGuess(converter_, length));
-  Start(out);
+  Start(text, out);
   // The converter of a set with shifts stands elsewhere after a piece it substituted in, so its
   // text is checked before it is converted.
   if (handling_.strict() || !Shifted(converter_.to())) {
     EncodeHoping(text, final, out);
   } else {
     EncodeChecked(text, 0, length, out);
-    if (final) out.Append(converter_, {}, true);
+    if (final) End(out);
   }
   return out.Finish();
 }
@@ -414,13 +418,20 @@ py::bytes Encoder::EncodeWhole(const py::str& text) {
   return Encode(text, true);
 }
 
-// The converter drops a byte-order mark at the start of a stream: one is given first, so that a
-// U+FEFF at the start of the text is a character like any other.
-void Encoder::Start(BytesBuilder& out) {
-  if (started_) return;
+// The converter drops a byte-order mark at the start of a stream: before a text that starts with
+// U+FEFF one is given first, so that the character is converted like any other.
+void Encoder::Start(const py::str& text, BytesBuilder& out) {
+  if (started_ || PyUnicode_GET_LENGTH(text.ptr()) == 0) return;
+  started_ = true;
+  if (PyUnicode_READ_CHAR(text.ptr(), 0) != 0xFEFF) return;
   out.Append(converter_, kByteOrderMark, false);
   offset_ = kByteOrderMark.size();
-  started_ = true;
+}
+
+// Ends the stream. A set without shifts writes nothing at its end: the converter is told only
+// when it holds input.
+void Encoder::End(BytesBuilder& out) {
+  if (Shifted(converter_.to()) || converter_.max_output(0) != idleRoom_) out.Append(converter_, {}, true);
 }
 
 // Converts the code points [begin, end) of `text`, without the GIL for a long text; returns the
@@ -472,7 +483,7 @@ void Encoder::EncodeHoping(const py::str& text, bool final, BytesBuilder& out) {
     begin = EncodeChecked(text, begin, end, out);
     substituted = SubstitutedCount(converter_);
   }
-  if (final) out.Append(converter_, {}, true);
+  if (final) End(out);
   if (!handling_.strict()) return;
   if (SubstitutedCount(converter_) != substituted) Raise(*FirstSubstituted(converter_), text);
   offset_ += fed;

@@ -113,7 +113,8 @@ class Encoder {
   bool busy() const { return busy_; }
 
  private:
-  void Start(BytesBuilder& out);
+  void Start(const py::str& text, BytesBuilder& out);
+  void End(BytesBuilder& out);
   std::uint64_t Feed(const py::str& text, Py_ssize_t begin, Py_ssize_t end, bool last, BytesBuilder& out);
   void EncodeHoping(const py::str& text, bool final, BytesBuilder& out);
   Py_ssize_t EncodeChecked(const py::str& text, Py_ssize_t begin, Py_ssize_t end, BytesBuilder& out);
@@ -126,8 +127,9 @@ class Encoder {
   std::string encoding_;
   ErrorHandling handling_;
   wenmap::Converter converter_;
+  std::size_t idleRoom_;      // the converter's max_output(0) while it holds nothing
   bool fresh_ = true;         // nothing given since the stream began
-  bool started_ = false;
+  bool started_ = false;      // a character given since the stream began
   std::uint64_t offset_ = 0;  // UTF-8 bytes of the text before the current call
   Repertoire repertoire_;
   py::str tail_;              // the text since the last line end, as for the decoder

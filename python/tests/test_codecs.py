@@ -99,6 +99,19 @@ def test_the_byte_order_mark_is_dropped_by_convert_but_is_a_character_to_the_cod
     assert "\ufeffab".encode("wenmap-big5", "replace") == b"?ab"
 
 
+@pytest.mark.parametrize("codec", ["wenmap-big5", "wenmap-ibmhost"])
+@pytest.mark.parametrize("pieces", [["\ufeffa"], ["", "\ufeffa"], ["a", "\ufeff"], ["", "", "\ufeff"]])
+def test_a_ufeff_is_a_character_in_any_call(codec, pieces):
+    strict = codecs.getincrementalencoder(codec)()
+    with pytest.raises(UnicodeEncodeError):
+        for piece in pieces:
+            strict.encode(piece)
+        strict.encode("", final=True)
+    replacing = codecs.getincrementalencoder(codec)("replace")
+    encoded = b"".join(replacing.encode(piece) for piece in pieces) + replacing.encode("", final=True)
+    assert encoded == "".join(pieces).replace("\ufeff", "?").encode(codec)
+
+
 @pytest.mark.parametrize("chunks", [
     [b"ab\xa4", b"\x40\xff\xfe\n"],   # the bad code in the second chunk
     [b"ab\xff", b"\xfe\n"],           # cut between the chunks
