@@ -611,14 +611,14 @@ py::tuple Codec::Functions(std::string encoding, std::string code) {
   return py::make_tuple(encode, decode);
 }
 
-// The coder of `ready` for the handler named `errors` (by default "strict"), made the first time;
+// The coder of `ready` for the handler named `errors` ("strict" when absent or None), made the first time;
 // a new one for this call in `spare` while that one is busy (a handler that uses the codec, or
 // another thread during a long conversion).
 template <class Coder>
 Coder& Codec::Ready(std::vector<std::unique_ptr<Coder>>& ready, std::unique_ptr<Coder>& spare, PyObject* errors) {
   std::string_view name = "strict";
-  if (errors != nullptr) {
-    if (!PyUnicode_Check(errors)) throw py::type_error("errors must be a str");
+  if (errors != nullptr && errors != Py_None) {
+    if (!PyUnicode_Check(errors)) throw py::type_error("errors must be a str or None");
     Py_ssize_t size = 0;
     const char* chars = PyUnicode_AsUTF8AndSize(errors, &size);
     if (chars == nullptr) throw py::error_already_set();

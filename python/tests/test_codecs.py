@@ -319,6 +319,28 @@ def test_a_handlers_answer_is_checked_as_python_checks_it(codec, name, handler, 
     assert b"\xa4\xa4".decode(codec if codec != "wenmap-ibmhost" else "wenmap-big5", errors) == "中"
 
 
+@pytest.mark.parametrize("function,args,raised", [
+    ("decode", (b"\xa4\xa4", None), None),
+    ("decode", (bytearray(b"\xa4\xa4"), "strict"), None),
+    ("decode", (memoryview(b"\xa4\xa4ab"),), None),
+    ("decode", (), TypeError),
+    ("decode", (b"a", "strict", 1), TypeError),
+    ("decode", ("a",), TypeError),
+    ("decode", (b"a", 1), TypeError),
+    ("encode", ("中", None), None),
+    ("encode", ("中", "strict", 1), TypeError),
+    ("encode", ("中", 1), TypeError),
+])
+def test_the_codec_functions_take_their_arguments_as_pythons_do(function, args, raised):
+    ours, python = (getattr(codecs.lookup(name), function) for name in ("wenmap-big5", "big5"))
+    if raised:
+        for f in (ours, python):
+            with pytest.raises(raised):
+                f(*args)
+    else:
+        assert ours(*args) == python(*args)
+
+
 def test_each_call_is_a_stream_of_its_own():
     # A call that ends in SO, one that fails, and one that fails in a handler leave nothing behind.
     assert b"\x0e\x4c\x84".decode("wenmap-ibmhost") == "中"
