@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 """Times the Python module on the real-text corpus: wenmap.convert and the wenmap-big5 codec
-against the executable and Python's own big5 codec, Big5 to Unicode and back, in one run.
+against the executable and Python's own big5 codec, Big5 to Unicode and back, in one run; the
+time of one call of each codec on short texts, a line and 20 MB; and the peak memory of each
+decoding 200 MB (--memory-mb), each in a process of its own.
 
 The corpus is the one of bench/bench.py: the zh_TW manual pages of Debian's manpages-zh converted
 with `iconv -c -f UTF-8 -t BIG5`, concatenated (and repeated --repeat times). Three codes of it
@@ -102,6 +104,88 @@ def rows(big5, wenmap_exe, scratch, runs):
     return result
 
 
+def per_call(commands, runs, calls):
+    """Median microseconds per call of each command, called `calls` times in a run (the commands
+    taking turns as in time_row)."""
+    def repeated(command):
+        return lambda: [command() for _ in range(calls)]
+    medians = time_row({name: repeated(command) for name, command in commands.items()}, runs)
+    return {name: t / calls * 1e6 for name, t in medians.items()}
+
+
+def call_rows(big5, runs):
+    """(title, {codec: µs per call}) for short texts, a line at a time, and the whole corpus cut to
+    20 MB, each decoded and encoded by both codecs with errors='replace'."""
+    text = big5.decode("big5", "replace")
+    six = "".join(c for c in text[:5000] if c > "\x7f")[:6]  # the corpus's first six non-ASCII characters
+    twelve = six.encode("big5")
+    lines = [line for line in text.splitlines(keepends=True) if any(c > "\x7f" for c in line)][:300]
+    coded = [line.encode("big5") for line in lines]
+    mb20 = big5[:20_000_000]
+    mb20_text = mb20.decode("big5", "replace")
+    codecs_ = ("wenmap-big5", "big5")
+    average = sum(map(len, coded)) / len(coded)
+    return [
+        (f"decode {len(twelve)} bytes", per_call({c: lambda c=c: twelve.decode(c) for c in codecs_}, runs, 20000)),
+        (f"encode {len(six)} characters", per_call({c: lambda c=c: six.encode(c) for c in codecs_}, runs, 20000)),
+        (f"decode one line ({len(coded)} lines of {average:.0f} bytes)",
+         per_call({c: lambda c=c: [b.decode(c, "replace") for b in coded] for c in codecs_}, runs, 10)),
+        (f"encode one line ({len(lines)} lines)",
+         per_call({c: lambda c=c: [t.encode(c, "replace") for t in lines] for c in codecs_}, runs, 10)),
+        ("decode 20 MB", per_call({c: lambda c=c: mb20.decode(c, "replace") for c in codecs_}, runs, 1)),
+        ("encode 20 MB", per_call({c: lambda c=c: mb20_text.encode(c, "replace") for c in codecs_}, runs, 1)),
+    ], len(lines)
+
+
+def print_calls(rows, lines):
+    print("| per call, errors='replace' | wenmap-big5 µs | Python big5 µs | wenmap-big5 ÷ Python big5 |")
+    print("|---|---|---|---|")
+    for title, times in rows:
+        per_line = title.startswith(("decode one line", "encode one line"))
+        wenmap_us, python_us = (times[c] / (lines if per_line else 1) for c in ("wenmap-big5", "big5"))
+        print(f"| {title} | {wenmap_us:.2f} | {python_us:.2f} | {wenmap_us / python_us:.2f}× |")
+
+
+# Decodes the file argv[1] with the codec argv[2] and prints the RSS with the input read and the
+# peak RSS after decoding it, in KB. The input is read into a bytes object of its size, so that
+# reading it leaves no peak of its own.
+MEMORY_CHILD = """
+import os, resource, sys
+import wenmap
+data = bytearray(os.path.getsize(sys.argv[1]))
+with open(sys.argv[1], "rb", buffering=0) as f:
+    f.readinto(data)
+with open("/proc/self/statm") as f:
+    read = int(f.read().split()[1]) * os.sysconf("SC_PAGE_SIZE") // 1024
+text = data.decode(sys.argv[2], "replace")
+print(read, resource.getrusage(resource.RUSAGE_SELF).ru_maxrss)
+"""
+
+
+def memory_rows(big5, scratch, size):
+    """The peak RSS of decoding `size` bytes of the corpus (repeated) with each codec, each in a
+    process of its own: {codec: (KB after reading, KB after decoding)}."""
+    path = scratch.path("memory.B")
+    with open(path, "wb") as f:
+        f.write((big5 * (size // len(big5) + 1))[:size])
+    peaks = {}
+    for codec in ("wenmap-big5", "big5"):
+        result = subprocess.run([sys.executable, "-c", MEMORY_CHILD, path, codec], capture_output=True, text=True,
+                                check=True)
+        peaks[codec] = tuple(int(n) for n in result.stdout.split())
+    os.remove(path)
+    return peaks
+
+
+def print_memory(peaks, size):
+    print(f"| decoding {size / MB:.0f} MB, errors='replace' | peak RSS MB | of it beyond the input MB |")
+    print("|---|---|---|")
+    for codec, (read, peak) in peaks.items():
+        print(f"| {codec} | {peak / 1024:.0f} | {(peak - read) / 1024:.0f} |")
+    (wread, wpeak), (pread, ppeak) = peaks["wenmap-big5"], peaks["big5"]
+    print(f"| wenmap-big5 ÷ Python big5 | {wpeak / ppeak:.2f}× | {(wpeak - wread) / (ppeak - pread):.2f}× |")
+
+
 def print_table(table):
     names = list(table[0][2])
     print("| direction | " + " | ".join(f"{n} MB/s" for n in names) + " | wenmap-big5 ÷ Python big5 |")
@@ -117,16 +201,25 @@ def main():
     parser.add_argument("--wenmap", required=True, help="the executable")
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--repeat", type=int, default=5, help="copies of the corpus, end to end")
+    parser.add_argument("--memory-mb", type=int, default=200, help="MB decoded for the memory row")
     args = parser.parse_args()
     with tempfile.TemporaryDirectory() as root:
         scratch = Scratch(root)
         pages, version, count = corpus_tools.manual_pages(scratch)
-        big5 = corpus_tools.utf8_to_big5(pages) * args.repeat
+        corpus = corpus_tools.utf8_to_big5(pages)
+        big5 = corpus * args.repeat
         table = rows(big5, os.path.abspath(args.wenmap), scratch, args.runs)
+        calls, lines = call_rows(corpus * (20_000_000 // len(corpus) + 1), args.runs)
+        memory_size = args.memory_mb * 1_000_000
+        peaks = memory_rows(corpus, scratch, memory_size)
     print(f"Python {sys.version.split()[0]}, wenmap {wenmap.__version__}; the {count} zh_TW pages of "
-          f"manpages-zh {version} in Big5, {args.repeat} times; median of {args.runs} runs.")
+          f"manpages-zh {version} in Big5 ({len(corpus) / MB:.1f} MB), {args.repeat} times; median of {args.runs} runs.")
     print()
     print_table(table)
+    print()
+    print_calls(calls, lines)
+    print()
+    print_memory(peaks, memory_size)
 
 
 if __name__ == "__main__":

@@ -15,8 +15,7 @@ if ! apt-cache show manpages-zh >/dev/null 2>&1; then
 fi
 
 dir=build/bench-python
-jobs=$(nproc)
-((jobs > 4)) && jobs=4
+jobs=$(parallel_jobs)
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DWENMAP_TESTS=OFF -DWENMAP_PYTHON=ON >/dev/null
 cmake --build "$dir" -j "$jobs" --target wenmap wenmap_python >/dev/null
 PYTHONPATH="$dir/python" /usr/bin/python3 bench/python_bench.py --wenmap "$dir/wenmap" "$@"

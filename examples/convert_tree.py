@@ -1,4 +1,4 @@
-#!/usr/bin/python3
+#!/usr/bin/env python3
 """Converts every file of a tree with Dask distributed, through the Python module wenmap.
 
     convert_tree.py --from BIG5 --to UTF-8 SRC DST [--workers N] [--scheduler ADDRESS]
@@ -9,6 +9,9 @@ with substituted codes gets a line of report on standard output, as the executab
 that stopped is resumed: a file converted before, with the same codes, whose source has the same
 size and modification time and whose output is still the one written, is skipped (the record of
 the files converted is DST/.convert_tree.journal, one JSON object a line).
+
+Run it as examples/convert_tree.py (it takes the first python3 on the PATH, a virtual
+environment's in one) or with any Python that imports wenmap and Dask distributed.
 
 Without --scheduler the files are converted on a LocalCluster of --workers processes (default: the
 number of CPUs); with it, on the Dask scheduler at ADDRESS, whose workers must import wenmap and
@@ -136,7 +139,10 @@ def batches(files):
 
 
 def connect(args):
-    from distributed import Client, LocalCluster
+    try:
+        from distributed import Client, LocalCluster
+    except ImportError:
+        fail("Dask distributed is missing: install the package python3-distributed")
 
     if args.scheduler:
         return Client(args.scheduler)

@@ -7,6 +7,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -77,6 +78,8 @@ class OutputBytes {
   }
 
   std::string_view chars() const { return {reinterpret_cast<const char*>(data_.get()), size_}; }
+  // Empties it, keeping its room.
+  void Clear() { size_ = 0; }
 
  private:
   void Reserve(std::size_t capacity) {
@@ -121,7 +124,9 @@ class BytesBuilder {
     size_ += bytes.size();
   }
 
-  std::string_view written() { return {reinterpret_cast<const char*>(data()), size_}; }
+  std::size_t size() const { return size_; }
+  // Drops what was written from `size` on.
+  void Truncate(std::size_t size) { size_ = std::min(size, size_); }
 
   // The bytes written, with the GIL held.
   py::bytes Finish() {

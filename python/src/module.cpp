@@ -61,7 +61,7 @@ std::string ReprOf(const wenmap::Tally& tally) {
 }
 
 void BindCodeSets(py::module_& m) {
-  py::class_<wenmap::CodeSetInfo>(m, "CodeSet", "A code set: its letter, names and substitute.")
+  py::class_<wenmap::CodeSetInfo>(m, "CodeSet", "A code set: its letter, names, substitute and Python codec.")
       .def_property_readonly("letter", [](const wenmap::CodeSetInfo& s) { return std::string(1, s.letter); })
       .def_property_readonly("name", [](const wenmap::CodeSetInfo& s) { return std::string(s.name); })
       .def_property_readonly("alias",
@@ -72,6 +72,17 @@ void BindCodeSets(py::module_& m) {
       .def_property_readonly("title", [](const wenmap::CodeSetInfo& s) { return std::string(s.title); })
       .def_property_readonly("about", [](const wenmap::CodeSetInfo& s) { return std::string(s.about); })
       .def_property_readonly("substitute", [](const wenmap::CodeSetInfo& s) { return BytesOf(s.substitute); })
+      .def_property_readonly("codec",
+                             [](const wenmap::CodeSetInfo& s) -> py::object {
+                               if (s.codec.empty()) return py::none();
+                               return py::str("wenmap-" + std::string(s.codec));
+                             })
+      .def_property_readonly("more_names",
+                             [](const wenmap::CodeSetInfo& s) {
+                               py::tuple names(s.more_names.size());
+                               for (std::size_t n = 0; n < s.more_names.size(); ++n) names[n] = std::string(s.more_names[n]);
+                               return names;
+                             })
       .def("__repr__", [](const wenmap::CodeSetInfo& s) {
         return "CodeSet(letter='" + std::string(1, s.letter) + "', name='" + std::string(s.name) + "')";
       });
@@ -128,6 +139,8 @@ void BindCodecs(py::module_& m) {
            py::arg("errors"))
       .def("encode", &Encoder::Encode, py::arg("text"), py::arg("final"))
       .def("reset", &Encoder::Reset);
+  m.def("codec_functions", &Codec::Functions, py::arg("encoding"), py::arg("code"),
+        "The stateless encode and decode of a codec, for its CodecInfo.");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #include "buffers.h"
 
@@ -195,27 +196,72 @@ void FillUnits(const unsigned char* p, const unsigned char* end, Py_UCS2* out) {
 }
 #endif
 
+// Fills the units of `text` from `at` on with the code points of the UTF-8 [begin, end).
+void FillAt(PyObject* text, Py_ssize_t at, const unsigned char* begin, const unsigned char* end) {
+  void* data = PyUnicode_DATA(text);
+  switch (PyUnicode_KIND(text)) {
+    case PyUnicode_1BYTE_KIND:
+      FillUnits(begin, end, static_cast<Py_UCS1*>(data) + at);
+      break;
+    case PyUnicode_2BYTE_KIND:
+      FillUnits(begin, end, static_cast<Py_UCS2*>(data) + at);
+      break;
+    default:
+      FillUnits(begin, end, static_cast<Py_UCS4*>(data) + at);
+      break;
+  }
+}
+
 }  // namespace
 
 PyObject* StrOfUtf8(const unsigned char* begin, const unsigned char* end) {
+  TextBuilder text(0);
+  text.Append(begin, end);
+  return text.Finish();
+}
+
+void TextBuilder::Append(const unsigned char* begin, const unsigned char* end) {
   const Census census = CensusOf(begin, end);
-  PyObject* text = PyUnicode_New(census.length, census.maxChar);
-  if (text == nullptr) return nullptr;
-  void* data = PyUnicode_DATA(text);
-  const int kind = PyUnicode_KIND(text);
-  PreferHugePages(data, static_cast<std::size_t>(census.length) * static_cast<std::size_t>(kind));
-  switch (kind) {
-    case PyUnicode_1BYTE_KIND:
-      FillUnits(begin, end, static_cast<Py_UCS1*>(data));
-      break;
-    case PyUnicode_2BYTE_KIND:
-      FillUnits(begin, end, static_cast<Py_UCS2*>(data));
-      break;
-    default:
-      FillUnits(begin, end, static_cast<Py_UCS4*>(data));
-      break;
+  if (census.length == 0) return;
+  if (text_ == nullptr || census.maxChar > maxChar_ || room_ - length_ < census.length) {
+    const Py_UCS4 maxChar = std::max(maxChar_, census.maxChar);
+    if (PyGILState_Check() != 0) {
+      MakeRoom(length_ + census.length, maxChar);
+    } else {
+      const py::gil_scoped_acquire gil;
+      MakeRoom(length_ + census.length, maxChar);
+    }
   }
-  return text;
+  FillAt(text_, length_, begin, end);
+  length_ += census.length;
+}
+
+// Room for `length` characters up to `maxChar`: a wider str takes over the characters written,
+// a longer one grows in place. Room grows by at least a quarter, as Python's own writer's does.
+void TextBuilder::MakeRoom(Py_ssize_t length, Py_UCS4 maxChar) {
+  Py_ssize_t room = std::max({length, expected_, room_});
+  if (length > room_ && text_ != nullptr) room = std::max(room, room_ + room_ / 4);
+  if (text_ == nullptr || maxChar > maxChar_) {
+    PyObject* wider = PyUnicode_New(room, maxChar);
+    if (wider == nullptr) throw py::error_already_set();
+    if (length_ != 0 && PyUnicode_CopyCharacters(wider, 0, text_, 0, length_) < 0) {
+      Py_DECREF(wider);
+      throw py::error_already_set();
+    }
+    Py_XDECREF(text_);
+    text_ = wider;
+    maxChar_ = maxChar;
+  } else if (PyUnicode_Resize(&text_, room) != 0) {
+    throw py::error_already_set();
+  }
+  room_ = room;
+  PreferHugePages(PyUnicode_DATA(text_), static_cast<std::size_t>(room) * PyUnicode_KIND(text_));
+}
+
+PyObject* TextBuilder::Finish() {
+  if (text_ == nullptr) return PyUnicode_New(0, 0);
+  if (length_ != room_ && PyUnicode_Resize(&text_, length_) != 0) return nullptr;
+  return std::exchange(text_, nullptr);
 }
 
 unsigned char* PutUtf8(PyObject* text, Py_ssize_t begin, Py_ssize_t end, unsigned char* out) {

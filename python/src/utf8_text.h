@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace wenmap_python {
 
@@ -34,6 +35,36 @@ std::string Utf8Of(PyObject* text);
 // A new str of the well-formed UTF-8 [begin, end) (a surrogate as three bytes is taken as one),
 // or nullptr with a Python error set.
 PyObject* StrOfUtf8(const unsigned char* begin, const unsigned char* end);
+
+// A str built from pieces of well-formed UTF-8, as Python's own decoders build theirs: room for
+// the first piece's characters, or the characters expected if more, is made at the first piece,
+// grown when more come and widened when a wider character comes, and the str is cut to its
+// length at the end. Pieces may be appended
+// without the GIL, which it takes to make room. No UTF-8 of the whole text is ever held.
+class TextBuilder {
+ public:
+  explicit TextBuilder(Py_ssize_t expected) : expected_(expected) {}
+  TextBuilder(const TextBuilder&) = delete;
+  TextBuilder& operator=(const TextBuilder&) = delete;
+  ~TextBuilder() { Py_XDECREF(text_); }
+
+  void Append(const unsigned char* begin, const unsigned char* end);
+  void Append(std::string_view utf8) {
+    const auto* begin = reinterpret_cast<const unsigned char*>(utf8.data());
+    Append(begin, begin + utf8.size());
+  }
+  // The new str, with the GIL held; nullptr with a Python error set.
+  PyObject* Finish();
+
+ private:
+  void MakeRoom(Py_ssize_t length, Py_UCS4 maxChar);
+
+  Py_ssize_t expected_;
+  PyObject* text_ = nullptr;  // its length is the room; the characters written come first
+  Py_ssize_t length_ = 0;
+  Py_ssize_t room_ = 0;
+  Py_UCS4 maxChar_ = 0;
+};
 
 // The index of the code point of `text` at which byte `offset` of its UTF-8 lies (the length of
 // the text for an offset at or past its end).

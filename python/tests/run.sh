@@ -12,7 +12,7 @@ require_packages cmake g++ make python3 python3-dev python3-venv python3-pip pyt
 python=/usr/bin/python3  # another python3 may come first on the PATH
 build=$PWD/build/python-test
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DWENMAP_TESTS=OFF -DWENMAP_PYTHON=ON >/dev/null
-cmake --build "$build" -j 4
+cmake --build "$build" -j "$(parallel_jobs)"
 WENMAP_EXE=$build/wenmap PYTHONPATH=$build/python "$python" -m pytest -q -p no:cacheprovider python/tests
 
 # Imports wenmap with the given Python from a folder outside the tree and checks that it is the

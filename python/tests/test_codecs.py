@@ -2,6 +2,7 @@
 stream and file use."""
 
 import codecs
+import contextlib
 import io
 
 import pytest
@@ -9,7 +10,6 @@ import pytest
 import wenmap
 from conftest import CODE_OF_CODEC, CODECS, first_reported, held_characters, random_text, run_exe
 
-SUBSTITUTE = {s.letter: s.substitute for s in wenmap.code_sets()}
 UNSHIFTED = [c for c in CODECS if CODE_OF_CODEC[c] not in "HP"]  # whose codes need no shift
 
 
@@ -18,6 +18,21 @@ def test_every_code_set_has_its_codec():
     for name in CODECS:
         assert codecs.lookup(name).name == name
         assert codecs.lookup(name.upper().replace("-", "_")).name == name
+
+
+@pytest.mark.parametrize("code_set", [s for s in wenmap.code_sets() if s.codec], ids=lambda s: s.name)
+def test_a_codec_answers_every_name_of_its_set(code_set):
+    names = [code_set.name, code_set.alias, *code_set.more_names]
+    for name in filter(None, names):
+        for spelling in (name, name.lower(), name.upper().replace("-", "_"), name.lower().replace("-", " ")):
+            assert codecs.lookup("wenmap-" + spelling).name == code_set.codec, spelling
+    assert codecs.lookup(code_set.codec.upper()).name == code_set.codec
+
+
+@pytest.mark.parametrize("name", ["wenmap-utf-8", "wenmap-", "wenmap-b", "big5-wenmap", "wenmap-big"])
+def test_names_of_no_codec_are_lookup_errors(name):
+    with pytest.raises(LookupError):
+        codecs.lookup(name)
 
 
 @pytest.mark.parametrize("codec", CODECS)
@@ -37,8 +52,11 @@ def test_encoding_gives_the_executables_bytes_and_first_error(codec, rng, tmp_pa
     held, others = held_characters(codec), "é€\U0001F600\n\n abc"
     text = "".join(rng.choice(held if rng.random() < 0.9 else others) for _ in range(5000))
     utf8 = text.encode()
-    expected, report = run_exe("U", CODE_OF_CODEC[codec], utf8, tmp_path)
-    assert text.encode(codec, "replace") == expected
+    _, report = run_exe("U", CODE_OF_CODEC[codec], utf8, tmp_path)
+    # "replace" writes "?" for what the set lacks, where the executable writes the set's substitute.
+    held = set(held)
+    replaced = "".join(c if c < "\x80" or c in held else "?" for c in text)
+    assert text.encode(codec, "replace") == run_exe("U", CODE_OF_CODEC[codec], replaced.encode(), tmp_path)[0]
     offset, code = first_reported(utf8, report)
     with pytest.raises(UnicodeEncodeError) as error:
         text.encode(codec)
@@ -70,16 +88,28 @@ def test_a_strict_encoding_error_names_the_bad_character(codec, text, start):
     with pytest.raises(UnicodeEncodeError) as error:
         text.encode(codec)
     assert (error.value.start, error.value.end) == (start, start + 1)
-    substitute = SUBSTITUTE[CODE_OF_CODEC[codec]]
-    expected = text[:start].encode() + substitute + text[start + 1:].encode()
+    expected = text[:start].encode() + b"?" + text[start + 1:].encode()
     assert text.encode(codec, "replace") == expected
-    assert text.encode(codec, "ignore") == expected.replace(substitute, b"")
+    assert text.encode(codec, "ignore") == expected.replace(b"?", b"")
 
 
 def test_the_byte_order_mark_is_dropped_by_convert_but_is_a_character_to_the_codecs():
     assert wenmap.convert("\ufeffab".encode(), "U", "B") == b"ab"
     assert "\ufeffab".encode("wenmap-big5", "ignore") == b"ab"
-    assert "\ufeffab".encode("wenmap-big5", "replace") == SUBSTITUTE["B"] + b"ab"
+    assert "\ufeffab".encode("wenmap-big5", "replace") == b"?ab"
+
+
+@pytest.mark.parametrize("codec", ["wenmap-big5", "wenmap-ibmhost"])
+@pytest.mark.parametrize("pieces", [["\ufeffa"], ["", "\ufeffa"], ["a", "\ufeff"], ["", "", "\ufeff"]])
+def test_a_ufeff_is_a_character_in_any_call(codec, pieces):
+    strict = codecs.getincrementalencoder(codec)()
+    with pytest.raises(UnicodeEncodeError):
+        for piece in pieces:
+            strict.encode(piece)
+        strict.encode("", final=True)
+    replacing = codecs.getincrementalencoder(codec)("replace")
+    encoded = b"".join(replacing.encode(piece) for piece in pieces) + replacing.encode("", final=True)
+    assert encoded == "".join(pieces).replace("\ufeff", "?").encode(codec)
 
 
 @pytest.mark.parametrize("chunks", [
@@ -198,7 +228,8 @@ def test_registered_handlers_decode_as_pythons_loop_does(codec, errors, rng):
 
 
 @pytest.mark.parametrize("codec", CODECS)
-@pytest.mark.parametrize("errors", ["xmlcharrefreplace", "backslashreplace", "namereplace", "wenmap-test-mark"])
+@pytest.mark.parametrize("errors", ["replace", "ignore", "xmlcharrefreplace", "backslashreplace", "namereplace",
+                                    "wenmap-test-mark"])
 def test_registered_handlers_encode_as_pythons_loop_does(codec, errors, rng):
     held, others = held_characters(codec), "é€\U0001F600"
     text = "".join(rng.choice(held if rng.random() < 0.8 else others) for _ in range(2000))
@@ -252,3 +283,134 @@ def test_tell_within_a_line_of_a_shifted_code_is_refused(codec):
     assert f.read(4) == "中文\n中"
     with pytest.raises(ValueError, match="shift state"):
         f.tell()
+
+
+# Handlers that answer what a codec must refuse, and the exception Python's own big5 raises.
+BAD_ANSWERS = [
+    ("bytes replacement", lambda e: (b"XY", e.end), TypeError, None),
+    ("int replacement", lambda e: (123, e.end), TypeError, TypeError),
+    ("str position", lambda e: ("x", "3"), TypeError, TypeError),
+    ("float position", lambda e: ("x", float(e.end)), TypeError, TypeError),
+    ("huge position", lambda e: ("x", 2**80), IndexError, IndexError),
+    ("position past the end", lambda e: ("x", len(e.object) + 1), IndexError, IndexError),
+    ("position before the start", lambda e: ("x", -len(e.object) - 1), IndexError, IndexError),
+    ("a list", lambda e: ["x", e.end], TypeError, TypeError),
+    ("three items", lambda e: ("x", e.end, 0), TypeError, TypeError),
+    ("no tuple", lambda e: "x", TypeError, TypeError),
+]
+for _name, _handler, _, _ in BAD_ANSWERS:
+    codecs.register_error("wenmap-test-" + _name.replace(" ", "-"), _handler)
+
+
+@pytest.mark.parametrize("codec", ["wenmap-big5", "wenmap-ibmhost"])
+@pytest.mark.parametrize("name,handler,decoding,encoding", BAD_ANSWERS, ids=[a[0] for a in BAD_ANSWERS])
+def test_a_handlers_answer_is_checked_as_python_checks_it(codec, name, handler, decoding, encoding):
+    errors = "wenmap-test-" + name.replace(" ", "-")
+    for call, raised, python in ((lambda c: b"a\xff\xfeb".decode(c, errors), decoding, "big5"),
+                                 (lambda c: "a\u00e9b".encode(c, errors), encoding, "big5")):
+        expected = pytest.raises(raised) if raised else contextlib.nullcontext()
+        with expected:
+            call(python)
+        with expected:
+            result = call(codec)
+        if raised is None:
+            assert result == call(python)
+    # A decoder goes on after the refusal as a new stream.
+    assert b"\xa4\xa4".decode(codec if codec != "wenmap-ibmhost" else "wenmap-big5", errors) == "中"
+
+
+@pytest.mark.parametrize("function,args,raised", [
+    ("decode", (b"\xa4\xa4", None), None),
+    ("decode", (bytearray(b"\xa4\xa4"), "strict"), None),
+    ("decode", (memoryview(b"\xa4\xa4ab"),), None),
+    ("decode", (), TypeError),
+    ("decode", (b"a", "strict", 1), TypeError),
+    ("decode", ("a",), TypeError),
+    ("decode", (b"a", 1), TypeError),
+    ("encode", ("中", None), None),
+    ("encode", ("中", "strict", 1), TypeError),
+    ("encode", ("中", 1), TypeError),
+])
+def test_the_codec_functions_take_their_arguments_as_pythons_do(function, args, raised):
+    ours, python = (getattr(codecs.lookup(name), function) for name in ("wenmap-big5", "big5"))
+    if raised:
+        for f in (ours, python):
+            with pytest.raises(raised):
+                f(*args)
+    else:
+        assert ours(*args) == python(*args)
+
+
+def test_each_call_is_a_stream_of_its_own():
+    # A call that ends in SO, one that fails, and one that fails in a handler leave nothing behind.
+    assert b"\x0e\x4c\x84".decode("wenmap-ibmhost") == "中"
+    assert b"ab".decode("wenmap-ibmhost") == "ab"
+    assert "中".encode("wenmap-ibmhost") == "中".encode("wenmap-ibmhost")
+    with pytest.raises(UnicodeDecodeError):
+        b"\xa4".decode("wenmap-big5")
+    assert b"\x40".decode("wenmap-big5") == "@"
+    with pytest.raises(UnicodeEncodeError):
+        "中é".encode("wenmap-big5")
+    assert "\ufeff".encode("wenmap-big5", "replace") == b"?"
+    with pytest.raises(ZeroDivisionError):
+        b"\xa4\xa4\xff\xfe".decode("wenmap-big5", "wenmap-test-raising-once")
+    assert b"\xa4\xa4\xff\xfe".decode("wenmap-big5", "wenmap-test-raising-once") == "中<fffe>"
+    assert b"\xff\xfe".decode("wenmap-big5", "wenmap-test-raising-once") == "<fffe>"
+
+
+class _RaisingOnce:
+    """A handler that raises at its first call and marks the bad code after."""
+
+    def __init__(self):
+        self.raised = False
+
+    def __call__(self, error):
+        if not self.raised:
+            self.raised = True
+            raise ZeroDivisionError
+        return _mark(error)
+
+
+codecs.register_error("wenmap-test-raising-once", _RaisingOnce())
+
+
+def _decoding_inside(error):
+    """A handler that decodes and encodes with the codecs it serves, in their ready decoders."""
+    inner = b"\xa4\xa4".decode("wenmap-big5", "wenmap-test-inside") + "中".encode("wenmap-big5").decode("wenmap-big5")
+    return f"<{inner}>", error.end
+
+
+codecs.register_error("wenmap-test-inside", _decoding_inside)
+
+
+def test_a_handler_may_use_the_codec_it_serves():
+    assert b"a\xff\xfeb".decode("wenmap-big5", "wenmap-test-inside") == "a<中中>b"
+    assert "a\u00e9b".encode("wenmap-big5", "wenmap-test-inside") == b"a<\xa4\xa4\xa4\xa4>b"
+
+
+@pytest.mark.parametrize("codec", ["wenmap-big5", "wenmap-ibmhost", "wenmap-nscp"])
+@pytest.mark.parametrize("errors", ["replace", "ignore", "backslashreplace"])
+def test_long_texts_encode_as_pythons_loop_does(codec, errors, rng):
+    # Over 64K code points: the converter's pieces, with characters the set lacks near their ends.
+    held = held_characters(codec)
+    text = list(rng.choice(held + "ab\n") for _ in range(200_000))
+    for at, c in ((0, "é"), (65_535, "é"), (65_536, "\udc80"), (131_071, "\ud800"), (150_000, "é"), (199_999, "é")):
+        text[at] = c
+    text = "".join(text)
+    handler = codecs.lookup_error(errors)
+    expected = "".join(handler(UnicodeEncodeError(codec, c, 0, 1, "test"))[0] if c in "é\ud800\udc80" else c
+                       for c in text)
+    assert text.encode(codec, errors) == expected.encode(codec)
+
+
+@pytest.mark.parametrize("codec", UNSHIFTED)
+def test_long_texts_decode_to_the_executables_text(codec, rng, tmp_path):
+    # ASCII for more than a piece, then wider characters, and code points beyond the first plane
+    # from a handler: each widens the str built so far.
+    held = held_characters(codec)
+    text = "ab\n" * 200_000 + "".join(rng.choice(held + "ab\n") for _ in range(100_000))
+    data = text.encode(codec) + b"\xff\xfe" + "中文\n".encode(codec) * 1000
+    expected, _ = run_exe(CODE_OF_CODEC[codec], "U", data, tmp_path)
+    assert data.decode(codec, "replace") == expected.decode()
+    codecs.register_error("wenmap-test-astral", lambda e: ("\U0001F600", e.end))
+    assert data.decode(codec, "wenmap-test-astral") == expected.decode().replace("\ufffd", "\U0001F600")

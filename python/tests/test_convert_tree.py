@@ -83,3 +83,26 @@ def test_a_second_run_converts_only_what_changed(tree, tmp_path):
     for path in (changed, removed):
         assert (dst / path).read_bytes() == run_exe("B", "U", (src / path).read_bytes(), tmp_path)[0]
     assert report == first_report
+
+
+@pytest.fixture(scope="module")
+def bare_venv(tmp_path_factory):
+    """A virtual environment without the system's packages: wenmap comes from PYTHONPATH, and
+    Dask is missing."""
+    venv = tmp_path_factory.mktemp("venv")
+    subprocess.run([sys.executable, "-m", "venv", "--without-pip", str(venv)], check=True)
+    return venv
+
+
+def test_the_example_runs_from_a_virtual_environment_and_names_the_missing_package(bare_venv, tmp_path):
+    env = dict(os.environ, PATH=f"{bare_venv / 'bin'}{os.pathsep}{os.environ['PATH']}")
+    (tmp_path / "src").mkdir()
+    (tmp_path / "src" / "a.txt").write_bytes("中文\n".encode("wenmap-big5"))
+    assert os.access(SCRIPT, os.X_OK)
+    result = subprocess.run([SCRIPT, "--help"], capture_output=True, text=True, env=env)
+    assert (result.returncode, result.stderr) == (0, "")
+    assert "--from" in result.stdout
+    result = subprocess.run([SCRIPT, "--from", "BIG5", "--to", "UTF-8", str(tmp_path / "src"), str(tmp_path / "dst")],
+                            capture_output=True, text=True, env=env)
+    assert result.returncode == 1
+    assert result.stderr.count("\n") == 1 and "python3-distributed" in result.stderr, result.stderr

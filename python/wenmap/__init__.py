@@ -8,7 +8,8 @@
 A code set is named by its letter or name, in any case: BIG5 (B), IBM5550 (I), NSC (N), EUC-TW (E),
 TCA (T), TELEGRAPH (L), IBMHOST (H), NSCP (P), UTF-8 (U). Importing the package registers the codecs
 wenmap-big5, wenmap-ibm5550, wenmap-nsc, wenmap-euc, wenmap-tca, wenmap-telegraph, wenmap-ibmhost
-and wenmap-nscp, for bytes.decode, str.encode, open() and the codecs module.
+and wenmap-nscp, each also as wenmap- and any other name of its set (wenmap-euc-tw, wenmap-tel),
+for bytes.decode, str.encode, open() and the codecs module.
 """
 
 from wenmap._wenmap import CodeSet, Converter, Tally, UnknownCodeSet, __version__, code_sets, convert

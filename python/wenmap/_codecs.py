@@ -4,27 +4,24 @@ import codecs
 
 from wenmap import _wenmap
 
-# Codec name: the code set it reads and writes.
-CODECS = {
-    "wenmap-big5": "BIG5",
-    "wenmap-ibm5550": "IBM5550",
-    "wenmap-nsc": "NSC",
-    "wenmap-euc": "EUC-TW",
-    "wenmap-tca": "TCA",
-    "wenmap-telegraph": "TELEGRAPH",
-    "wenmap-ibmhost": "IBMHOST",
-    "wenmap-nscp": "NSCP",
-}
+
+def _key(name):
+    """A codec name as Python's codec lookup hands it to search functions: in lower case, with
+    hyphens and spaces as underscores."""
+    return name.lower().replace("-", "_").replace(" ", "_")
+
+
+# Codec name: the code set it reads and writes, for each set that has a codec.
+CODECS = {s.codec: s.name for s in _wenmap.code_sets() if s.codec}
+# Every name a codec answers to, as its lookup key: "wenmap-" and any name of its set.
+_NAMES = {_key("wenmap-" + name): s.codec
+          for s in _wenmap.code_sets() if s.codec
+          for name in (s.codec[len("wenmap-"):], s.name, s.alias, *s.more_names) if name}
 
 
 def _codec_info(name, code):
     """The CodecInfo of codec `name` for code set `code`."""
-
-    def encode(text, errors="strict"):
-        return _wenmap.Encoder(name, code, errors).encode(text, True), len(text)
-
-    def decode(data, errors="strict"):
-        return _wenmap.Decoder(name, code, errors).decode(data, True), len(memoryview(data))
+    encode, decode = _wenmap.codec_functions(name, code)
 
     class IncrementalEncoder(codecs.IncrementalEncoder):
         def __init__(self, errors="strict"):
@@ -101,11 +98,12 @@ def _codec_info(name, code):
                             streamwriter=StreamWriter, streamreader=StreamReader)
 
 
-_INFOS = {name.replace("-", "_"): _codec_info(name, code) for name, code in CODECS.items()}
+_INFOS = {name: _codec_info(name, code) for name, code in CODECS.items()}
 
 
 def _search(name):
-    return _INFOS.get(name.replace("-", "_"))
+    codec = _NAMES.get(_key(name))
+    return _INFOS[codec] if codec else None
 
 
 def register():
