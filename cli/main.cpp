@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/console.h"
+#include "cli/detect.h"
 #include "cli/file_loop.h"
 #include "cli/files.h"
 #include "cli/wenmap.h"
@@ -52,7 +53,10 @@ int Convert(const Settings& settings, bool standardOutputClosed) {
 int Main(int argc, char** argv) {
   const char* program = argc > 0 && argv[0] != nullptr ? argv[0] : "";
   const bool standardOutputClosed = OpenStandardDescriptors();
-  const CommandLine line = ReadCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (IsDetectRequest(args)) return RunDetect(args);
+  if (const std::optional<int> status = ResolveAutoInput(args)) return *status;
+  const CommandLine line = ReadCommandLine(args);
   if (line.request != Request::Convert) return Answer(line.request, program);
   std::FILE* console = ConsoleOf(line.settings);
   if (!line.settings.quiet) std::fputs(BannerText().c_str(), console);
