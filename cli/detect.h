@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "wenmap/detect.hpp"
+#include "wenmap/wenmap.hpp"
 
 namespace wenmap::cli {
 

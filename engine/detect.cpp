@@ -39,6 +39,8 @@ constexpr double kCloseSecond = 0.1;
 
 // Input a candidate's Converter takes at a time.
 constexpr std::size_t kPiece = 1 << 16;
+// A reading this far behind the best (in log-likelihood) after a piece is read no further.
+constexpr double kFarBehind = 200;
 
 bool InRange(char32_t c, char32_t first, char32_t last) { return c >= first && c <= last; }
 
@@ -141,6 +143,7 @@ struct Reading {
   DetectCandidate candidate;
   double weight = 0;            // the sum of its characters' weights, the log-likelihood ratio
   std::uint64_t identity = 0;   // a hash of the characters it read
+  Converter converter;          // reads the text in the set, to UTF-8
 };
 
 void AddCharacter(Reading& reading, char32_t c, const BmpWeights& weights) {
@@ -171,29 +174,47 @@ void TakeOutput(Reading& reading, std::string_view out, const BmpWeights& weight
   }
 }
 
-// Reads the text in code set `set` through a Converter to UTF-8. When `cut`, a code cut by the
-// end of the prefix is left unread.
-Reading Read(const CodeSetInfo& set, std::string_view text, bool cut) {
-  const BmpWeights& weights = Weights();
-  Converter converter(set.name, "UTF-8");
-  Reading reading;
+// Starts the reading of a text in code set `set`, through a Converter to UTF-8.
+Reading StartReading(const CodeSetInfo& set) {
+  Reading reading{.candidate = {.name = set.name}, .converter = Converter(set.name, "UTF-8")};
   reading.identity = 0xCBF29CE484222325;
-  std::string out;
-  Result result{};
-  for (std::size_t at = 0; at < text.size(); at += kPiece) {
-    out.clear();
-    result = converter.convert(text.substr(at, kPiece), out, !cut && at + kPiece >= text.size());
-    TakeOutput(reading, out, weights);
-  }
+  return reading;
+}
+
+// Reads the next piece of the text; `last` when it ends the text (not cut by the prefix).
+void ReadPiece(Reading& reading, std::string_view piece, bool last, std::string& out) {
+  out.clear();
+  const Result result = reading.converter.convert(piece, out, last);
+  TakeOutput(reading, out, Weights());
   DetectCandidate& candidate = reading.candidate;
-  candidate.name = set.name;
+  const std::uint64_t invalid = result.invalid.count - candidate.invalid;
+  const std::uint64_t unplaced = result.unmapped.count - candidate.unplaced;
   candidate.invalid = result.invalid.count;
   candidate.unplaced = result.unmapped.count;
-  candidate.characters += candidate.invalid + candidate.unplaced;
-  reading.weight += kInvalidWeight * static_cast<double>(candidate.invalid) +
-                    kUnplacedWeight * static_cast<double>(candidate.unplaced);
+  candidate.characters += invalid + unplaced;
+  reading.weight += kInvalidWeight * static_cast<double>(invalid) + kUnplacedWeight * static_cast<double>(unplaced);
   candidate.score = candidate.characters == 0 ? 0 : reading.weight / static_cast<double>(candidate.characters);
-  return reading;
+}
+
+// Reads the text in every set of `letters`, a piece at a time. A reading that falls so far behind
+// the best that it cannot catch up on any likely text stops being read, so that a long text costs
+// little more than its best readings; its figures are then those of the pieces it read.
+std::vector<Reading> ReadAll(std::string_view letters, std::string_view text, bool cut) {
+  std::vector<Reading> readings;
+  for (const char letter : letters) readings.push_back(StartReading(*find_code_set(std::string_view(&letter, 1))));
+  std::vector<bool> reading(readings.size(), true);
+  std::string out;
+  for (std::size_t at = 0; at < text.size(); at += kPiece) {
+    const bool last = !cut && at + kPiece >= text.size();
+    double best = -HUGE_VAL;
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+      if (!reading[i]) continue;
+      ReadPiece(readings[i], text.substr(at, kPiece), last, out);
+      best = std::max(best, readings[i].weight);
+    }
+    for (std::size_t i = 0; i < readings.size(); ++i) reading[i] = reading[i] && readings[i].weight >= best - kFarBehind;
+  }
+  return readings;
 }
 
 // The code sets, by letter, in the order that decides between equal readings: the most used first.
@@ -260,8 +281,7 @@ Detection detect(std::span<const unsigned char> text, std::size_t prefix) {
   if (census.high > 0 && IsUtf8(text, cut)) return Named("UTF-8", DetectVerdict::utf8, text.size());
 
   const std::string_view chars(reinterpret_cast<const char*>(text.data()), text.size());
-  std::vector<Reading> readings;
-  for (const char letter : letters) readings.push_back(Read(*find_code_set(std::string_view(&letter, 1)), chars, cut));
+  std::vector<Reading> readings = ReadAll(letters, chars, cut);
   std::ranges::stable_sort(readings, ComesFirst);
   // Seven-bit text whose shifts lead to no double-byte character is ASCII after all.
   if (census.high == 0 && readings.front().candidate.characters == 0) {
