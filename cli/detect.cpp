@@ -96,13 +96,7 @@ bool SpoolStandardInput() {
   return read && spooled;
 }
 
-}  // namespace
-
-bool IsDetectRequest(const std::vector<std::string>& args) {
-  const auto end = std::find(args.begin(), args.end(), "--");
-  return std::find(args.begin(), end, "--detect") != end;
-}
-
+// The line --detect prints for a file (and with `verbose` the evidence), without its newline.
 std::string DetectionLine(const std::string& file, const Detection& detection, bool verbose) {
   std::string line = file + ": ";
   if (detection.verdict == DetectVerdict::unknown) {
@@ -118,6 +112,13 @@ std::string DetectionLine(const std::string& file, const Detection& detection, b
     for (const DetectCandidate& candidate : detection.candidates) line += Evidence(candidate);
   }
   return line;
+}
+
+}  // namespace
+
+bool IsDetectRequest(const std::vector<std::string>& args) {
+  const auto end = std::find(args.begin(), args.end(), "--");
+  return std::find(args.begin(), end, "--detect") != end;
 }
 
 int RunDetect(const std::vector<std::string>& args) {
@@ -151,11 +152,12 @@ int RunDetect(const std::vector<std::string>& args) {
 }
 
 std::optional<int> ResolveAutoInput(std::vector<std::string>& args) {
+  const std::vector<std::size_t> positions = OperandPositions(args);
+  if (positions.size() < 2 || !IsAuto(args[positions[0]])) return std::nullopt;
   const auto end = std::find(args.begin(), args.end(), "--");
   const bool force = std::find(args.begin(), end, "--force") != end;
   if (force) args.erase(std::find(args.begin(), end, "--force"));
   const std::vector<std::size_t> operands = OperandPositions(args);
-  if (operands.size() < 2 || !IsAuto(args[operands[0]])) return std::nullopt;
   const std::string& file = args[operands[1]];
   if (file == "-" && !SpoolStandardInput()) return kReadStatus;
   Detection detection;

@@ -20,13 +20,10 @@ bool IsDetectRequest(const std::vector<std::string>& args);
 // exit status.
 int RunDetect(const std::vector<std::string>& args);
 
-// The line --detect prints for a file (and with `verbose` the evidence), without a newline at its end.
-std::string DetectionLine(const std::string& file, const Detection& detection, bool verbose);
-
 // AUTO (in any case) as IN-CODE: detects the code set of IN-FILE and puts its name in place of
-// AUTO, saying on standard error which it is; --force is taken out of `args`. When the set is
-// unknown (and not --force), or IN-FILE cannot be read, the status to end with. Standard input is
-// first copied into a temporary file, which then stands in for it.
+// AUTO, saying on standard error which it is; --force, which only AUTO takes, is taken out of
+// `args`. When the set is unknown (and not --force), or IN-FILE cannot be read, the status to end
+// with. Standard input is first copied into a temporary file, which then stands in for it.
 std::optional<int> ResolveAutoInput(std::vector<std::string>& args);
 
 }  // namespace wenmap::cli

@@ -120,19 +120,19 @@ bool WellFormedSequence(const unsigned char* p, std::size_t length, std::size_t 
   return true;
 }
 
-// Whether the text is well-formed UTF-8 beyond ASCII. A text may begin inside a sequence (up to
-// three continuation bytes) and, when `cut`, end inside one.
+// Whether the text is well-formed UTF-8 with a whole sequence beyond ASCII. A text may begin
+// inside a sequence (up to three continuation bytes) and, when `cut`, end inside one.
 bool IsUtf8(std::span<const unsigned char> text, bool cut) {
   std::size_t i = 0;
   while (i < text.size() && i < 3 && IsContinuation(text[i])) ++i;
-  bool beyondAscii = i > 0;
+  bool beyondAscii = false;
   while (i < text.size()) {
     const std::size_t length = Utf8Length(text[i]);
     if (length == 0) return false;
     const std::size_t available = std::min(length, text.size() - i);
     if (available < length && !cut) return false;
     if (!WellFormedSequence(&text[i], length, available)) return false;
-    beyondAscii = beyondAscii || length > 1;
+    beyondAscii = beyondAscii || (length > 1 && available == length);
     i += length;
   }
   return beyondAscii;

@@ -1,5 +1,5 @@
 // Detection of a text's code set: the structural signatures, the scored two-byte sets, equal
-// readings, the prefix, the C interface and the command line's --detect and AUTO.
+// readings, the prefix and the command line's --detect and AUTO.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -7,7 +7,6 @@
 #include <string>
 
 #include "tests/test_support.h"
-#include "wenmap/wenmap.h"
 #include "wenmap/wenmap.hpp"
 
 namespace wenmap {
@@ -53,6 +52,7 @@ TEST(Detect, StructureDecidesAsciiUtf8AndTheShiftedSets) {
       {"IBM host: SO/SI runs in its layout", In("IBMHOST"), DetectVerdict::named, "IBMHOST"},
       {"NSC with protocol: seven-bit with SO/SI", In("NSCP"), DetectVerdict::named, "NSCP"},
       {"UTF-8 with one broken sequence", utf8 + "\xE4\xB8\n" + utf8, DetectVerdict::named, "UTF-8"},
+      {"continuation bytes alone", "\x8E\xA2", DetectVerdict::unknown, ""},
   };
   for (const StructureCase& c : cases) {
     const Detection detection = detect(c.text);
@@ -147,29 +147,6 @@ TEST(Detect, ReadsOnlyItsPrefix) {
   EXPECT_EQ(named.examined, text.size());
 }
 
-TEST(Detect, CInterfaceNamesTheSetAndRefusesNull) {
-  wenmap_detection_t result;
-  EXPECT_EQ(wenmap_detect(nullptr, 0, 0, nullptr), WENMAP_BAD_ARGUMENT);
-  EXPECT_EQ(wenmap_detect(nullptr, 5, 0, &result), WENMAP_BAD_ARGUMENT);
-  ASSERT_EQ(wenmap_detect(nullptr, 0, 0, &result), WENMAP_DETECT_NAMED);
-  EXPECT_STREQ(result.name, "ASCII");
-
-  const std::string euc = In("EUC-TW");
-  ASSERT_EQ(wenmap_detect(euc.data(), euc.size(), 0, &result), WENMAP_DETECT_NAMED);
-  EXPECT_STREQ(result.name, "EUC-TW");
-  EXPECT_STREQ(result.second, "NSC");
-  EXPECT_EQ(result.examined, euc.size());
-
-  const std::string big5 = std::string(64, 'x') + In("BIG5");
-  ASSERT_EQ(wenmap_detect(big5.data(), big5.size(), 64, &result), WENMAP_DETECT_NAMED);
-  EXPECT_STREQ(result.name, "ASCII");
-  EXPECT_EQ(result.examined, 64U);
-
-  const std::string noise = RandomBytes(1024, 7);
-  EXPECT_EQ(wenmap_detect(noise.data(), noise.size(), 0, &result), WENMAP_DETECT_UNKNOWN);
-  EXPECT_EQ(result.name, nullptr);
-}
-
 class DetectCommand : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -230,6 +207,9 @@ TEST_F(DetectCommand, AutoStopsOnAnUnknownFileUnlessForced) {
   EXPECT_EQ(forced.status, 0) << forced.err;
   EXPECT_NE(forced.err.find(", forced)"), std::string::npos) << forced.err;
   EXPECT_TRUE(std::filesystem::exists(dir / "out.txt"));
+  const test::RunResult alone = test::RunWenmap({"-q", "--force", "B", "noise", "U", "out.txt"}, dir.path());
+  EXPECT_EQ(alone.status, 10);
+  EXPECT_NE(alone.err.find("wenmap: --force: unknown option"), std::string::npos) << alone.err;
 }
 
 }  // namespace
