@@ -230,15 +230,16 @@ def main():
             sized = [f for f in files if f[1] == size]
             print_table(f"### {size} B files: wenmap --detect", sized, ours, judge, rows)
             print_table(f"### {size} B files: uchardet", sized, theirs, judge, ["BIG5", "EUC-TW", "UTF-8", "ASCII", "random"])
-        print("\n### Files that begin at a random byte: right over all code sets\n")
-        print("| size | wenmap --detect | uchardet (BIG5, EUC-TW, UTF-8) |")
-        print("|---|---|---|")
+        print("\n### Files that begin at a random byte: right\n")
+        print("| size | wenmap, all code sets | wenmap, BIG5 | uchardet, BIG5 | wenmap, EUC-TW | uchardet, EUC-TW |")
+        print("|---|---|---|---|---|---|")
         for size in SIZES:
             sized = [f for f in anywhere if f[1] == size]
-            right, total = share_right(sized, ours, judge)
-            known = [f for f in sized if f[2] in UCHARDET_NAMES]
-            right2, total2 = share_right(known, theirs, judge)
-            print(f"| {size} B | {right} of {total}, {100 * right / total:.2f} % | {right2} of {total2}, {100 * right2 / total2:.2f} % |")
+            cells = [share_right(sized, ours, judge)]
+            for name in ("BIG5", "EUC-TW"):
+                row = [f for f in sized if f[2] == name]
+                cells += [share_right(row, ours, judge), share_right(row, theirs, judge)]
+            print(f"| {size} B | " + " | ".join(f"{r} of {t}, {100 * r / t:.2f} %" for r, t in cells) + " |")
         size, median, low, high = time_large(args.wenmap, directory, corpus)
         print(f"\nwenmap --detect on a {size / 1e6:.0f} MB BIG5 file: {1000 * median:.1f} ms "
               f"(median of 7, {1000 * low:.1f}-{1000 * high:.1f}), process start included")

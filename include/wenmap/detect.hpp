@@ -17,7 +17,8 @@ inline constexpr std::size_t kDetectPrefix = std::size_t{1} << 20;
 struct DetectCandidate {
   std::string_view name;        // as code_sets() names it
   double confidence = 0;        // 0 to 1
-  double score = 0;             // how common its characters are, less the codes it cannot read: -1.5 to 1
+  double score = 0;             // how common its characters are, less the codes it cannot read:
+                                // the mean weight per character, -4 to 2.5 (everyday text 1 to 1.5)
   std::uint64_t characters = 0;  // codes read beyond ASCII, invalid ones included
   std::uint64_t invalid = 0;     // codes not valid in the set
   std::uint64_t unplaced = 0;    // valid codes of characters without a place in Unicode
