@@ -188,13 +188,23 @@ TEST_F(DetectCommand, VerboseGivesTheEvidenceAndStandardInputIsRead) {
 }
 
 TEST_F(DetectCommand, AutoConvertsInTheSetDetectedAndSaysWhich) {
-  for (const std::string redirection : {"", "<letter.i"}) {
-    const std::string input = redirection.empty() ? "letter.i" : "-";
-    const test::RunResult run = test::RunWenmap({"-q", "auto", input, "U", "out.txt"}, dir.path(), redirection);
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_TRUE(std::regex_match(run.err, std::regex("wenmap: " + input + ": read as IBM5550 \\(0\\.9[0-9]\\)\n")))
-        << run.err;
-    EXPECT_EQ(test::ReadFile(dir / "out.txt"), kLetter);
+  const std::string in = "cd " + test::Quote(dir.path().string()) + " && ";
+  const std::string wenmap = test::Quote(WENMAP_EXE);
+  struct Case {
+    std::string input, command;
+  };
+  const Case cases[] = {
+      {"letter.i", in + wenmap + " -q auto letter.i U out.txt"},
+      {"-", in + wenmap + " -q AUTO - U out.txt <letter.i"},
+      {"-", in + "cat letter.i | " + wenmap + " -q Auto - U out.txt"},
+  };
+  for (const Case& c : cases) {
+    const test::RunResult run = test::RunShell(c.command);
+    EXPECT_EQ(run.status, 0) << c.command << "\n" << run.err;
+    EXPECT_TRUE(std::regex_match(run.err, std::regex("wenmap: " + c.input + ": read as IBM5550 \\(0\\.9[0-9]\\)\n")))
+        << c.command << "\n" << run.err;
+    EXPECT_EQ(test::ReadFile(dir / "out.txt"), kLetter) << c.command;
+    std::filesystem::remove(dir / "out.txt");
   }
 }
 
