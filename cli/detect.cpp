@@ -96,9 +96,10 @@ bool SpoolStandardInput() {
   return read && spooled;
 }
 
-// The line --detect prints for a file (and with `verbose` the evidence), without its newline.
+// The line --detect prints for a file (and with `verbose` the evidence), without its newline; a
+// control byte in the file's name is shown as \xNN, so that each file keeps one line.
 std::string DetectionLine(const std::string& file, const Detection& detection, bool verbose) {
-  std::string line = file + ": ";
+  std::string line = Shown(file) + ": ";
   if (detection.verdict == DetectVerdict::unknown) {
     line += "unknown";
   } else {

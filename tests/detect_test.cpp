@@ -167,6 +167,13 @@ TEST_F(DetectCommand, NamesEachFileOnALineOfItsOwn) {
       << run.out;
 }
 
+TEST_F(DetectCommand, AFileNameWithANewlineKeepsToOneLine) {
+  test::WriteFile(dir / "two\nlines", "ASCII\n");
+  const test::RunResult run = test::RunWenmap({"--detect", "two\nlines"}, dir.path());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "two\\x0Alines: ASCII\n");
+}
+
 TEST_F(DetectCommand, StatusTellsUnknownAndUnreadableFiles) {
   const test::RunResult unknown = test::RunWenmap({"--detect", "noise", "letter.i"}, dir.path());
   EXPECT_EQ(unknown.status, 11);
