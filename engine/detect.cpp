@@ -121,8 +121,9 @@ bool WellFormedSequence(const unsigned char* p, std::size_t length, std::size_t 
 }
 
 // Whether the text is well-formed UTF-8 with a whole sequence beyond ASCII. A text may begin
-// inside a sequence (up to three continuation bytes) and, when `cut`, end inside one.
-bool IsUtf8(std::span<const unsigned char> text, bool cut) {
+// inside a sequence (up to three continuation bytes) and end inside one, as a file cut out of a
+// longer one, or cut short, does.
+bool IsUtf8(std::span<const unsigned char> text) {
   std::size_t i = 0;
   while (i < text.size() && i < 3 && IsContinuation(text[i])) ++i;
   bool beyondAscii = false;
@@ -130,7 +131,6 @@ bool IsUtf8(std::span<const unsigned char> text, bool cut) {
     const std::size_t length = Utf8Length(text[i]);
     if (length == 0) return false;
     const std::size_t available = std::min(length, text.size() - i);
-    if (available < length && !cut) return false;
     if (!WellFormedSequence(&text[i], length, available)) return false;
     beyondAscii = beyondAscii || (length > 1 && available == length);
     i += length;
@@ -218,7 +218,7 @@ std::vector<Reading> ReadAll(std::string_view letters, std::string_view text, bo
 }
 
 // The code sets, by letter, in the order that decides between equal readings: the most used first.
-constexpr std::string_view kPreference = "BENITLHPU";
+constexpr std::string_view kPreference = "BENITLPHU";
 
 std::size_t PreferenceOf(std::string_view name) {
   return kPreference.find(find_code_set(name)->letter);
@@ -278,7 +278,7 @@ Detection detect(std::span<const unsigned char> text, std::size_t prefix) {
   const Census census = TakeCensus(text);
   const std::string letters = Candidates(census);
   if (letters.empty()) return Named("ASCII", DetectVerdict::ascii, text.size());
-  if (census.high > 0 && IsUtf8(text, cut)) return Named("UTF-8", DetectVerdict::utf8, text.size());
+  if (census.high > 0 && IsUtf8(text)) return Named("UTF-8", DetectVerdict::utf8, text.size());
 
   const std::string_view chars(reinterpret_cast<const char*>(text.data()), text.size());
   std::vector<Reading> readings = ReadAll(letters, chars, cut);

@@ -49,6 +49,7 @@ TEST(Detect, StructureDecidesAsciiUtf8AndTheShiftedSets) {
       {"terminal escapes lead to no character", "\x1b[1mbold\x1b[0m\n", DetectVerdict::ascii, "ASCII"},
       {"UTF-8", utf8, DetectVerdict::utf8, "UTF-8"},
       {"UTF-8 begun inside a sequence", utf8.substr(1), DetectVerdict::utf8, "UTF-8"},
+      {"UTF-8 ended inside a sequence", utf8.substr(0, utf8.size() - 3), DetectVerdict::utf8, "UTF-8"},
       {"IBM host: SO/SI runs in its layout", In("IBMHOST"), DetectVerdict::named, "IBMHOST"},
       {"NSC with protocol: seven-bit with SO/SI", In("NSCP"), DetectVerdict::named, "NSCP"},
       {"UTF-8 with one broken sequence", utf8 + "\xE4\xB8\n" + utf8, DetectVerdict::named, "UTF-8"},
@@ -61,10 +62,12 @@ TEST(Detect, StructureDecidesAsciiUtf8AndTheShiftedSets) {
   }
 }
 
-TEST(Detect, UTF8EndingInsideASequenceIsUtf8OnlyWhenThePrefixCutIt) {
-  const std::string text = std::string(kLetter) + "\xE4\xB8";
-  EXPECT_EQ(detect(text).verdict, DetectVerdict::named);
-  EXPECT_EQ(detect(text, text.size() - 1).verdict, DetectVerdict::utf8);
+TEST(Detect, AFewRareCharactersAreUnknownRatherThanAGuess) {
+  // Rare characters score low in every set, the right one too: no set is named on two of them.
+  for (const char* text : {"鼇龔\n", "饕餮\n", "囹圄\n"}) {
+    EXPECT_EQ(detect(In("BIG5", text)).verdict, DetectVerdict::unknown) << text;
+  }
+  EXPECT_EQ(detect(In("BIG5", "龔先生\n")).name, "BIG5");
 }
 
 TEST(Detect, EveryTwoByteSetIsNamedForTextMadeInIt) {
