@@ -202,17 +202,17 @@ void ReadPiece(Reading& reading, std::string_view piece, bool last, std::string&
 std::vector<Reading> ReadAll(std::string_view letters, std::string_view text, bool cut) {
   std::vector<Reading> readings;
   for (const char letter : letters) readings.push_back(StartReading(*find_code_set(std::string_view(&letter, 1))));
-  std::vector<bool> reading(readings.size(), true);
+  std::vector<bool> alive(readings.size(), true);
   std::string out;
   for (std::size_t at = 0; at < text.size(); at += kPiece) {
     const bool last = !cut && at + kPiece >= text.size();
     double best = -HUGE_VAL;
     for (std::size_t i = 0; i < readings.size(); ++i) {
-      if (!reading[i]) continue;
+      if (!alive[i]) continue;
       ReadPiece(readings[i], text.substr(at, kPiece), last, out);
       best = std::max(best, readings[i].weight);
     }
-    for (std::size_t i = 0; i < readings.size(); ++i) reading[i] = reading[i] && readings[i].weight >= best - kFarBehind;
+    for (std::size_t i = 0; i < readings.size(); ++i) alive[i] = alive[i] && readings[i].weight >= best - kFarBehind;
   }
   return readings;
 }

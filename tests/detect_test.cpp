@@ -140,6 +140,19 @@ TEST(Detect, RandomBytesAreUnknown) {
   }
 }
 
+TEST(Detect, ALongTextIsReadInPiecesWithoutBreakingACode) {
+  // One ASCII byte first, so that the pieces of 64 KB end inside a two-byte code.
+  std::string text = "a";
+  while (text.size() < 300000) text += In("BIG5");
+  const Detection detection = detect(text);
+  ASSERT_EQ(detection.name, "BIG5");
+  const DetectCandidate& best = detection.candidates.front();
+  EXPECT_EQ(best.invalid, 0U);
+  EXPECT_EQ(detection.examined, text.size());
+  // The readings far behind were given up after the first piece.
+  EXPECT_LT(detection.candidates.back().characters * 2, best.characters);
+}
+
 TEST(Detect, ReadsOnlyItsPrefix) {
   const std::string text = std::string(100, 'a') + In("BIG5");
   const Detection ascii = detect(text, 100);
