@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "cli/console.h"
 #include "cli/file_loop.h"
@@ -119,7 +120,12 @@ std::string DetectionLine(const std::string& file, const Detection& detection, b
 
 bool IsDetectRequest(const std::vector<std::string>& args) {
   const auto end = std::find(args.begin(), args.end(), "--");
-  return std::find(args.begin(), end, "--detect") != end;
+  const auto has = [&](std::string_view word) { return std::find(args.begin(), end, word) != end; };
+  // --help, --version and --list answer whatever else the command line holds.
+  for (const std::string_view answered : {"-h", "--help", "-V", "--version", "-l", "--list"}) {
+    if (has(answered)) return false;
+  }
+  return has("--detect");
 }
 
 int RunDetect(const std::vector<std::string>& args) {

@@ -197,6 +197,9 @@ TEST_F(DetectCommand, StatusTellsUnknownAndUnreadableFiles) {
   const test::RunResult missing = test::RunWenmap({"--detect", "letter.i", "absent"}, dir.path());
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("Open input file absent error !"), std::string::npos) << missing.err;
+  const test::RunResult help = test::RunWenmap({"--detect", "--help"}, dir.path());
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.starts_with("Usage: ")) << help.out;
   const test::RunResult none = test::RunWenmap({"--detect"}, dir.path());
   EXPECT_EQ(none.status, 10);
   EXPECT_EQ(none.err, "wenmap: --detect: missing file operand\n");
