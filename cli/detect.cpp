@@ -19,9 +19,10 @@ namespace {
 
 constexpr int kOpenInputStatus = 1;
 
-std::string Confidence(double confidence) {
+// A confidence or a score as the messages show it.
+std::string TwoDecimals(double value) {
   char text[16];
-  std::snprintf(text, sizeof text, "%.2f", confidence);
+  std::snprintf(text, sizeof text, "%.2f", value);
   return text;
 }
 
@@ -52,7 +53,7 @@ int DetectFile(const std::string& name, Detection& detection) {
 std::string Evidence(const DetectCandidate& candidate) {
   return "\n  " + std::string(candidate.name) + ": " + std::to_string(candidate.characters) + " characters, " +
          std::to_string(candidate.invalid) + " invalid codes, " + std::to_string(candidate.unplaced) +
-         " characters without a place, score " + Confidence(candidate.score);
+         " characters without a place, score " + TwoDecimals(candidate.score);
 }
 
 bool IsOption(const std::string& arg) { return arg.size() >= 2 && arg[0] == '-'; }
@@ -105,10 +106,10 @@ std::string DetectionLine(const std::string& file, const Detection& detection, b
     line += "unknown";
   } else {
     line += detection.name;
-    if (detection.verdict == DetectVerdict::named) line += " " + Confidence(detection.confidence);
+    if (detection.verdict == DetectVerdict::named) line += " " + TwoDecimals(detection.confidence);
   }
   if (const DetectCandidate* second = detection.close_second()) {
-    line += ", or " + std::string(second->name) + " " + Confidence(second->confidence);
+    line += ", or " + std::string(second->name) + " " + TwoDecimals(second->confidence);
   }
   if (verbose) {
     for (const DetectCandidate& candidate : detection.candidates) line += Evidence(candidate);
@@ -180,7 +181,7 @@ std::optional<int> ResolveAutoInput(std::vector<std::string>& args) {
   const double confidence = guessed ? best->confidence : detection.confidence;
   // ASCII is read as UTF-8, which passes it unchanged as every set does.
   args[operands[0]] = detection.verdict == DetectVerdict::ascii ? "UTF-8" : name;
-  Reason(file, "read as " + name + " (" + Confidence(confidence) + (guessed ? ", forced)" : ")"));
+  Reason(file, "read as " + name + " (" + TwoDecimals(confidence) + (guessed ? ", forced)" : ")"));
   return std::nullopt;
 }
 
