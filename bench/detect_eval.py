@@ -123,15 +123,18 @@ def make_files(directory, corpus, ascii_text, pieces, rng, anywhere):
     return files
 
 
-def run_wenmap(wenmap, paths):
+def run_wenmap(wenmap, paths, confidences):
+    """The names wenmap --detect gives the files; their confidences into `confidences`."""
     names = {}
     for start in range(0, len(paths), 500):
         chunk = paths[start:start + 500]
         out = subprocess.run([wenmap, "--detect", "--"] + chunk, capture_output=True, text=True).stdout
         for line in out.splitlines():
             path, _, answer = line.rpartition(": ")
-            name = answer.split(",")[0].split(" ")[0]
-            names[path] = name if name in COLUMNS else "other"
+            words = answer.split(",")[0].split(" ")
+            names[path] = words[0] if words[0] in COLUMNS else "other"
+            if len(words) > 1:
+                confidences[path] = float(words[1])
     return names
 
 
@@ -184,6 +187,24 @@ def print_table(title, files, names, judge, rows):
         print(f"Right of those with a code beyond ASCII: {right} of {total}, {100 * right / total:.2f} %")
 
 
+def print_calibration(files, names, confidences, judge):
+    """How often a file named with a confidence in each range was named right."""
+    bins = [(0.0, 0.5), (0.5, 0.9), (0.9, 1.01)]
+    counts = {b: [0, 0] for b in bins}
+    for path, _, made_in, _ in files:
+        if made_in in SETS and path in confidences:
+            b = next(b for b in bins if b[0] <= confidences[path] < b[1])
+            counts[b][0] += 1
+            counts[b][1] += judge.right(path, made_in, names[path])
+    print("\n### Confidence of the files of the code sets named with one, and how often right\n")
+    print("| confidence | files | right |")
+    print("|---|---|---|")
+    for b in bins:
+        files_in, right = counts[b]
+        share = f"{100 * right / files_in:.1f} %" if files_in else ""
+        print(f"| {b[0]:.1f} to {min(b[1], 1.0):.1f} | {files_in} | {right} ({share}) |")
+
+
 def time_large(wenmap, directory, corpus, runs=7):
     path = os.path.join(directory, "large.big5")
     with open(path, "wb") as f:
@@ -222,7 +243,8 @@ def main():
         files = make_files(directory, corpus, ascii_text, args.pieces, rng, False)
         anywhere = make_files(directory, corpus, ascii_text, args.pieces, rng, True)
         paths = [f[0] for f in files + anywhere]
-        ours = run_wenmap(args.wenmap, paths)
+        confidences = {}
+        ours = run_wenmap(args.wenmap, paths, confidences)
         theirs = run_uchardet(paths)
         judge = Judge(args.wenmap)
         rows = SETS + ["ASCII", "random"] + sorted({f[3] for f in files if f[2] == "mixed"})
@@ -240,6 +262,7 @@ def main():
                 row = [f for f in sized if f[2] == name]
                 cells += [share_right(row, ours, judge), share_right(row, theirs, judge)]
             print(f"| {size} B | " + " | ".join(f"{r} of {t}, {100 * r / t:.2f} %" for r, t in cells) + " |")
+        print_calibration(files + anywhere, ours, confidences, judge)
         size, median, low, high = time_large(args.wenmap, directory, corpus)
         print(f"\nwenmap --detect on a {size / 1e6:.0f} MB BIG5 file: {1000 * median:.1f} ms "
               f"(median of 7, {1000 * low:.1f}-{1000 * high:.1f}), process start included")
