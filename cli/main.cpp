@@ -8,6 +8,7 @@
 
 #include "cli/command_line.h"
 #include "cli/console.h"
+#include "cli/detect.h"
 #include "cli/file_loop.h"
 #include "cli/files.h"
 
@@ -101,7 +102,10 @@ int Convert(const Settings& settings, ClosedStandardStreams closed) {
 int Main(int argc, char** argv) {
   const char* program = argc > 0 && argv[0] != nullptr ? argv[0] : "";
   const ClosedStandardStreams closed = OpenStandardDescriptors();
-  const CommandLine line = ReadCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (IsDetectRequest(args)) return RunDetect(args);
+  if (const std::optional<int> status = ResolveAutoInput(args)) return *status;
+  const CommandLine line = ReadCommandLine(args);
   if (line.request != Request::Convert) return Answer(line.request, program);
   const Settings& settings = line.settings;
   std::FILE* console = ConsoleOf(settings);

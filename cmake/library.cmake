@@ -10,7 +10,8 @@ string(REGEX REPLACE "^0+([0-9])" "\\1" WENMAP_VERSION_MINOR "${PROJECT_VERSION_
 set(WENMAP_GENERATED_INCLUDE ${CMAKE_CURRENT_BINARY_DIR}/include)
 configure_file(include/wenmap/version.h.in ${WENMAP_GENERATED_INCLUDE}/wenmap/version.h @ONLY)
 
-add_library(wenmap_objects OBJECT ${WENMAP_ENGINE_SOURCES} engine/converter.cpp engine/c_api.cpp)
+add_library(wenmap_objects OBJECT ${WENMAP_ENGINE_SOURCES} engine/converter.cpp engine/c_api.cpp
+  engine/detect.cpp engine/c_detect.cpp)
 set_target_properties(wenmap_objects PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_include_directories(wenmap_objects PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/include
                            ${WENMAP_GENERATED_INCLUDE})
@@ -55,7 +56,7 @@ install(TARGETS wenmap_shared EXPORT wenmapTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT libwenmap1 NAMELINK_COMPONENT libwenmap-dev)
 install(TARGETS wenmap_static EXPORT wenmapTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT libwenmap-dev)
-install(FILES include/wenmap/wenmap.hpp include/wenmap/framing.hpp include/wenmap/wenmap.h ${WENMAP_GENERATED_INCLUDE}/wenmap/version.h
+install(FILES include/wenmap/wenmap.hpp include/wenmap/framing.hpp include/wenmap/detect.hpp include/wenmap/wenmap.h ${WENMAP_GENERATED_INCLUDE}/wenmap/version.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/wenmap COMPONENT libwenmap-dev)
 
 set(WENMAP_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/wenmap)

@@ -45,7 +45,8 @@ runtime_library_files() {
   printf '%s\n' "$lib/libwenmap.so.1.02" "$lib/libwenmap.so.1"
 }
 development_files() {
-  printf '%s\n' include/wenmap/version.h include/wenmap/wenmap.h include/wenmap/wenmap.hpp \
+  printf '%s\n' include/wenmap/version.h include/wenmap/wenmap.h include/wenmap/wenmap.hpp include/wenmap/framing.hpp \
+    include/wenmap/detect.hpp \
     "$lib/libwenmap.so" "$lib/libwenmap.a" "$lib/pkgconfig/wenmap.pc" \
     "$lib/cmake/wenmap/wenmapConfig.cmake" "$lib/cmake/wenmap/wenmapConfigVersion.cmake" \
     "$lib/cmake/wenmap/wenmapTargets.cmake" "$lib/cmake/wenmap/wenmapTargets-release.cmake"

@@ -111,6 +111,26 @@ int wenmap_code_set_info(int index, wenmap_code_set_t *info);
 /* The library's version, WENMAP_VERSION of the library actually loaded. */
 const char *wenmap_version(void);
 
+/* What wenmap_detect found. The names are those of wenmap_code_set_info, or "ASCII"; they stay
+ * valid for the life of the library. */
+typedef struct wenmap_detection {
+  const char *name;         /* the code set named, "ASCII" or "UTF-8"; NULL when unknown */
+  double confidence;        /* 0 to 1; 1 for ASCII and UTF-8 */
+  const char *second;       /* a second code set nearly as likely, or NULL */
+  double second_confidence;
+  size_t examined;          /* bytes of the data read */
+} wenmap_detection_t;
+
+/* Statuses of wenmap_detect (besides WENMAP_BAD_ARGUMENT and WENMAP_NO_MEMORY). */
+enum {
+  WENMAP_DETECT_NAMED = 0,   /* result->name holds the code set */
+  WENMAP_DETECT_UNKNOWN = 1  /* no code set reads the data as text */
+};
+
+/* Detects the code set of the `size` bytes at `data` from their first `prefix` bytes (0: one
+ * megabyte) into *result. WENMAP_BAD_ARGUMENT for a NULL result, or NULL data with a size. */
+int wenmap_detect(const void *data, size_t size, size_t prefix, wenmap_detection_t *result);
+
 #ifdef __cplusplus
 }
 #endif

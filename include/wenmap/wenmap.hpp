@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "wenmap/detect.hpp"
 #include "wenmap/framing.hpp"
 #include "wenmap/version.h"
 

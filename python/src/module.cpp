@@ -124,6 +124,17 @@ void BindConverter(py::module_& m) {
         return ConvertToBytes(converter, data, true);
       },
       py::arg("data"), py::arg("from_"), py::arg("to"), "Converts a whole text from one code set to another.");
+
+  m.def(
+      "detect",
+      [](const py::object& data, std::size_t prefix) {
+        const InputBytes in(data);
+        const wenmap::Detection found = wenmap::detect(in.chars(), prefix);
+        if (found.verdict == wenmap::DetectVerdict::unknown) return py::make_tuple(py::none(), 0.0);
+        return py::make_tuple(std::string(found.name), found.confidence);
+      },
+      py::arg("data"), py::arg("prefix") = wenmap::kDetectPrefix,
+      "The code set of a text from its first `prefix` bytes: (name, confidence), (None, 0.0) when unknown.");
 }
 
 void BindCodecs(py::module_& m) {
