@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "cli/console.h"
 #include "cli/file_loop.h"
@@ -60,7 +61,7 @@ bool IsOption(const std::string& arg) { return arg.size() >= 2 && arg[0] == '-';
 
 bool IsAuto(const std::string& operand) {
   return operand.size() == 4 && std::equal(operand.begin(), operand.end(), "AUTO",
-                                           [](char a, char b) { return UpperAscii(a) == b; });
+                                           [](char a, char b) { return upper_ascii(a) == b; });
 }
 
 // The positions of the operands in `args` (options stand anywhere before "--").
@@ -159,14 +160,69 @@ int RunDetect(const std::vector<std::string>& args) {
   return std::fflush(stdout) == 0 ? status : kWriteStatus;
 }
 
-std::optional<int> ResolveAutoInput(std::vector<std::string>& args) {
+namespace {
+
+// Where AUTO stands and which input it is for. In the positional form AUTO is the first operand and
+// the input the second; in iconv's form AUTO is the value of -f (-fAUTO, --from-code=AUTO), and
+// the input its one file operand, or standard input when none is named.
+struct AutoInput {
+  std::size_t at;       // the argument holding AUTO
+  std::size_t prefix;   // the characters before AUTO in it ("-f", "--from-code=", or none)
+  std::string file;     // the input to detect
+  bool several = false;  // iconv's form with more than one input
+};
+
+// The value of option -f in `arg` (and the next argument), as the command-line reader takes it.
+std::optional<std::size_t> FromCodeValue(const std::vector<std::string>& args, std::size_t& i) {
+  const std::string& arg = args[i];
+  if ((arg == "-f" || arg == "--from-code") && i + 1 < args.size()) return ++i, 0;
+  if (arg.starts_with("--from-code=")) return std::string_view("--from-code=").size();
+  if (arg.starts_with("-f") && arg.size() > 2 && arg[1] != '-') return 2;
+  return std::nullopt;
+}
+
+std::optional<AutoInput> FindAutoInput(const std::vector<std::string>& args) {
+  for (std::size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
+    const std::optional<std::size_t> prefix = FromCodeValue(args, i);
+    if (!prefix) continue;
+    if (!IsAuto(args[i].substr(*prefix))) return std::nullopt;
+    // In iconv's form the operands are the files; -t and -o take a value each.
+    std::vector<std::string> files;
+    bool optionsEnded = false;
+    for (std::size_t k = 0; k < args.size(); ++k) {
+      const std::string& arg = args[k];
+      if (!optionsEnded && arg == "--") {
+        optionsEnded = true;
+      } else if (!optionsEnded && (arg == "-f" || arg == "-t" || arg == "-o" || arg == "--from-code" ||
+                                   arg == "--to-code" || arg == "--output")) {
+        ++k;
+      } else if (optionsEnded || !IsOption(arg)) {
+        files.push_back(arg);
+      }
+    }
+    return AutoInput{i, *prefix, files.empty() ? "-" : files.front(), files.size() > 1};
+  }
   const std::vector<std::size_t> positions = OperandPositions(args);
   if (positions.size() < 2 || !IsAuto(args[positions[0]])) return std::nullopt;
-  const auto end = std::find(args.begin(), args.end(), "--");
-  const bool force = std::find(args.begin(), end, "--force") != end;
-  if (force) args.erase(std::find(args.begin(), end, "--force"));
-  const std::vector<std::size_t> operands = OperandPositions(args);
-  const std::string& file = args[operands[1]];
+  return AutoInput{positions[0], 0, args[positions[1]]};
+}
+
+}  // namespace
+
+std::optional<int> ResolveAutoInput(std::vector<std::string>& args) {
+  // --force belongs to AUTO alone: without AUTO the reader refuses it.
+  std::vector<std::string> rest = args;
+  const auto end = std::find(rest.begin(), rest.end(), "--");
+  const bool force = std::find(rest.begin(), end, "--force") != end;
+  if (force) rest.erase(std::find(rest.begin(), end, "--force"));
+  const std::optional<AutoInput> input = FindAutoInput(rest);
+  if (!input) return std::nullopt;
+  args = std::move(rest);
+  if (input->several) {
+    Reason("AUTO", "detects the code set of one input file only; name one file");
+    return kUsageStatus;
+  }
+  const std::string& file = input->file;
   if (file == "-" && !SpoolStandardInput()) return kReadStatus;
   Detection detection;
   if (const int failed = DetectFile(file, detection)) return failed;
@@ -180,7 +236,7 @@ std::optional<int> ResolveAutoInput(std::vector<std::string>& args) {
   const std::string name(guessed ? best->name : detection.name);
   const double confidence = guessed ? best->confidence : detection.confidence;
   // ASCII is read as UTF-8, which passes it unchanged as every set does.
-  args[operands[0]] = detection.verdict == DetectVerdict::ascii ? "UTF-8" : name;
+  args[input->at].replace(input->prefix, std::string::npos, detection.verdict == DetectVerdict::ascii ? "UTF-8" : name);
   Reason(file, "read as " + name + " (" + TwoDecimals(confidence) + (guessed ? ", forced)" : ")"));
   return std::nullopt;
 }

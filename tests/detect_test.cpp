@@ -223,6 +223,9 @@ TEST_F(DetectCommand, AutoConvertsInTheSetDetectedAndSaysWhich) {
       {"letter.i", in + wenmap + " -q auto letter.i U out.txt"},
       {"-", in + wenmap + " -q AUTO - U out.txt <letter.i"},
       {"-", in + "cat letter.i | " + wenmap + " -q Auto - U out.txt"},
+      {"letter.i", in + wenmap + " -f AUTO -t U -o out.txt letter.i"},
+      {"letter.i", in + wenmap + " --to-code=U -fauto --output out.txt -- letter.i"},
+      {"-", in + wenmap + " --from-code=Auto -t U <letter.i >out.txt"},
   };
   for (const Case& c : cases) {
     const test::RunResult run = test::RunShell(c.command);
@@ -246,6 +249,9 @@ TEST_F(DetectCommand, AutoStopsOnAnUnknownFileUnlessForced) {
   const test::RunResult alone = test::RunWenmap({"-q", "--force", "B", "noise", "U", "out.txt"}, dir.path());
   EXPECT_EQ(alone.status, 10);
   EXPECT_NE(alone.err.find("wenmap: --force: unknown option"), std::string::npos) << alone.err;
+  const test::RunResult two = test::RunWenmap({"-f", "AUTO", "-t", "U", "-o", "out.txt", "letter.i", "noise"}, dir.path());
+  EXPECT_EQ(two.status, 10);
+  EXPECT_EQ(two.err, "wenmap: AUTO: detects the code set of one input file only; name one file\n");
 }
 
 }  // namespace
