@@ -102,8 +102,18 @@ Conversion::Result Conversion::Convert(const std::uint8_t* begin, const std::uin
     result = ConvertLines(from, end, out, last);
   }
   if (stopped()) result.read = state_.stop;
+  if (last && !stopped()) result.written = CloseStream(result.written);
   state_.spanOffset += static_cast<std::uint64_t>(result.read - begin);
   return result;
+}
+
+// The end of the stream returns the output to its initial shift state, so that a text written
+// after it, in a file or a pipe, is read as it was written.
+std::uint8_t* Conversion::CloseStream(std::uint8_t* out) {
+  if (state_.out != OutputShift::SO) return out;
+  state_.out = OutputShift::SI;
+  *out++ = kSI;
+  return out;
 }
 
 // Unicode input drops a byte-order mark at the very start of the run. False while the bytes given

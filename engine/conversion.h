@@ -113,6 +113,7 @@ class Conversion {
   std::vector<SubstitutionRecord> TakeRecords() { return std::exchange(state_.records, {}); }
 
  private:
+  std::uint8_t* CloseStream(std::uint8_t* out);
   bool SkipByteOrderMark(const std::uint8_t*& begin, const std::uint8_t* end, bool last);
   Result ConvertLines(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out, bool last);
   Result ConvertWholeLines(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out, bool last);

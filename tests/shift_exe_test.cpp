@@ -86,5 +86,24 @@ TEST(ShiftExe, ProtocolLinesHandingShiftsOver) {
   EXPECT_TRUE(ReadFile(dir / "mixed.b5") == expected);
 }
 
+// A file that ends out of SI is closed with SI, whatever set it came from, so that a file written
+// after it in the same stream keeps its ASCII.
+TEST(ShiftExe, EveryFileEndsInTheInitialShiftState) {
+  const std::string text = "\u4E2D" "ab\u4E2D";  // ends in a double-byte character, no line end
+  TempDir dir;
+  WriteFile(dir / "text.u", text);
+  WriteFile(dir / "next", "xy\n");
+  for (const char* to : {"H", "P"}) {
+    for (const char from : std::string(test::kLetters)) {
+      const std::string f(1, from);
+      ASSERT_EQ(RunWenmap({"-q", "U", "text.u", f, "text.in"}, dir.path()).status, 0) << from;
+      ASSERT_EQ(RunWenmap({"-q", f, "text.in", to, "text.out"}, dir.path()).status, 0) << from;
+      WriteFile(dir / "joined", ReadFile(dir / "text.out") + ReadFile(dir / "next"));
+      ASSERT_EQ(RunWenmap({"-q", to, "joined", "U", "joined.u"}, dir.path()).status, 0) << from;
+      EXPECT_EQ(ReadFile(dir / "joined.u"), text + "xy\n") << from << " to " << to;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace wenmap

@@ -68,8 +68,10 @@ TEST(LibraryCodeSets, ListedNamesAndSubstitutesAreTheConvertersOwn) {
     EXPECT_EQ(result.unmapped.count, 1u);
     const auto substitute = set.substitute.bytes();
     std::string expected(substitute.begin(), substitute.end());
-    // IBM host opens its double-byte code with SO (the protocol's substitute holds its own).
+    // IBM host opens its double-byte code with SO (the protocol's substitute holds its own), and
+    // the stream's end closes both with SI.
     if (set.letter == 'H') expected = "\x0E" + expected;
+    if (wenmap::has_shift_state(set.framing)) expected += "\x0F";
     EXPECT_EQ(test::Hex(out), test::Hex(expected));
   }
   EXPECT_EQ(letters, "BINETLHPU");
@@ -203,8 +205,8 @@ TEST(LibraryText, EachTextClosedWithItsOwnShifts) {
   Converter converter("B", "H");
   std::string out;
   converter.convert_text("\xA4\x40" "A", out);
-  converter.convert_text("B\xA4\x40", out);
-  const std::string each = wenmap::convert("\xA4\x40" "A", "B", "H") + wenmap::convert("B\xA4\x40", "B", "H");
+  converter.convert_text("B\xA4\x40" "C", out);
+  const std::string each = wenmap::convert("\xA4\x40" "A", "B", "H") + wenmap::convert("B\xA4\x40" "C", "B", "H");
   EXPECT_EQ(test::Hex(out), test::Hex(each));
   std::vector<unsigned char> tiny(1);
   Converter small("B", "H");
@@ -217,6 +219,25 @@ TEST(LibraryText, EachTextClosedWithItsOwnShifts) {
     result = small.convert_text({}, tiny);
   }
   EXPECT_EQ(test::Hex(pieces), test::Hex(wenmap::convert("\xA4\x40" "A", "B", "H")));
+}
+
+// A stream that ends out of SI, in every set with a shift state, is closed with SI at `last`, so
+// that the next file's ASCII after it stays ASCII; the same when `last` comes with no input.
+TEST(LibraryStreamEnd, EveryStreamEndsInTheInitialShiftState) {
+  const std::string text = "\u4E2D" "ab\u4E2D";  // ends in a double-byte character, no line end
+  for (const wenmap::CodeSetInfo& to : wenmap::code_sets()) {
+    if (!wenmap::has_shift_state(to.framing)) continue;
+    for (const wenmap::CodeSetInfo& from : wenmap::code_sets()) {
+      const std::string input = wenmap::convert(text, "UTF-8", from.name);
+      const std::string whole = wenmap::convert(input, from.name, to.name);
+      Converter pieces(from.name, to.name);
+      std::string cut;
+      pieces.convert(input, cut);
+      pieces.convert(std::string_view(), cut, true);
+      EXPECT_EQ(test::Hex(cut), test::Hex(whole)) << from.name << " to " << to.name;
+      EXPECT_EQ(wenmap::convert(whole + "xy\n", to.name, "UTF-8"), text + "xy\n") << from.name << " to " << to.name;
+    }
+  }
 }
 
 // Two converters on two threads, each over its own stream, give what each gives alone.
