@@ -43,7 +43,8 @@ wenmap_t *wenmap_open_flags(const char *from, const char *to, int flags);
 /* Converts the *inleft bytes at *in into the *outleft bytes of room at *out, advancing both
  * pointers and decreasing both counts. A code cut at the end of the input, and input the
  * conversion must see more of, are held by the descriptor until more comes; a nonzero `last`
- * ends the stream: everything held is converted, as the executable converts a file that ends.
+ * ends the stream: everything held is converted, as the executable converts a file that ends,
+ * and the output is returned to its initial shift state (an SI where it stands out of SI).
  * `in` or *in may be NULL for no input. Output that did not fit is held and given first by the
  * next call. Returns a WENMAP_* status. After a stop *in stands in front of the code (or of the
  * shifts that lead to it, or where the call began when the code lay in bytes the descriptor held),

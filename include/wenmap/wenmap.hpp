@@ -138,8 +138,10 @@ class Converter {
   Converter& operator=(Converter&&) noexcept;
   ~Converter();
 
-  // Converts `in`, the next bytes of the stream, into `out`. With `last` the stream ends here and
-  // everything held is converted, as the executable converts a file that ends. read is in.size()
+  // Converts `in`, the next bytes of the stream, into `out`. With `last` the stream ends here:
+  // everything held is converted, as the executable converts a file that ends, and output that
+  // stands out of SI (IBM host, NSC with protocol) gets the SI that returns it to its initial shift
+  // state, so that text written after it is read as written. read is in.size()
   // unless the status is output_full (the rest must be given again) or a stop.
   Result convert(std::span<const unsigned char> in, std::span<unsigned char> out, bool last = false);
   // The same over chars, with every output byte appended to `out` (so never output_full).

@@ -285,6 +285,15 @@ def test_tell_within_a_line_of_a_shifted_code_is_refused(codec):
         f.tell()
 
 
+@pytest.mark.parametrize("codec", ["wenmap-ibmhost", "wenmap-nscp"])
+def test_every_encoding_ends_in_the_initial_shift_state(codec):
+    # Text that ends in a double-byte character, then a file written after it: its ASCII stays ASCII.
+    incremental = codecs.getincrementalencoder(codec)()
+    pieces = incremental.encode("中ab中") + incremental.encode("", final=True)
+    for encoded in ("中ab中".encode(codec), pieces):
+        assert (encoded + b"xy\n").decode(codec) == "中ab中xy\n"
+
+
 # Handlers that answer what a codec must refuse, and the exception Python's own big5 raises.
 BAD_ANSWERS = [
     ("bytes replacement", lambda e: (b"XY", e.end), TypeError, None),
