@@ -6,6 +6,8 @@ const worker = new Worker('worker.js');
 const files = [];        // {id, file, path, card, result}
 let pending = [];        // ids waiting for the worker, the first of them converting
 let zipping = false;
+// ?piece=N converts N bytes per call instead of the worker's pieces of megabytes (for tests).
+const piece = Number(new URLSearchParams(location.search).get('piece')) || 0;
 const $ = (selector, root = document) => root.querySelector(selector);
 
 function formatBytes(n) {
@@ -58,7 +60,7 @@ function startNext() {
   entry.card.dataset.state = 'converting';
   $('.status', entry.card).textContent = '轉換中 · converting…';
   worker.postMessage({ type: 'convert', id: entry.id, file: entry.file, name: entry.path,
-                       from: $('#from').value, to: $('#to').value, skip: entry.skip ? 1 : 0 });
+                       from: $('#from').value, to: $('#to').value, skip: entry.skip ? 1 : 0, piece });
 }
 
 function showProgress({ id, done, size }) {

@@ -4,7 +4,7 @@
 'use strict';
 importScripts('wenmap.js', 'zip.js');
 
-const PIECE = 4 << 20;        // bytes of input converted per call
+const PIECE = 4 << 20;        // bytes of input converted per call, unless the page asks for others
 const PREVIEW = 64 << 10;     // bytes of input shown in the preview
 const LISTED = 1000;          // failures listed per file, as -v lists them
 const wenmapReady = createWenmap();
@@ -65,6 +65,7 @@ async function convertFile(m, job) {
   const session = open(m, job.from, job.to, job.skip, job.name);
   if (!session) throw new Error(`unknown code set: ${job.from} or ${job.to}`);
   const size = job.file.size;
+  const piece = job.piece > 0 ? job.piece : PIECE;
   const parts = [];
   const failures = [];
   const started = performance.now();
@@ -84,19 +85,19 @@ async function convertFile(m, job) {
   };
   try {
     const reader = job.file.stream().getReader();
-    let room = m._wmw_input(session, PIECE);
+    let room = m._wmw_input(session, piece);
     let filled = 0;
     for (;;) {
       const { value, done: ended } = await reader.read();
       if (ended) break;
       for (let taken = 0; taken < value.length;) {
-        const n = Math.min(PIECE - filled, value.length - taken);
+        const n = Math.min(piece - filled, value.length - taken);
         m.HEAPU8.set(value.subarray(taken, taken + n), room + filled);
         filled += n;
         taken += n;
-        if (filled === PIECE) {
+        if (filled === piece) {
           convert(filled, false);
-          room = m._wmw_input(session, PIECE);
+          room = m._wmw_input(session, piece);
           filled = 0;
         }
       }

@@ -89,6 +89,7 @@ async function waitIdle(page, files) {
 // One batch: the files through the page from `from` to `to`, each compared with the executable.
 // files: [{root, rel, folder}], chosen one by one, or with `folder` as the folder `rel` begins with.
 async function batch(page, downloads, { label, from, to, files }) {
+  await page.bringToFront();
   await page.click('#clear');
   await page.select('#from', from);
   await page.select('#to', to);
@@ -107,9 +108,11 @@ async function batch(page, downloads, { label, from, to, files }) {
   const unpacked = path.join(outDir, 'unzipped', label.replace(/[^A-Za-z0-9.-]+/g, '_'));
   fs.rmSync(unpacked, { recursive: true, force: true });
   // Python's zipfile checks each entry's CRC-32 as it reads it.
-  const names = execFileSync('/usr/bin/python3', ['-c',
-    'import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1])\nassert z.testzip() is None\nz.extractall(sys.argv[2])\nprint("\\n".join(z.namelist()))',
-    zip.file, unpacked]).toString().trim().split('\n');
+  const unzip = spawnSync('/usr/bin/python3', ['-c',
+    'import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1])\nbad = z.testzip()\nif bad: sys.exit("bad CRC-32: " + bad)\n' +
+    'z.extractall(sys.argv[2])\nprint("\\n".join(z.namelist()))', zip.file, unpacked]);
+  check(unzip.status === 0, `${label}: the zip is sound`, unzip.stderr.toString().trim());
+  const names = unzip.stdout.toString().trim().split('\n');
   const paths = files.map((f) => f.rel);
   check(JSON.stringify(names.sort()) === JSON.stringify(paths.sort()), `${label}: the zip holds the files by their paths`,
     `${names} instead of ${paths}`);
@@ -174,16 +177,19 @@ async function main() {
     await session.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: downloadDir, eventsEnabled: true });
     const downloads = new Downloads(session, downloadDir);
 
-    const page = await browser.newPage();
-    await page.setViewport({ width: 1200, height: 1400 });
     const foreign = [];
-    page.on('request', (r) => {
-      if (!/^(blob|data):/.test(r.url()) && !r.url().startsWith(`${origin}/`)) foreign.push(r.url());
-    });
-    page.on('console', (m) => { if (m.text().startsWith('{')) console.log(m.text()); });
-    page.on('pageerror', (error) => check(false, 'the page runs without errors', String(error)));
-    await page.goto(`${origin}/`, { waitUntil: 'load' });
-    await page.waitForFunction(() => document.querySelector('#to').options.length > 0, { timeout: 60000 });
+    const open = async (query) => {
+      const opened = await browser.newPage();
+      await opened.setViewport({ width: 1200, height: 1400 });
+      opened.on('request', (r) => {
+        if (!/^(blob|data):/.test(r.url()) && !r.url().startsWith(`${origin}/`)) foreign.push(r.url());
+      });
+      opened.on('pageerror', (error) => check(false, 'the page runs without errors', String(error)));
+      await opened.goto(`${origin}/${query}`, { waitUntil: 'load' });
+      await opened.waitForFunction(() => document.querySelector('#to').options.length > 0, { timeout: 60000 });
+      return opened;
+    };
+    const page = await open('');
     const loaded = log.length;
     check(log.includes('/wenmap.wasm'), 'the page loads wenmap.wasm', log.join(' '));
     const sets = await page.$$eval('#to option', (options) => options.map((o) => o.value));
@@ -192,7 +198,7 @@ async function main() {
     // The samples, and a letter with codes that cannot be converted in a folder of its own.
     await batch(page, downloads, { label: 'samples', from: 'BIG5', to: 'UTF-8', files: [
       { root: examplesDir, rel: 'sample.big5' }, { root: examplesDir, rel: 'table.big5' },
-      { root: inputDir, rel: 'letters/letter.big5', folder: true }] });
+      { root: inputDir, rel: 'empty.txt' }, { root: inputDir, rel: 'letters/letter.big5', folder: true }] });
     await page.screenshot({ path: path.join(outDir, 'page.png'), fullPage: true });
 
     // A file of every code set, made from every Big5 code by the executable, each way.
@@ -200,11 +206,18 @@ async function main() {
     fs.mkdirSync(codesDir, { recursive: true });
     const unicode = path.join(codesDir, 'all-codes.utf8');
     convertWithExe('BIG5', path.join(inputDir, 'all-codes.big5'), 'UTF-8', unicode);
+    check(log.length === loaded, 'nothing is asked of the server after the page has loaded', log.slice(loaded).join(' '));
+    const cut = await open('?piece=4099');
+    const loadedAgain = log.length;
     for (const set of sets) {
       convertWithExe('UTF-8', unicode, set, path.join(codesDir, `${set}.txt`));
-      await batch(page, downloads, { label: `${set} to UTF-8`, from: set, to: 'UTF-8', files: [{ root: codesDir, rel: `${set}.txt` }] });
+      const files = [{ root: codesDir, rel: `${set}.txt` }, { root: inputDir, rel: 'random.bin' }];
+      await batch(page, downloads, { label: `${set} to UTF-8`, from: set, to: 'UTF-8', files });
+      // Codes, shifts and lines cut between the pieces of the conversion.
+      await batch(cut, downloads, { label: `${set} to UTF-8 in pieces of 4099 bytes`, from: set, to: 'UTF-8', files });
       await batch(page, downloads, { label: `UTF-8 to ${set}`, from: 'UTF-8', to: set, files: [{ root: codesDir, rel: 'all-codes.utf8' }] });
     }
+    await cut.close();
     // More failures than are listed, of both kinds.
     await batch(page, downloads, { label: 'BIG5 to TELEGRAPH', from: 'BIG5', to: 'TELEGRAPH', files: [{ root: inputDir, rel: 'all-codes.big5' }] });
 
@@ -220,7 +233,8 @@ async function main() {
                 `executable ${exeSpeed.toFixed(0)} MB/s (${exeSeconds.toFixed(2)} s): the page at ` +
                 `${(pageSpeed / exeSpeed).toFixed(2)} of the executable's speed (target 0.33)`);
 
-    check(log.length === loaded, 'nothing is asked of the server after the page has loaded', log.slice(loaded).join(' '));
+    check(log.length === loadedAgain, 'nothing is asked of the server after the pages have loaded',
+      log.slice(loadedAgain).join(' '));
     check(foreign.length === 0, 'the page asks for nothing but its own files', foreign.join(' '));
   } finally {
     await browser.close();

@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 """Writes the inputs of the browser test into DIR: a Big5 letter with codes that cannot be
-converted, every two-byte code of the Big5 layout as text, and a large Big5 file.
+converted, every two-byte code of the Big5 layout as text, random bytes, an empty file and a
+large Big5 file.
 
     usage: make_inputs.py DIR [BIG-FILE-MEGABYTES]
 """
 import pathlib
+import random
 import sys
 
 
@@ -34,6 +36,8 @@ def main():
     (out / "letters").mkdir(parents=True, exist_ok=True)
     (out / "letters" / "letter.big5").write_bytes(letter(sample))
     (out / "all-codes.big5").write_bytes(all_big5_codes())
+    (out / "random.bin").write_bytes(random.Random(30).randbytes(1 << 16))
+    (out / "empty.txt").write_bytes(b"")
     # Ordinary text: the sample's lines again and again, to the size asked for.
     block = sample * max(1, (1 << 20) // len(sample))
     with open(out / "large.big5", "wb") as large:
