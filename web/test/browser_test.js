@@ -88,7 +88,8 @@ async function waitIdle(page, files) {
 
 // One batch: the files through the page from `from` to `to`, each compared with the executable.
 // files: [{root, rel, folder}], chosen one by one, or with `folder` as the folder `rel` begins with.
-async function batch(page, downloads, { label, from, to, files }) {
+// `watch`: the progress bar must be seen part of the way.
+async function batch(page, downloads, { label, from, to, files, watch }) {
   await page.bringToFront();
   await page.click('#clear');
   await page.select('#from', from);
@@ -97,6 +98,13 @@ async function batch(page, downloads, { label, from, to, files }) {
   if (chosen.length) await (await page.$('#files')).uploadFile(...chosen.map((f) => path.join(f.root, f.rel)));
   for (const folder of new Set(files.filter((f) => f.folder).map((f) => path.join(f.root, f.rel.split('/')[0])))) {
     await (await page.$('#folder')).uploadFile(folder);
+  }
+  if (watch) {
+    const partway = await page.waitForFunction(() => {
+      const bar = document.querySelector('#results .file progress');
+      return bar && (bar.value > 0 && bar.value < 1 ? 'seen' : bar.closest('.file').dataset.seconds ? 'missed' : false);
+    }, { polling: 'mutation', timeout: 600000 });
+    check(await partway.jsonValue() === 'seen', `${label}: the progress bar shows the conversion part of the way`);
   }
   await waitIdle(page, files.length);
   const cards = await page.$$eval('#results .file', (all) => all.map((c) => ({
@@ -223,14 +231,19 @@ async function main() {
 
     // The large file: the page's speed against the executable's.
     const large = path.join(inputDir, 'large.big5');
-    const [card] = await batch(page, downloads, { label: 'large', from: 'BIG5', to: 'UTF-8', files: [{ root: inputDir, rel: 'large.big5' }] });
     const size = fs.statSync(large).size;
+    let card = null;
+    for (let run = 0; run < 2; run++) {
+      const [converted] = await batch(page, downloads, { label: `large, run ${run + 1}`, from: 'BIG5', to: 'UTF-8', watch: true,
+                                                         files: [{ root: inputDir, rel: 'large.big5' }] });
+      if (!card || converted.seconds < card.seconds) card = converted;
+    }
     const exeSeconds = timeExe('BIG5', large, 'UTF-8', path.join(outDir, 'large.out'));
     const pageSpeed = megabytesPerSecond(size, card.seconds);
     const exeSpeed = megabytesPerSecond(size, exeSeconds);
     console.log(`speed: ${(size / (1 << 20)).toFixed(0)} MB of Big5 to UTF-8: page ${pageSpeed.toFixed(0)} MB/s ` +
-                `(${card.seconds.toFixed(2)} s, WebAssembly memory ${(card.memory / (1 << 20)).toFixed(0)} MB), ` +
-                `executable ${exeSpeed.toFixed(0)} MB/s (${exeSeconds.toFixed(2)} s): the page at ` +
+                `(best of 2: ${card.seconds.toFixed(2)} s, WebAssembly memory ${(card.memory / (1 << 20)).toFixed(0)} MB), ` +
+                `executable ${exeSpeed.toFixed(0)} MB/s (best of 3: ${exeSeconds.toFixed(2)} s): the page at ` +
                 `${(pageSpeed / exeSpeed).toFixed(2)} of the executable's speed (target 0.33)`);
 
     check(log.length === loadedAgain, 'nothing is asked of the server after the pages have loaded',
