@@ -7,3 +7,13 @@ if(WENMAP_WEB)
   endif()
   add_subdirectory(web)
 endif()
+
+# The page's sessions tested natively, so that the normal and the sanitizer builds of the tests
+# run them.
+if(WENMAP_TESTS AND NOT EMSCRIPTEN)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+  add_executable(web_session_test web/test/session_test.cpp web/wenmap_web.cpp)
+  target_link_libraries(web_session_test PRIVATE wenmap_cli GTest::gtest_main)
+  gtest_discover_tests(web_session_test DISCOVERY_TIMEOUT 60)
+endif()

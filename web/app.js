@@ -92,6 +92,8 @@ function showResult(result) {
   $('.report', card).textContent = result.report ? `wenmap: ${result.report}` : '';
   showFailures(card, entry.path, result);
   showPreview(card, result);
+  // Among many files, the previews of those that came out whole stay folded.
+  $('.preview', card).open = lost > 0 || files.length <= 3;
   const download = $('.download', card);
   download.disabled = false;
   download.onclick = () => save(result.blob, entry.path.split('/').pop());
@@ -124,7 +126,7 @@ function showPreview(card, result) {
   for (const f of result.failures) {
     marks.set(f.line, [...(marks.get(f.line) || []), `${f.byte}: ${f.hex} ${f.kind === 'invalid' ? '無效碼 invalid' : '無對應字 no counterpart'}`]);
   }
-  const text = result.preview.endsWith('\n') ? result.preview.slice(0, -1) : result.preview;
+  const text = result.preview.endsWith('\n') ? result.preview.slice(0, -1) : result.preview || '（空檔案 · empty file）';
   const lines = text.split('\n').slice(0, 2000);
   $('.lines', $('.preview', card)).replaceChildren(...lines.map((line, n) => {
     const item = document.createElement('li');

@@ -87,18 +87,19 @@ async function waitIdle(page, files) {
 }
 
 // One batch: the files through the page from `from` to `to`, each compared with the executable.
-// files: [{root, rel, folder}], chosen one by one, or with `folder` as the folder `rel` begins with.
+// files: [{root, rel, via}], given one by one to the file chooser, or with `via` 'folder' or
+// 'drop' as the folder `rel` begins with, to the folder chooser or dropped onto the page.
 // `watch`: the progress bar must be seen part of the way.
 async function batch(page, downloads, { label, from, to, files, watch }) {
   await page.bringToFront();
   await page.click('#clear');
   await page.select('#from', from);
   await page.select('#to', to);
-  const chosen = files.filter((f) => !f.folder);
+  const chosen = files.filter((f) => !f.via);
   if (chosen.length) await (await page.$('#files')).uploadFile(...chosen.map((f) => path.join(f.root, f.rel)));
-  for (const folder of new Set(files.filter((f) => f.folder).map((f) => path.join(f.root, f.rel.split('/')[0])))) {
-    await (await page.$('#folder')).uploadFile(folder);
-  }
+  const folders = (via) => [...new Set(files.filter((f) => f.via === via).map((f) => path.join(f.root, f.rel.split('/')[0])))];
+  for (const folder of folders('folder')) await (await page.$('#folder')).uploadFile(folder);
+  if (folders('drop').length) await drop(page, folders('drop'));
   if (watch) {
     const partway = await page.waitForFunction(() => {
       const bar = document.querySelector('#results .file progress');
@@ -145,6 +146,16 @@ async function batch(page, downloads, { label, from, to, files, watch }) {
     }
   }
   return cards;
+}
+
+// Drags `paths` onto the page's drop zone, as a file manager would.
+async function drop(page, paths) {
+  const box = await (await page.$('#drop')).boundingBox();
+  const at = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  const session = await page.createCDPSession();
+  const data = { items: [], files: paths, dragOperationsMask: 1 };
+  for (const type of ['dragEnter', 'dragOver', 'drop']) await session.send('Input.dispatchDragEvent', { type, ...at, data });
+  await session.detach();
 }
 
 function chromiumArgs(profile) {
@@ -203,10 +214,13 @@ async function main() {
     const sets = await page.$$eval('#to option', (options) => options.map((o) => o.value));
     check(await page.$eval('#to', (s) => s.value) === 'UTF-8', 'the output code is UTF-8 at first');
 
-    // The samples, and a letter with codes that cannot be converted in a folder of its own.
+    // The samples chosen, a letter with codes that cannot be converted in a folder dropped onto
+    // the page, and a folder of folders chosen.
     await batch(page, downloads, { label: 'samples', from: 'BIG5', to: 'UTF-8', files: [
       { root: examplesDir, rel: 'sample.big5' }, { root: examplesDir, rel: 'table.big5' },
-      { root: inputDir, rel: 'empty.txt' }, { root: inputDir, rel: 'letters/letter.big5', folder: true }] });
+      { root: inputDir, rel: 'empty.txt' }, { root: inputDir, rel: 'letters/letter.big5', via: 'drop' },
+      { root: inputDir, rel: 'archive/1987/table.big5', via: 'folder' },
+      { root: inputDir, rel: 'archive/sample.big5', via: 'folder' }] });
     await page.screenshot({ path: path.join(outDir, 'page.png'), fullPage: true });
 
     // A file of every code set, made from every Big5 code by the executable, each way.

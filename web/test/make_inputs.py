@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Writes the inputs of the browser test into DIR: a Big5 letter with codes that cannot be
-converted, every two-byte code of the Big5 layout as text, random bytes, an empty file and a
+converted, a folder of folders of samples, every two-byte code of the Big5 layout as text, random bytes, an empty file and a
 large Big5 file.
 
     usage: make_inputs.py DIR [BIG-FILE-MEGABYTES]
@@ -32,9 +32,13 @@ def letter(sample):
 def main():
     out = pathlib.Path(sys.argv[1])
     megabytes = int(sys.argv[2]) if len(sys.argv) > 2 else 100
-    sample = pathlib.Path(__file__).resolve().parents[2].joinpath("examples", "sample.big5").read_bytes()
+    examples = pathlib.Path(__file__).resolve().parents[2] / "examples"
+    sample = examples.joinpath("sample.big5").read_bytes()
     (out / "letters").mkdir(parents=True, exist_ok=True)
     (out / "letters" / "letter.big5").write_bytes(letter(sample))
+    (out / "archive" / "1987").mkdir(parents=True, exist_ok=True)
+    (out / "archive" / "sample.big5").write_bytes(sample)
+    (out / "archive" / "1987" / "table.big5").write_bytes(examples.joinpath("table.big5").read_bytes())
     (out / "all-codes.big5").write_bytes(all_big5_codes())
     (out / "random.bin").write_bytes(random.Random(30).randbytes(1 << 16))
     (out / "empty.txt").write_bytes(b"")
