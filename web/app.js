@@ -6,6 +6,7 @@ const worker = new Worker('worker.js');
 const files = [];        // {id, file, path, card, result}
 let pending = [];        // ids waiting for the worker, the first of them converting
 let zipping = false;
+let zipError = '';
 // ?piece=N converts N bytes per call instead of the worker's pieces of megabytes (for tests).
 const piece = Number(new URLSearchParams(location.search).get('piece')) || 0;
 const $ = (selector, root = document) => root.querySelector(selector);
@@ -142,7 +143,10 @@ function showPreview(card, result) {
 }
 
 function showError({ id, message }) {
-  if (id === undefined) return;
+  if (id === undefined) {
+    zipError = message;
+    return;
+  }
   const card = files[id].card;
   card.dataset.state = 'error';
   $('.status', card).textContent = `✖ 無法轉換 · could not convert: ${message}`;
@@ -162,7 +166,8 @@ function updateSummary() {
   const done = files.filter((f) => f.result).length;
   const lost = files.filter((f) => f.result && f.result.invalid + f.result.unmapped > 0).length;
   $('#summary').textContent = files.length === 0 ? '尚未選擇檔案 · No files yet'
-    : `${done} / ${files.length} 個檔案已轉換 files converted${lost ? `，${lost} 個有無法轉換的碼 · ${lost} with codes that could not be converted` : ''}`;
+    : `${done} / ${files.length} 個檔案已轉換 files converted${lost ? `，${lost} 個有無法轉換的碼 · ${lost} with codes that could not be converted` : ''}${
+      zipError ? ` · ✖ 無法製作 zip · could not make the zip: ${zipError}` : ''}`;
   $('#zip').disabled = zipping || done === 0 || pending.length > 0;
   $('#clear').disabled = files.length === 0;
   document.body.dataset.idle = pending.length === 0 && !zipping ? 'yes' : 'no';
@@ -237,6 +242,7 @@ drop.addEventListener('drop', async (event) => {
 
 $('#zip').addEventListener('click', () => {
   zipping = true;
+  zipError = '';
   updateSummary();
   worker.postMessage({ type: 'zip', entries: files.filter((f) => f.result).map((f) => ({ name: f.path, blob: f.result.blob })) });
 });
