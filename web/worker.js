@@ -87,8 +87,10 @@ async function convertFile(m, job) {
     const reader = job.file.stream().getReader();
     let room = m._wmw_input(session, piece);
     let filled = 0;
-    for (;;) {
-      const { value, done: ended } = await reader.read();
+    // The next chunk is asked for before this one is converted, so that reading goes on meanwhile.
+    for (let next = reader.read(); ;) {
+      const { value, done: ended } = await next;
+      if (!ended) next = reader.read();
       if (ended) break;
       for (let taken = 0; taken < value.length;) {
         const n = Math.min(piece - filled, value.length - taken);

@@ -169,15 +169,11 @@ function megabytesPerSecond(bytes, seconds) {
   return bytes / (1 << 20) / seconds;
 }
 
-// The executable's time for a conversion, the best of `runs`.
-function timeExe(from, input, to, output, runs = 3) {
-  let best = Infinity;
-  for (let n = 0; n < runs; n++) {
-    const start = process.hrtime.bigint();
-    convertWithExe(from, input, to, output);
-    best = Math.min(best, Number(process.hrtime.bigint() - start) / 1e9);
-  }
-  return best;
+// The executable's time for a conversion.
+function timeExe(from, input, to, output) {
+  const start = process.hrtime.bigint();
+  convertWithExe(from, input, to, output);
+  return Number(process.hrtime.bigint() - start) / 1e9;
 }
 
 async function main() {
@@ -246,17 +242,19 @@ async function main() {
     // The large file: the page's speed against the executable's.
     const large = path.join(inputDir, 'large.big5');
     const size = fs.statSync(large).size;
+    // Page and executable take turns, so that both meet the same load of a shared machine.
     let card = null;
-    for (let run = 0; run < 2; run++) {
+    let exeSeconds = Infinity;
+    for (let run = 0; run < 3; run++) {
       const [converted] = await batch(page, downloads, { label: `large, run ${run + 1}`, from: 'BIG5', to: 'UTF-8', watch: true,
                                                          files: [{ root: inputDir, rel: 'large.big5' }] });
       if (!card || converted.seconds < card.seconds) card = converted;
+      exeSeconds = Math.min(exeSeconds, timeExe('BIG5', large, 'UTF-8', path.join(outDir, 'large.out')));
     }
-    const exeSeconds = timeExe('BIG5', large, 'UTF-8', path.join(outDir, 'large.out'));
     const pageSpeed = megabytesPerSecond(size, card.seconds);
     const exeSpeed = megabytesPerSecond(size, exeSeconds);
     console.log(`speed: ${(size / (1 << 20)).toFixed(0)} MB of Big5 to UTF-8: page ${pageSpeed.toFixed(0)} MB/s ` +
-                `(best of 2: ${card.seconds.toFixed(2)} s, WebAssembly memory ${(card.memory / (1 << 20)).toFixed(0)} MB), ` +
+                `(best of 3: ${card.seconds.toFixed(2)} s, WebAssembly memory ${(card.memory / (1 << 20)).toFixed(0)} MB), ` +
                 `executable ${exeSpeed.toFixed(0)} MB/s (best of 3: ${exeSeconds.toFixed(2)} s): the page at ` +
                 `${(pageSpeed / exeSpeed).toFixed(2)} of the executable's speed (target 0.33)`);
 
