@@ -2,7 +2,7 @@
 // after another, and shows per file what came out, what could not be converted and where.
 'use strict';
 
-const worker = new Worker('worker.js');
+const worker = startWorker();
 const files = [];        // {id, file, path, card, result}
 let pending = [];        // ids waiting for the worker, the first of them converting
 let zipping = false;
@@ -10,6 +10,28 @@ let zipError = '';
 // ?piece=N converts N bytes per call instead of the worker's pieces of megabytes (for tests).
 const piece = Number(new URLSearchParams(location.search).get('piece')) || 0;
 const $ = (selector, root = document) => root.querySelector(selector);
+
+// Some browsers start no worker for a page opened from disk (Chromium refuses it at once, others
+// fail to load it): the page says how to open it instead.
+function startWorker() {
+  try {
+    const started = new Worker('worker.js');
+    started.onerror = (event) => {
+      event.preventDefault();
+      cannotConvert();
+    };
+    return started;
+  } catch {
+    window.addEventListener('DOMContentLoaded', cannotConvert);
+    return null;
+  }
+}
+
+function cannotConvert() {
+  document.body.dataset.broken = 'yes';
+  $('#summary').textContent = '✖ 這個瀏覽器不讓從磁碟開啟的頁面轉換；請用本機伺服器開啟，例如 python3 -m http.server -d build/web · ' +
+    'This browser does not let a page opened from disk convert: serve it, e.g. python3 -m http.server -d build/web';
+}
 
 function formatBytes(n) {
   if (n < 1024) return `${n} B`;
@@ -36,6 +58,7 @@ function pathOf(file, entryPath) {
 }
 
 function addFiles(list) {
+  if (!worker) return;
   for (const { file, path } of list) {
     const entry = { id: files.length, file, path, card: makeCard(path, file.size), result: null };
     files.push(entry);
@@ -78,6 +101,7 @@ function showResult(result) {
   card.dataset.state = lost ? 'lost' : 'done';
   card.dataset.seconds = result.seconds;
   card.dataset.memory = result.memory;
+  card.dataset.onDisk = result.blob instanceof File;
   // Time and speed only where they mean something.
   const timing = entry.file.size >= 1 << 20
     ? ` · ${result.seconds.toFixed(2)} s · ${(entry.file.size / (1 << 20) / result.seconds).toFixed(0)} MB/s` : '';
@@ -173,9 +197,15 @@ function updateSummary() {
   document.body.dataset.idle = pending.length === 0 && !zipping ? 'yes' : 'no';
 }
 
+// The worker may drop the outputs the page shows.
+function forgetResults() {
+  worker.postMessage({ type: 'forget', names: files.filter((f) => f.result).map((f) => f.result.stored) });
+}
+
 // Every file again, after the codes or the choice of skipping changed.
 function convertAgain() {
   if (pending.length > 0 || files.length === 0) return;
+  forgetResults();
   for (const entry of files) {
     entry.result = null;
     entry.card.dataset.state = 'waiting';
@@ -199,7 +229,7 @@ async function filesOfEntry(entry) {
   return found;
 }
 
-worker.onmessage = ({ data }) => {
+if (worker) worker.onmessage = ({ data }) => {
   if (data.type === 'sets') fillCodeSets(data.sets);
   else if (data.type === 'progress') showProgress(data);
   else if (data.type === 'zip') {
@@ -215,7 +245,7 @@ worker.onmessage = ({ data }) => {
   }
   updateSummary();
 };
-worker.postMessage({ type: 'sets' });
+worker?.postMessage({ type: 'sets' });
 
 for (const id of ['#files', '#folder']) {
   $(id).addEventListener('change', (event) => {
@@ -248,6 +278,7 @@ $('#zip').addEventListener('click', () => {
 });
 $('#clear').addEventListener('click', () => {
   if (pending.length > 0) return;
+  forgetResults();
   files.length = 0;
   $('#results').replaceChildren();
   updateSummary();

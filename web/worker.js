@@ -8,6 +8,8 @@ const PIECE = 4 << 20;        // bytes of input converted per call, unless the p
 const PREVIEW = 64 << 10;     // bytes of input shown in the preview
 const LISTED = 1000;          // failures listed per file, as -v lists them
 const wenmapReady = createWenmap();
+const outputs = outputFolder();
+let conversions = 0;          // for the names of the outputs
 
 // A string in the module's memory for the duration of `use`.
 function withString(m, text, use) {
@@ -66,7 +68,8 @@ async function convertFile(m, job) {
   if (!session) throw new Error(`unknown code set: ${job.from} or ${job.to}`);
   const size = job.file.size;
   const piece = job.piece > 0 ? job.piece : PIECE;
-  const parts = [];
+  const stored = `output-${++conversions}`;
+  const sink = await outputSink(stored);
   const failures = [];
   const started = performance.now();
   let lastProgress = 0;
@@ -74,7 +77,7 @@ async function convertFile(m, job) {
   const convert = (length, last) => {
     const written = m._wmw_convert(session, length, last ? 1 : 0);
     const at = m._wmw_output(session);
-    if (written) parts.push(new Blob([m.HEAPU8.subarray(at, at + written)]));
+    if (written) sink.write(m.HEAPU8.subarray(at, at + written));
     takeFailures(m, session, failures);
     done += length;
     const now = performance.now();
@@ -105,16 +108,73 @@ async function convertFile(m, job) {
       }
     }
     convert(filled, true);
+    const blob = await sink.finish();
     const seconds = (performance.now() - started) / 1000;
     return {
-      type: 'done', id: job.id, blob: new Blob(parts), seconds, failures, unlisted: m._wmw_unlisted(session),
+      type: 'done', id: job.id, blob, stored, seconds, failures, unlisted: m._wmw_unlisted(session),
       invalid: m._wmw_count(session, 0), unmapped: m._wmw_count(session, 1),
       report: m.UTF8ToString(m._wmw_report(session)), title: m.UTF8ToString(m._wmw_output_title(session)),
       preview: preview(m, job, new FileReaderSync()), memory: m.HEAPU8.length,
     };
+  } catch (error) {
+    sink.abandon();
+    throw error;
   } finally {
     m._wmw_close(session);
   }
+}
+
+// The outputs wait on disk, in a folder of this page's own in the origin's private file system,
+// where the browser has one: Blobs of that many megabytes would stay in memory until collected.
+// The folder is held by a lock while the page is open; folders left by closed pages are removed.
+async function outputFolder() {
+  try {
+    const root = await navigator.storage.getDirectory();
+    const left = [];
+    for await (const [name] of root.entries()) if (name.startsWith('wenmap-')) left.push(name);
+    for (const name of left) {
+      await navigator.locks.request(name, { ifAvailable: true }, (lock) => lock && root.removeEntry(name, { recursive: true }));
+    }
+    const name = `wenmap-${Date.now()}-${Math.random().toString(36).slice(2)}`;
+    await new Promise((held) => navigator.locks.request(name, () => {
+      held();
+      return new Promise(() => {});  // held until the page closes
+    }));
+    return await root.getDirectoryHandle(name, { create: true });
+  } catch {
+    return null;
+  }
+}
+
+// Where the output of one file goes: a file of the output folder, or Blobs in memory without one.
+async function outputSink(name) {
+  const folder = await outputs;
+  if (folder) {
+    try {
+      const handle = await folder.getFileHandle(name, { create: true });
+      const access = await handle.createSyncAccessHandle();
+      access.truncate(0);
+      let at = 0;
+      return {
+        write: (bytes) => { at += access.write(bytes, { at }); },
+        finish: async () => {
+          access.close();
+          return handle.getFile();
+        },
+        abandon: () => access.close(),
+      };
+    } catch {
+      // the Blobs below
+    }
+  }
+  const parts = [];
+  return { write: (bytes) => parts.push(new Blob([bytes])), finish: async () => new Blob(parts), abandon: () => {} };
+}
+
+// Removes the outputs of files the page no longer shows.
+async function forget(names) {
+  const folder = await outputs;
+  for (const name of names) await folder?.removeEntry(name).catch(() => {});
 }
 
 // The CRC-32 of a blob, read a piece at a time.
@@ -134,6 +194,8 @@ onmessage = async (event) => {
       postMessage({ type: 'sets', sets: codeSets(m) });
     } else if (job.type === 'convert') {
       postMessage(await convertFile(m, job));
+    } else if (job.type === 'forget') {
+      await forget(job.names);
     } else if (job.type === 'zip') {
       const reader = new FileReaderSync();
       const entries = job.entries.map((e) => ({ name: e.name, blob: e.blob, crc: blobCrc(e.blob, reader) }));

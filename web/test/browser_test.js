@@ -71,9 +71,12 @@ class Downloads {
     });
   }
 
-  // The download that `click` starts.
+  // The download that `click` starts; a canceled one when none has ended within two minutes.
   async take(click) {
-    const finished = new Promise((resolve) => this.waiting.set('next', resolve));
+    const finished = new Promise((resolve) => {
+      this.waiting.set('next', resolve);
+      setTimeout(() => resolve({ state: 'timed out', name: '', file: '/dev/null' }), 120000).unref();
+    });
     await click();
     return finished;
   }
@@ -91,6 +94,7 @@ async function waitIdle(page, files) {
 // 'drop' as the folder `rel` begins with, to the folder chooser or dropped onto the page.
 // `watch`: the progress bar must be seen part of the way.
 async function batch(page, downloads, { label, from, to, files, watch }) {
+  console.log(`browser test: ${label}`);
   await page.bringToFront();
   await page.click('#clear');
   await page.select('#from', from);
@@ -110,10 +114,10 @@ async function batch(page, downloads, { label, from, to, files, watch }) {
   await waitIdle(page, files.length);
   const cards = await page.$$eval('#results .file', (all) => all.map((c) => ({
     name: c.querySelector('.name').textContent, state: c.dataset.state, seconds: Number(c.dataset.seconds),
-    memory: Number(c.dataset.memory), report: c.querySelector('.report').textContent,
+    memory: Number(c.dataset.memory), onDisk: c.dataset.onDisk === 'true', report: c.querySelector('.report').textContent,
     verbose: c.querySelector('.verbose pre').textContent })));
   const zip = await downloads.take(() => page.click('#zip'));
-  check(zip.state === 'completed', `${label}: the zip downloads`);
+  check(zip.state === 'completed', `${label}: the zip downloads`, await page.$eval('#summary', (e) => e.textContent));
   const unpacked = path.join(outDir, 'unzipped', label.replace(/[^A-Za-z0-9.-]+/g, '_'));
   fs.rmSync(unpacked, { recursive: true, force: true });
   // Python's zipfile checks each entry's CRC-32 as it reads it.
@@ -225,6 +229,16 @@ async function main() {
     const unicode = path.join(codesDir, 'all-codes.utf8');
     convertWithExe('BIG5', path.join(inputDir, 'all-codes.big5'), 'UTF-8', unicode);
     check(log.length === loaded, 'nothing is asked of the server after the page has loaded', log.slice(loaded).join(' '));
+
+    // Opened from disk, where chromium starts no worker, the page says how to open it instead.
+    const fromDisk = await browser.newPage();
+    await fromDisk.goto(`file://${path.join(webDir, 'index.html')}`, { waitUntil: 'load' });
+    const told = await fromDisk.waitForFunction(() => document.body.dataset.broken === 'yes' ||
+      document.querySelector('#to').options.length > 0, { timeout: 60000 }).then(() =>
+      fromDisk.$eval('#summary', (e) => e.textContent));
+    check(/http\.server/.test(told) || await fromDisk.$eval('#to', (s) => s.options.length > 0),
+      'opened from disk, the page converts or says how to open it', told);
+    await fromDisk.close();
     const cut = await open('?piece=4099');
     const loadedAgain = log.length;
     for (const set of sets) {
@@ -254,7 +268,8 @@ async function main() {
     const pageSpeed = megabytesPerSecond(size, card.seconds);
     const exeSpeed = megabytesPerSecond(size, exeSeconds);
     console.log(`speed: ${(size / (1 << 20)).toFixed(0)} MB of Big5 to UTF-8: page ${pageSpeed.toFixed(0)} MB/s ` +
-                `(best of 3: ${card.seconds.toFixed(2)} s, WebAssembly memory ${(card.memory / (1 << 20)).toFixed(0)} MB), ` +
+                `(best of 3: ${card.seconds.toFixed(2)} s, WebAssembly memory ${(card.memory / (1 << 20)).toFixed(0)} MB, ` +
+                `output ${card.onDisk ? 'on disk' : 'in memory'}), ` +
                 `executable ${exeSpeed.toFixed(0)} MB/s (best of 3: ${exeSeconds.toFixed(2)} s): the page at ` +
                 `${(pageSpeed / exeSpeed).toFixed(2)} of the executable's speed (target 0.33)`);
 
