@@ -117,8 +117,8 @@ function showResult(result) {
   $('.report', card).textContent = result.report ? `wenmap: ${result.report}` : '';
   showFailures(card, entry.path, result);
   showPreview(card, result);
-  // Among many files, the previews of those that came out whole stay folded.
-  $('.preview', card).open = lost > 0 || files.length <= 3;
+  // Among several files, the previews of those that came out whole stay folded.
+  $('.preview', card).open = lost > 0 || files.length === 1;
   const download = $('.download', card);
   download.disabled = false;
   download.onclick = () => save(result.blob, entry.path.split('/').pop());
