@@ -28,7 +28,7 @@ std::array<CodeSetInfo, kCodeSetCount> MakeCodeSetInfos() {
   std::array<CodeSetInfo, kCodeSetCount> infos;
   for (int n = 0; n < kCodeSetCount; ++n) {
     const CodeSet& set = kCodeSets[n];
-    const auto named = std::ranges::find(set.moreNames, std::string_view());
+    const auto named = std::find(set.moreNames.begin(), set.moreNames.end(), std::string_view());
     infos[n] = {set.letter,
                 set.name,
                 set.alias != nullptr ? set.alias : "",
@@ -54,7 +54,7 @@ int CodeSetNumber(std::string_view name) {
 // An empty span at a real address, since the conversion hands its input to memcmp and memchr.
 std::span<const unsigned char> NoBytes() {
   static constexpr unsigned char kNone[1] = {0};
-  return {kNone, 0};
+  return {kNone, std::size_t{0}};
 }
 
 // Input taken in one step when the caller's room is too short for the output of all of it, so

@@ -35,3 +35,4 @@ bash tools/check_unicode_tab.sh
 bash tools/check_symbol_peers.sh
 bash python/tests/run.sh
 bash tests/check_package.sh
+bash web/test/run.sh

@@ -1,0 +1,161 @@
+// The page's entry points (wenmap_web.h): a session over the C++ interface with the command line's
+// own places and lines of the report, so that the page reports exactly what the executable does.
+#include "web/wenmap_web.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "cli/console.h"
+#include "cli/report.h"
+#include "wenmap/wenmap.h"
+#include "wenmap/wenmap.hpp"
+
+using wenmap::cli::FailureList;
+using wenmap::cli::Position;
+
+namespace {
+
+// Lines and bytes of offsets in the input passed so far. The converter may report a code after it
+// has taken line ends past the code (it holds input until it can convert it), so the starts of
+// the latest lines are kept, not only that of the last one.
+class LineStarts {
+ public:
+  void Pass(std::string_view piece) {
+    for (std::size_t at = piece.find('\n'); at != std::string_view::npos; at = piece.find('\n', at + 1)) {
+      starts_.push_back(passed_ + at + 1);
+      if (starts_.size() > kKept) {
+        dropped_ = starts_.front();
+        starts_.pop_front();
+      }
+      ++lines_;
+    }
+    passed_ += piece.size();
+  }
+
+  // The place of `offset`, which lies in the input passed; an offset before the kept lines
+  // counts from the first of them.
+  Position Locate(std::uint64_t offset) const {
+    const auto later = std::upper_bound(starts_.begin(), starts_.end(), offset);
+    const std::uint64_t start = later == starts_.begin() ? dropped_ : *(later - 1);
+    const auto after = static_cast<std::uint64_t>(starts_.end() - later);
+    return {lines_ + 1 - after, offset >= start ? offset - start + 1 : 1};
+  }
+
+ private:
+  static constexpr std::size_t kKept = 1 << 16;  // far more line ends than a converter holds
+  std::deque<std::uint64_t> starts_;             // of the latest lines but the first
+  std::uint64_t dropped_ = 0;                    // the start of the line before them
+  std::uint64_t lines_ = 0;                      // line ends passed
+  std::uint64_t passed_ = 0;
+};
+
+}  // namespace
+
+struct wmw_session {
+  wmw_session(const char* from, const char* to, bool skip, std::string inputName)
+      : converter(from, to, {skip ? wenmap::Policy::skip : wenmap::Policy::substitute, true}),
+        name(std::move(inputName)) {}
+
+  wenmap::Converter converter;
+  std::string name;
+  LineStarts lines;
+  wenmap::cli::SubstitutionPlaces places;
+  std::vector<unsigned char> input, output;
+  std::string failures;
+  std::uint64_t listed = 0, unlisted = 0;
+  std::string text;  // the last string handed out
+};
+
+namespace {
+
+// Notes the substitutions the last call recorded: their places, and a line for each of the
+// first FailureList::kListed of the stream.
+void NoteFailures(wmw_session& session) {
+  const auto place = [&](std::uint64_t offset) { return session.lines.Locate(offset); };
+  session.places.Note(session.converter, place);
+  session.failures.clear();
+  for (const wenmap::Substitution& substitution : session.converter.take_substitutions()) {
+    if (session.listed == FailureList::kListed) {
+      ++session.unlisted;
+      continue;
+    }
+    ++session.listed;
+    const Position at = place(substitution.offset);
+    const std::string_view code = wenmap::cli::Text(substitution.code);
+    session.failures += substitution.kind == wenmap::Kind::invalid ? "invalid\t" : "unmapped\t";
+    session.failures += std::to_string(at.line) + '\t' + std::to_string(at.byte) + '\t' + wenmap::cli::Hex(code) +
+                        '\t' +
+                        wenmap::cli::FailureLine(session.name, at, code, substitution.kind,
+                                                 session.converter.to().title) +
+                        '\n';
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+int wmw_code_set_count() { return wenmap_code_set_count(); }
+
+const char* wmw_code_set_field(int index, int field) {
+  wenmap_code_set_t info{};
+  if (wenmap_code_set_info(index, &info) != 0) return "";
+  switch (field) {
+    case 0: return info.name;
+    case 1: return info.alias != nullptr ? info.alias : "";
+    case 2: return info.title;
+    default: return info.about;
+  }
+}
+
+int wmw_code_set_letter(int index) {
+  wenmap_code_set_t info{};
+  return wenmap_code_set_info(index, &info) == 0 ? info.letter : 0;
+}
+
+wmw_session* wmw_open(const char* from, const char* to, int skip, const char* name) {
+  if (wenmap::find_code_set(from) == nullptr || wenmap::find_code_set(to) == nullptr) return nullptr;
+  return new wmw_session(from, to, skip != 0, name);
+}
+
+void wmw_close(wmw_session* session) { delete session; }
+
+unsigned char* wmw_input(wmw_session* session, std::size_t size) {
+  if (session->input.size() < size) session->input.resize(size);
+  return session->input.data();
+}
+
+std::size_t wmw_convert(wmw_session* session, std::size_t size, int last) {
+  const std::size_t room = session->converter.max_output(size);
+  if (session->output.size() < room) session->output.resize(room);
+  const wenmap::Result result =
+      session->converter.convert({session->input.data(), size}, {session->output.data(), room}, last != 0);
+  session->lines.Pass({reinterpret_cast<const char*>(session->input.data()), size});
+  NoteFailures(*session);
+  return result.written;
+}
+
+const unsigned char* wmw_output(wmw_session* session) { return session->output.data(); }
+
+const char* wmw_failures(wmw_session* session) { return session->failures.c_str(); }
+
+double wmw_unlisted(wmw_session* session) { return static_cast<double>(session->unlisted); }
+
+const char* wmw_report(wmw_session* session) {
+  session->text = session->places.Text(session->converter);
+  return session->text.c_str();
+}
+
+double wmw_count(wmw_session* session, int kind) {
+  return static_cast<double>(kind == 0 ? session->converter.invalid().count : session->converter.unmapped().count);
+}
+
+const char* wmw_output_title(wmw_session* session) {
+  session->text = session->converter.to().title;
+  return session->text.c_str();
+}
+
+}  // extern "C"
