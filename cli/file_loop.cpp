@@ -116,8 +116,8 @@ int ConvertBlocks(Converter& converter, std::FILE* inputFile, std::FILE* outputF
     const Result result = converter.convert({input.data(), size}, {output.data(), output.size()}, last);
     if (countLines) {
       const std::string_view text(reinterpret_cast<const char*>(input.data()), size);
-      NoteSubstitutions(converter, watch, [&](std::uint64_t offset) { return locator.Locate(offset, text); });
       locator.Pass(text);
+      NoteSubstitutions(converter, watch, [&](std::uint64_t offset) { return locator.Locate(offset); });
     }
     consumed += size;
     watch.progress.Update(consumed);
@@ -184,8 +184,8 @@ Position PlaceInFile(std::FILE* fp, std::uint64_t offset) {
   for (std::uint64_t start = 0;;) {
     const ssize_t got = pread(fileno(fp), chunk.data(), chunk.size(), static_cast<off_t>(start));
     const std::string_view text(chunk.data(), got > 0 ? static_cast<std::size_t>(got) : 0);
-    if (text.empty() || offset < start + text.size()) return locator.Locate(offset, text);
     locator.Pass(text);
+    if (text.empty() || offset < start + text.size()) return locator.Locate(offset);
     start += text.size();
   }
 }

@@ -1,45 +1,30 @@
 // The report of substitutions.
 #include "cli/report.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "cli/console.h"
 
 namespace wenmap::cli {
 
-namespace {
-
-// The number of newlines in `text`; `after` gets the position after the last one (unchanged when none).
-std::uint64_t Newlines(std::string_view text, std::size_t& after) {
-  std::uint64_t count = 0;
-  const char* const end = text.data() + text.size();
-  for (const char* p = text.data(); p < end; ++p) {
-    p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-    if (p == nullptr) break;
-    ++count;
-    after = static_cast<std::size_t>(p - text.data()) + 1;
-  }
-  return count;
-}
-
-}  // namespace
-
-Position LineLocator::Locate(std::uint64_t offset, std::string_view text) const {
-  if (offset < passed_) return {line_, offset - lineStart_ + 1};
-  std::size_t after = 0;
-  const std::uint64_t newlines = Newlines(text.substr(0, static_cast<std::size_t>(offset - passed_)), after);
-  if (newlines == 0) return {line_, offset - lineStart_ + 1};
-  return {line_ + newlines, offset - (passed_ + after) + 1};
-}
-
 void LineLocator::Pass(std::string_view text) {
-  std::size_t after = 0;
-  const std::uint64_t newlines = Newlines(text, after);
-  if (newlines > 0) {
-    line_ += newlines;
-    lineStart_ = passed_ + after;
+  for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1)) {
+    starts_.push_back(passed_ + at + 1);
+    if (starts_.size() > kKept) {
+      dropped_ = starts_.front();
+      starts_.pop_front();
+    }
+    ++lines_;
   }
   passed_ += text.size();
+}
+
+Position LineLocator::Locate(std::uint64_t offset) const {
+  const auto later = std::upper_bound(starts_.begin(), starts_.end(), offset);
+  const std::uint64_t start = later == starts_.begin() ? dropped_ : *(later - 1);
+  const auto after = static_cast<std::uint64_t>(starts_.end() - later);
+  return {lines_ + 1 - after, offset >= start ? offset - start + 1 : 1};
 }
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,16 +21,20 @@ struct Position {
 // Finds the line and byte of offsets in the input of a run, which is handed over in order.
 class LineLocator {
  public:
-  // The place of `offset` (from 0 in the whole input). It lies in `text`, the input from the end
-  // of what has been passed on, or before it in the line still open there.
-  Position Locate(std::uint64_t offset, std::string_view text) const;
   // The input up to the end of `text`, which follows what has been passed, is passed.
   void Pass(std::string_view text);
+  // The place of `offset` (from 0 in the whole input), which lies in the input passed. The
+  // converter may give a code after it has taken line ends past it (it holds input until it can
+  // convert it), so the starts of the latest lines are kept, not only that of the last; an offset
+  // before them counts from the first of them.
+  Position Locate(std::uint64_t offset) const;
 
  private:
-  std::uint64_t passed_ = 0;     // bytes passed
-  std::uint64_t line_ = 1;       // the line open at the end of them
-  std::uint64_t lineStart_ = 0;  // its first byte
+  static constexpr std::size_t kKept = 1 << 16;  // far more line ends than a converter holds
+  std::deque<std::uint64_t> starts_;             // of the latest lines but the first
+  std::uint64_t dropped_ = 0;                    // the start of the line before them
+  std::uint64_t lines_ = 0;                      // line ends passed
+  std::uint64_t passed_ = 0;                     // bytes passed
 };
 
 // One kind of substitution: how many, and the place and bytes of the first.

@@ -282,7 +282,7 @@ Detection detect(std::span<const unsigned char> text, std::size_t prefix) {
 
   const std::string_view chars(reinterpret_cast<const char*>(text.data()), text.size());
   std::vector<Reading> readings = ReadAll(letters, chars, cut);
-  std::ranges::stable_sort(readings, ComesFirst);
+  std::stable_sort(readings.begin(), readings.end(), ComesFirst);
   // Seven-bit text whose shifts lead to no double-byte character is ASCII after all.
   if (census.high == 0 && readings.front().candidate.characters == 0) {
     return Named("ASCII", DetectVerdict::ascii, text.size());

@@ -44,23 +44,20 @@ TEST(FailureLine, PlaceBytesAndKind) {
   for (const auto& c : cases) EXPECT_EQ(FailureLine(c.name, c.place, c.bytes, c.kind, "telegraph code"), c.line);
 }
 
-// The input "ab\ncd\n\nefg" handed over in pieces of every size; every offset located in the
-// piece that holds it, and the offsets before it in the open line.
-TEST(LineLocator, EveryOffsetInPiecesOfEverySize) {
+// The input "ab\ncd\n\nefg" handed over in pieces of every size; after each piece every offset
+// passed so far is located, since the converter may give a code only after line ends past it.
+TEST(LineLocator, EveryOffsetPassedInPiecesOfEverySize) {
   const std::string input = "ab\ncd\n\nefg";
   const std::vector<Position> expected = {{1, 1}, {1, 2}, {1, 3}, {2, 1}, {2, 2}, {2, 3},
                                           {3, 1}, {4, 1}, {4, 2}, {4, 3}};
   for (std::size_t size = 1; size <= input.size(); ++size) {
     LineLocator locator;
-    std::size_t lineStart = 0;  // of the line open before the piece
     for (std::size_t start = 0; start < input.size(); start += size) {
       const std::string_view piece = std::string_view(input).substr(start, size);
-      for (std::size_t offset = lineStart; offset < start + piece.size(); ++offset) {
-        EXPECT_EQ(locator.Locate(offset, piece), expected[offset]) << "pieces of " << size << ", offset " << offset;
-      }
       locator.Pass(piece);
-      const std::size_t newline = input.rfind('\n', start + piece.size() - 1);
-      if (newline != std::string::npos && newline >= start) lineStart = newline + 1;
+      for (std::size_t offset = 0; offset < start + piece.size(); ++offset) {
+        EXPECT_EQ(locator.Locate(offset), expected[offset]) << "pieces of " << size << ", offset " << offset;
+      }
     }
   }
 }
@@ -92,6 +89,7 @@ TEST(Report, CountsPlacesAndBytesThroughTheProgram) {
       {"a long line", {"B", "in", "E", "out"}, "a\n" + longLine, "1 invalid code (first at line 2, byte 100001: FF FE)"},
       {"a long line from a pipe", {"B", "-", "E", "out"}, "a\n" + longLine,
        "1 invalid code (first at line 2, byte 100001: FF FE)", true},
+
   };
   for (const auto& c : cases) {
     test::TempDir dir;
@@ -103,6 +101,16 @@ TEST(Report, CountsPlacesAndBytesThroughTheProgram) {
     EXPECT_EQ(run.out, test::Banner()) << c.what;
     EXPECT_EQ(run.err, "wenmap: " + c.report + "\n") << c.what;
   }
+}
+
+// A code at the end of the first block of input that the converter gives only after the line
+// ends of the next block: -v places it where it stands.
+TEST(Report, VerbosePlacesACodeGivenAfterLaterLineEnds) {
+  test::TempDir dir;
+  test::WriteFile(dir / "in", std::string(65533, 'a') + "\xA5\x2D\n\nxyz\n");
+  const auto run = test::RunWenmap({"-q", "-v", "U", "in", "B", "out"}, dir.path());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "wenmap: in:1:65534: A5: invalid code\n");
 }
 
 TEST(Report, StrictAndQuiet) {

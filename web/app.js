@@ -48,6 +48,10 @@ function fillCodeSets(sets) {
       select.append(option);
     }
   }
+  const auto = document.createElement('option');
+  auto.value = 'AUTO';
+  auto.textContent = 'AUTO · 自動判斷 — detect the code set of each file';
+  $('#from').prepend(auto);
   $('#from').value = sets.some((s) => s.name === 'BIG5') ? 'BIG5' : sets[0].name;
   $('#to').value = sets.find((s) => s.letter === 'U').name;
 }
@@ -114,6 +118,8 @@ function showResult(result) {
     ? `⚠ ${lost} 個碼無法轉換，已${skipped ? '略去' : '換成替代碼'} · ${lost} codes could not be converted and were ${
         skipped ? 'left out' : 'substituted'} (${kinds.join('; ')})`
     : '✔ 全部轉換，無遺失 · everything converted, nothing lost';
+  $('.detected', card).textContent = result.detected
+    ? `wenmap: ${entry.path}: read as ${result.detected.name} (${result.detected.confidence.toFixed(2)})` : '';
   $('.report', card).textContent = result.report ? `wenmap: ${result.report}` : '';
   showFailures(card, entry.path, result);
   showPreview(card, result);

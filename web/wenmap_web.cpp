@@ -4,55 +4,17 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "cli/console.h"
 #include "cli/report.h"
+#include "wenmap/detect.hpp"
 #include "wenmap/wenmap.h"
 #include "wenmap/wenmap.hpp"
 
 using wenmap::cli::FailureList;
 using wenmap::cli::Position;
-
-namespace {
-
-// Lines and bytes of offsets in the input passed so far. The converter may report a code after it
-// has taken line ends past the code (it holds input until it can convert it), so the starts of
-// the latest lines are kept, not only that of the last one.
-class LineStarts {
- public:
-  void Pass(std::string_view piece) {
-    for (std::size_t at = piece.find('\n'); at != std::string_view::npos; at = piece.find('\n', at + 1)) {
-      starts_.push_back(passed_ + at + 1);
-      if (starts_.size() > kKept) {
-        dropped_ = starts_.front();
-        starts_.pop_front();
-      }
-      ++lines_;
-    }
-    passed_ += piece.size();
-  }
-
-  // The place of `offset`, which lies in the input passed; an offset before the kept lines
-  // counts from the first of them.
-  Position Locate(std::uint64_t offset) const {
-    const auto later = std::upper_bound(starts_.begin(), starts_.end(), offset);
-    const std::uint64_t start = later == starts_.begin() ? dropped_ : *(later - 1);
-    const auto after = static_cast<std::uint64_t>(starts_.end() - later);
-    return {lines_ + 1 - after, offset >= start ? offset - start + 1 : 1};
-  }
-
- private:
-  static constexpr std::size_t kKept = 1 << 16;  // far more line ends than a converter holds
-  std::deque<std::uint64_t> starts_;             // of the latest lines but the first
-  std::uint64_t dropped_ = 0;                    // the start of the line before them
-  std::uint64_t lines_ = 0;                      // line ends passed
-  std::uint64_t passed_ = 0;
-};
-
-}  // namespace
 
 struct wmw_session {
   wmw_session(const char* from, const char* to, bool skip, std::string inputName)
@@ -61,7 +23,7 @@ struct wmw_session {
 
   wenmap::Converter converter;
   std::string name;
-  LineStarts lines;
+  wenmap::cli::LineLocator lines;
   wenmap::cli::SubstitutionPlaces places;
   std::vector<unsigned char> input, output;
   std::string failures;
@@ -114,6 +76,16 @@ const char* wmw_code_set_field(int index, int field) {
 int wmw_code_set_letter(int index) {
   wenmap_code_set_t info{};
   return wenmap_code_set_info(index, &info) == 0 ? info.letter : 0;
+}
+
+double wmw_detect(const unsigned char* text, std::size_t size, char* name, std::size_t room) {
+  const wenmap::Detection found = wenmap::detect(std::span<const unsigned char>(text, size));
+  if (found.verdict == wenmap::DetectVerdict::unknown || room == 0) return -1;
+  const std::string_view named = found.verdict == wenmap::DetectVerdict::ascii ? "UTF-8" : found.name;
+  const std::size_t length = std::min(named.size(), room - 1);
+  std::copy_n(named.begin(), length, name);
+  name[length] = '\0';
+  return found.confidence;
 }
 
 wmw_session* wmw_open(const char* from, const char* to, int skip, const char* name) {

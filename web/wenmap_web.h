@@ -20,6 +20,11 @@ EMSCRIPTEN_KEEPALIVE int wmw_code_set_count();
 EMSCRIPTEN_KEEPALIVE const char* wmw_code_set_field(int index, int field);
 EMSCRIPTEN_KEEPALIVE int wmw_code_set_letter(int index);
 
+// The code set detected in `size` bytes of a file's start: its name, as the code sets give it
+// ("UTF-8" for ASCII, which every set reads alike), into the `room` bytes at `name`, and its
+// confidence from 0 to 1; -1 when no set reads it as text.
+EMSCRIPTEN_KEEPALIVE double wmw_detect(const unsigned char* text, std::size_t size, char* name, std::size_t room);
+
 // A session from `from` to `to` (names of code sets) for the input called `name` in the -v lines;
 // null for a name that is no code set. `skip` leaves out what cannot be converted instead of
 // substituting it.

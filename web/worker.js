@@ -7,6 +7,7 @@ importScripts('wenmap.js', 'zip.js');
 const PIECE = 4 << 20;        // bytes of input converted per call, unless the page asks for others
 const PREVIEW = 64 << 10;     // bytes of input shown in the preview
 const LISTED = 1000;          // failures listed per file, as -v lists them
+const DETECTED = 1 << 20;     // bytes of a file's start that AUTO detects its code set from
 const wenmapReady = createWenmap();
 const outputs = outputFolder();
 let conversions = 0;          // for the names of the outputs
@@ -61,9 +62,28 @@ function preview(m, job, reader) {
   return text;
 }
 
+// The code set of a file whose input code is AUTO, from its first megabyte as the executable
+// detects it: { name, confidence }, or an error when no set reads it as text.
+function detectFile(m, file, reader) {
+  const bytes = new Uint8Array(reader.readAsArrayBuffer(file.slice(0, DETECTED)));
+  const text = m._malloc(Math.max(bytes.length, 1));
+  const name = m._malloc(64);
+  try {
+    m.HEAPU8.set(bytes, text);
+    const confidence = m._wmw_detect(text, bytes.length, name, 64);
+    if (confidence < 0) throw new Error('無法判斷編碼 · code set unknown: choose the input code');
+    return { name: m.UTF8ToString(name), confidence };
+  } finally {
+    m._free(name);
+    m._free(text);
+  }
+}
+
 // Converts the file a piece at a time, as its stream gives it: the pieces gather in the module's
 // input room, so that each byte is copied once on its way in.
 async function convertFile(m, job) {
+  const detected = job.from === 'AUTO' ? detectFile(m, job.file, new FileReaderSync()) : null;
+  if (detected) job.from = detected.name;
   const session = open(m, job.from, job.to, job.skip, job.name);
   if (!session) throw new Error(`unknown code set: ${job.from} or ${job.to}`);
   const size = job.file.size;
@@ -111,7 +131,7 @@ async function convertFile(m, job) {
     const blob = await sink.finish();
     const seconds = (performance.now() - started) / 1000;
     return {
-      type: 'done', id: job.id, blob, stored, seconds, failures, unlisted: m._wmw_unlisted(session),
+      type: 'done', id: job.id, blob, stored, seconds, failures, unlisted: m._wmw_unlisted(session), detected,
       invalid: m._wmw_count(session, 0), unmapped: m._wmw_count(session, 1),
       report: m.UTF8ToString(m._wmw_report(session)), title: m.UTF8ToString(m._wmw_output_title(session)),
       preview: preview(m, job, new FileReaderSync()), memory: m.HEAPU8.length,

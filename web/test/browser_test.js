@@ -115,6 +115,7 @@ async function batch(page, downloads, { label, from, to, files, watch }) {
   const cards = await page.$$eval('#results .file', (all) => all.map((c) => ({
     name: c.querySelector('.name').textContent, state: c.dataset.state, seconds: Number(c.dataset.seconds),
     memory: Number(c.dataset.memory), onDisk: c.dataset.onDisk === 'true', report: c.querySelector('.report').textContent,
+    detected: c.querySelector('.detected').textContent,
     verbose: c.querySelector('.verbose pre').textContent })));
   const zip = await downloads.take(() => page.click('#zip'));
   check(zip.state === 'completed', `${label}: the zip downloads`, await page.$eval('#summary', (e) => e.textContent));
@@ -139,10 +140,13 @@ async function batch(page, downloads, { label, from, to, files, watch }) {
     const got = fs.existsSync(path.join(unpacked, file.rel)) ? fs.readFileSync(path.join(unpacked, file.rel)) : Buffer.alloc(0);
     check(got.equals(want.bytes), `${label}: ${file.rel} in the zip is the executable's output`,
       `${got.length} bytes instead of ${want.bytes.length}`);
-    const shown = [...(card.verbose ? card.verbose.split('\n') : []), ...(card.report ? [card.report] : [])];
+    const shown = [...(card.detected ? [card.detected] : []), ...(card.verbose ? card.verbose.split('\n') : []),
+      ...(card.report ? [card.report] : [])];
     check(JSON.stringify(shown) === JSON.stringify(want.lines), `${label}: ${file.rel}: the report is the executable's -v`,
       `page:\n    ${shown.slice(0, 5).join('\n    ')}\n  wenmap:\n    ${want.lines.slice(0, 5).join('\n    ')}`);
-    check(card.state === (want.lines.length ? 'lost' : 'done'), `${label}: ${file.rel} is marked as ${want.lines.length ? 'lossy' : 'whole'}`);
+    // AUTO's line says which set was read, not that anything was lost.
+    const lossy = want.lines.length > (card.detected ? 1 : 0);
+    check(card.state === (lossy ? 'lost' : 'done'), `${label}: ${file.rel} is marked as ${lossy ? 'lossy' : 'whole'}`);
     if (n === 0) {
       const single = await downloads.take(() => page.click(`#results .file:nth-child(1) .download`));
       check(single.name === path.basename(file.rel), `${label}: the download is called ${path.basename(file.rel)}`, single.name);
@@ -250,6 +254,12 @@ async function main() {
       await batch(page, downloads, { label: `UTF-8 to ${set}`, from: 'UTF-8', to: set, files: [{ root: codesDir, rel: 'all-codes.utf8' }] });
     }
     await cut.close();
+    // AUTO: each file in the code set detected, as the executable detects it.
+    const samples = sets.map((set) => {
+      convertWithExe('BIG5', path.join(examplesDir, 'sample.big5'), set, path.join(codesDir, `sample.${set}`));
+      return { root: codesDir, rel: `sample.${set}` };
+    });
+    await batch(page, downloads, { label: 'AUTO to UTF-8', from: 'AUTO', to: 'UTF-8', files: samples });
     // More failures than are listed, of both kinds.
     await batch(page, downloads, { label: 'BIG5 to TELEGRAPH', from: 'BIG5', to: 'TELEGRAPH', files: [{ root: inputDir, rel: 'all-codes.big5' }] });
 
