@@ -1,11 +1,107 @@
-// The compiled path's conversion loop.
+// The tables of a pair, worked out from its general path, and the compiled path's conversion loop.
 #include "engine/compiled_pair.h"
+
+#include <cstring>
 
 #include "engine/copy_ascii.h"
 
 namespace wenmap {
 
 namespace {
+
+// The longest code a reader without shift state takes.
+constexpr int kLongestPlainCode = kLongestCode;
+
+// The entry of the input code whose bytes stand at `text` (`textLength` of them before the end of
+// the text); inLength 0 when the reader takes other than `expected` bytes or the output does not
+// compile, or needs a shift where the pair's output has none.
+CompiledCode Compile(const Pair& pair, const std::uint8_t* text, int textLength, int expected) {
+  RunState st;
+  InputCursor cursor{text, text + textLength};
+  const CodeWord code = pair.in->read(cursor, st.in);
+  if (cursor.next - text != expected) return CompiledCode{};
+  CompiledCode entry = CompileOutput(
+      *pair.out, [&](RunState& state, Outcome& outcome) { return pair.ConvertCode(code, state, outcome); });
+  if (entry.shift != NeedsShift::None && !pair.out->closesWithSI) return CompiledCode{};
+  if (entry.inLength != 0) entry.inLength = static_cast<std::uint8_t>(expected);
+  return entry;
+}
+
+// How many bytes the reader of `in` takes of `first`, `second` and two more bytes; a second byte 0
+// ends the text after the first.
+int ReadLength(const CodeSet& in, int first, int second) {
+  const std::uint8_t text[kLongestPlainCode] = {static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(second),
+                                                0xA1, 0xA1};
+  InputShift shift;
+  InputCursor cursor{text, text + (second == 0 ? 1 : kLongestPlainCode)};
+  in.read(cursor, shift);
+  return static_cast<int>(cursor.next - text);
+}
+
+// The entry of the code at codes[index], taken as two bytes where the bounds say so.
+CompiledCode CompileByBytes(const CompiledPair& table, std::uint32_t index) {
+  const int first = static_cast<int>(index & 0xFF), second = static_cast<int>(index >> 8);
+  if (first == 0) return {0, 1, 1, NeedsShift::None, Outcome::Kept};  // a zero byte is copied, between texts
+  const std::uint8_t text[kLongestPlainCode] = {static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(second),
+                                                0xA1, 0xA1};
+  const int expected = 1 + (first >= table.leadFrom && table.takesSecond[second]);
+  return Compile(table.pair, text, second == 0 ? 1 : kLongestPlainCode, expected);
+}
+
+// The entry of the four-byte code at wide[index].
+CompiledCode CompileWide(const CompiledPair& table, std::uint32_t index) {
+  const std::uint8_t text[kLongestPlainCode] = {static_cast<std::uint8_t>(table.wideLead & 0xFF),
+                                                static_cast<std::uint8_t>(table.wideLead >> 8),
+                                                static_cast<std::uint8_t>(0x80 | (index & 0x7F)),
+                                                static_cast<std::uint8_t>(0x80 | index >> 7)};
+  return Compile(table.pair, text, kLongestPlainCode, kLongestPlainCode);
+}
+
+// The entry of the scalar value `index`, from its UTF-8 sequence.
+CompiledCode CompileScalar(const Pair& pair, std::uint32_t index) {
+  const auto scalar = static_cast<Order>(index);
+  if (scalar == 0) return {0, 1, 1, NeedsShift::None, Outcome::Kept};  // a zero byte is copied, between texts
+  if (IsSurrogate(scalar)) return CompiledCode{};
+  const CodeWord code = scalar < 0x80 ? Bytes(static_cast<std::uint8_t>(scalar)) : utf8::FromOrder(scalar);
+  const int length = utf8::SequenceLength(code.Byte[0]);
+  return Compile(pair, code.Byte.data(), length, length);
+}
+
+// Works out codes[index], or with `wide` wide[index].
+[[gnu::noinline]] void WorkOut(CompiledPair& table, std::uint32_t index, bool wide) {
+  if (wide) {
+    table.wide[index] = Settled(CompileWide(table, index));
+  } else {
+    table.codes[index] = Settled(table.byScalar ? CompileScalar(table.pair, index) : CompileByBytes(table, index));
+  }
+}
+
+// Which codes take two bytes, and the first bytes of longer ones, from what the reader takes.
+void FindCodeLengths(CompiledPair& table) {
+  const CodeSet& in = *table.pair.in;
+  for (int first = 0; first < 256; ++first) table.general[first] = ReadLength(in, first, 0xA1) > 2;
+  table.leadFrom = 256;
+  for (int first = 1; first < 256 && table.leadFrom == 256; ++first) {
+    if (ReadLength(in, first, 0xA1) == 2) table.leadFrom = first;
+  }
+  for (int second = 0; second < 256; ++second) {
+    table.takesSecond[second] = table.leadFrom < 256 && ReadLength(in, table.leadFrom, second) == 2;
+  }
+}
+
+// Whether every byte 0x01 ... 0x7F is a code of its own, whatever follows, that converts to itself.
+bool AsciiCopiesItself(CompiledPair& table) {
+  for (std::uint32_t byte = 1; byte < 0x80; ++byte) {
+    if (!table.byScalar) {
+      for (int second = 0; second < 256; ++second) {
+        if (ReadLength(*table.pair.in, static_cast<int>(byte), second) != 1) return false;
+      }
+    }
+    WorkOut(table, byte, false);
+    if (!CopiesItself(table.codes[byte], static_cast<int>(byte))) return false;
+  }
+  return true;
+}
 
 // The end of the text that a code starting at p can reach: after a line end or before a zero
 // byte among the next bytes it could take, else the end of the span.
@@ -32,7 +128,7 @@ struct Position {
   if (textEnd == end && end - at.p < kLongestPlainCode && !last) return {at.p, at.out, at.shiftedOut, true};
   st.out = ShiftState(at.shiftedOut);
   InputCursor cursor{at.p, textEnd};
-  pair.convertNext(st, cursor, at.out);
+  pair.pair.ConvertNext(st, cursor, at.out);
   return {cursor.next, at.out, st.out == OutputShift::SO, false};
 }
 
@@ -73,7 +169,7 @@ Conversion::Result Run(CompiledPair& pair, RunState& st, const std::uint8_t* beg
     if (end - p >= kLongestPlainCode && (p[0] | p[1] << 8) == pair.wideLead && p[2] >= 0x80 && p[3] >= 0x80) {
       const std::uint32_t wideIndex = (p[2] & 0x7FU) | (p[3] & 0x7FU) << 7;
       const CompiledCode& wide = pair.wide[wideIndex];
-      if (wide.outcome == Outcome::Pending) pair.workOut(pair, wideIndex, true);
+      if (wide.outcome == Outcome::Pending) WorkOut(pair, wideIndex, true);
       if (wide.outcome != Outcome::General) {
         PutCompiled(wide, out, shiftedOut, Shifts);
         p += kLongestPlainCode;
@@ -98,7 +194,7 @@ Conversion::Result Run(CompiledPair& pair, RunState& st, const std::uint8_t* beg
     const std::uint32_t index = p[0] | second << 8;
     const CompiledCode& code = codes[index];
     if (code.outcome == Outcome::Pending) [[unlikely]] {
-      pair.workOut(pair, index, false);
+      WorkOut(pair, index, false);
       return true;
     }
     if (code.outcome == Outcome::General) [[unlikely]] return convertGeneral(atLast);
@@ -156,7 +252,9 @@ Conversion::Result Run(CompiledPair& pair, RunState& st, const std::uint8_t* beg
   while (end - p >= kLongestPlainCode) step(p[1], true);
   while (p < end) {
     const bool oneLeft = end - p == 1;
-    if (oneLeft && !last) break;  // the next byte may be the code's second
+    // The next byte may be the second of a code that a byte from 0x80 up opens; a byte below is a
+    // code of its own for every reader without shift state, a line end above all.
+    if (oneLeft && !last && *p >= 0x80) break;
     if (!step(oneLeft ? 0 : p[1], last)) break;
   }
   st.out = ShiftState(shiftedOut);
@@ -214,7 +312,7 @@ Conversion::Result RunByScalar(CompiledPair& pair, RunState& st, const std::uint
     const CompiledCode& code = codes[scalar];
     if (inLength == 0 || code.inLength == 0) [[unlikely]] {
       if (inLength != 0 && code.outcome == Outcome::Pending) {
-        pair.workOut(pair, scalar, false);
+        WorkOut(pair, scalar, false);
         continue;
       }
       const Position at = ConvertGeneral(pair, st, {p, out, shiftedOut, false}, end, last);
@@ -233,6 +331,76 @@ Conversion::Result RunByScalar(CompiledPair& pair, RunState& st, const std::uint
 }
 
 }  // namespace
+
+TablePtr<CompiledPair> MakeCompiledPair(Pair pair) {
+  if (pair.in->statefulReader) return nullptr;
+  auto table = MakeZeroedTable<CompiledPair>();
+  table->pair = pair;
+  table->byScalar = pair.in->family == Family::Unicode;
+  table->shifts = pair.out->closesWithSI;
+  if (!table->byScalar) {
+    FindCodeLengths(*table);
+    OutputShift unused = OutputShift::SI;
+    const CodeWord lead = pair.in->fromOrder(kFirstLessFrequent, unused);
+    if (lead.Byte[2] != 0 && lead.Byte[3] != 0) table->wideLead = static_cast<std::uint16_t>(lead.Byte[0] | lead.Byte[1] << 8);
+  }
+  table->asciiCopies = AsciiCopiesItself(*table);
+  return table;
+}
+
+void WorkOut(OutputTable& table, std::uint32_t index) {
+  const Pair& pair = table.pair;
+  CompiledCode entry;
+  if (table.byCode) {
+    const CodeWord code = Bytes(static_cast<std::uint8_t>(index), static_cast<std::uint8_t>(index >> 8));
+    entry = CompileOutput(*pair.out, [&](RunState& st, Outcome& outcome) { return pair.ConvertCode(code, st, outcome); });
+  } else {
+    const Order order = kFirstSymbol + static_cast<Order>(index);
+    entry = CompileOutput(*pair.out, [&](RunState& st, Outcome& outcome) { return pair.ConvertOrder(order, st, outcome); });
+  }
+  if (entry.shift != NeedsShift::None && !table.shifts) entry = CompiledCode{};
+  table.codes[index] = Settled(entry);
+}
+
+// A steady code's output, taken from the table by its order.
+void WorkOutSteady(OutputTable& table, SteadyKind kind, std::uint32_t index) {
+  const auto first = static_cast<std::uint8_t>(index & 0x7F), second = static_cast<std::uint8_t>(index >> 7);
+  const bool single = kind == kSteadySingle;
+  const bool graphic = first >= 0x21 && first <= 0x7E && second >= 0x21 && second <= 0x7E;
+  CompiledCode entry;
+  if (single || graphic) {
+    InputShift shift = SteadyShift(kind);
+    const CodeWord code = single ? Bytes(static_cast<std::uint8_t>(index)) : Bytes(first, second);
+    const auto order = static_cast<std::uint32_t>(table.pair.in->toOrder(code, shift) - kFirstSymbol);
+    if (order < table.size) {
+      if (table.codes[order].outcome == Outcome::Pending) WorkOut(table, order);
+      entry = table.codes[order];
+    }
+  }
+  table.steady[kind][index] = Settled(entry);
+}
+
+TablePtr<OutputTable> MakeOutputTable(Pair pair) {
+  if (!pair.in->statefulReader) return nullptr;
+  auto table = MakeZeroedTable<OutputTable>();
+  table->pair = pair;
+  table->byCode = !pair.in->statefulOrder;
+  table->size = table->byCode ? table->codes.size() : OutputTable::kOrders;
+  table->shifts = pair.out->closesWithSI;
+  // The codes of single bytes in SI: by code, or the escape reader's steady ones.
+  table->asciiCopies = table->byCode || pair.in->runs == CodeSet::Runs::Escape;
+  for (std::uint32_t byte = 1; byte < 0x80 && table->asciiCopies; ++byte) {
+    if (byte == kSO || byte == kSI || byte == kESC) continue;
+    if (table->byCode) {
+      WorkOut(*table, byte);
+    } else {
+      WorkOutSteady(*table, kSteadySingle, byte);
+    }
+    const CompiledCode& single = table->byCode ? table->codes[byte] : table->steady[kSteadySingle][byte];
+    table->asciiCopies = CopiesItself(single, static_cast<int>(byte));
+  }
+  return table;
+}
 
 Conversion::Result ConvertCompiled(CompiledPair& pair, RunState& st, const std::uint8_t* begin,
                                    const std::uint8_t* end, std::uint8_t* out, bool last) {

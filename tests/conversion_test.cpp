@@ -213,6 +213,56 @@ TEST(Conversion, LongLinesOfShiftFramedTextStream) {
   }
 }
 
+// Lines of the shapes that hold no run of plain bytes to cut in: short SO runs between short ASCII
+// fields, and escape sequences every few bytes. However long the line, a piece of it leaves no
+// more than the bytes of one code or sequence held back, and the output is the line's whole.
+TEST(Conversion, LinesOfShortShiftedRunsStreamInAnyPieces) {
+  const struct {
+    int in;
+    std::string unit;
+  } kShapes[] = {{kIbmHost, "\x0E\x4C\x41\x4C\x42\x0F\x20\x61\x62\x20"},
+                 {kNscProtocol, "\x0E\x44\x21\x44\x22\x0F\x20\x61\x62\x20"},
+                 {kNscProtocol, "\x1B$)G\x0E\x44\x21\x0F\x1BN\x21\x21 "},
+                 {kNscProtocol, "\x1B$*H\x1BN\x21\x22\x1B$)0\x0E\x21\x21\x0F"},
+                 {kIbmHost, "\x0E\x0F\x0E\x0F"}};
+  for (const auto& shape : kShapes) {
+    std::string line;
+    while (line.size() < 20000) line += shape.unit;
+    for (int out = 0; out < kCodeSetCount; ++out) {
+      SCOPED_TRACE(testing::Message() << kLetters[shape.in] << " to " << kLetters[out] << ": " << test::Hex(shape.unit));
+      for (const std::size_t piece : {1, 3, 7, 4096}) {
+        Feed fed(shape.in, out, Conversion::Path::Compiled);
+        std::size_t mostHeld = 0;
+        for (std::size_t at = 0; at < line.size(); at += piece) {
+          fed.Give(line.substr(at, piece), false);
+          mostHeld = std::max(mostHeld, fed.held.size());
+        }
+        fed.Give("", true);
+        EXPECT_LE(mostHeld, 4U) << "pieces of " << piece;
+        ASSERT_EQ(test::Hex(fed.output), test::Hex(Whole(shape.in, out, Conversion::Path::General, line)));
+      }
+    }
+  }
+}
+
+// A line end ends every code: a span that ends with one is converted whole, on both paths, with
+// nothing held back for the bytes that follow.
+TEST(Conversion, ALineEndIsConvertedAsSoonAsItIsGiven) {
+  const std::string big5 = "1\xA4\x40\n\xA4\x41\xA1\x40\n";
+  for (int in = 0; in < kCodeSetCount; ++in) {
+    const std::string text = Whole(kBig5, in, Conversion::Path::General, big5);
+    for (int out = 0; out < kCodeSetCount; ++out) {
+      for (const auto path : {Conversion::Path::Compiled, Conversion::Path::General}) {
+        SCOPED_TRACE(testing::Message() << kLetters[in] << " to " << kLetters[out] << ": " << test::Hex(text));
+        Feed fed(in, out, path);
+        fed.Give(text, false);
+        EXPECT_EQ(fed.held, "");
+        EXPECT_EQ(test::Hex(fed.output), test::Hex(Whole(in, out, Conversion::Path::General, text)));
+      }
+    }
+  }
+}
+
 // Two runs of different pairs, block by block in turn, give what each gives alone.
 // A line given without its line end and converted as far as it can be cut is closed when the
 // input ends, also when all of it was converted before, or when it ends with a zero byte.
