@@ -452,8 +452,9 @@ def strip_line_ends(src, dst):
 
 
 def one_line_rows(bench):
-    """H→B, H→P and P→U of one line of about `--line-mb` MB of Big5 text without a line end,
-    each timed once against cat; for the peak memory above all."""
+    """H→B, H→P and P→U of one line of about `--line-mb` MB of Big5 text without a line end, and
+    of lines of the same size in the shapes of LINE_SHAPES, each timed once against cat; for the
+    peak memory above all."""
     megabytes = bench.args.line_mb
     print(f"One line of {megabytes:g} MB ...", file=sys.stderr)
     lines = bench.make_corpus("line.lines.B", megabytes, 60, 100)
@@ -465,16 +466,51 @@ def one_line_rows(bench):
         files[letter] = bench.path(f"line.{letter}")
         bench.convert("B", big5, letter, files[letter])
     os.remove(big5)
-    rows = []
-    for pair in LONG_LINE_PAIRS:
-        row = Row(pair, files[pair[0]], "generated", [])
-        commands = [bench.wenmap(pair[0], row.src, pair[2]), bench.cat(row.src)]
-        runs, bench.args.runs = bench.args.runs, 1
-        row.timings = bench.time_row(commands)
-        bench.args.runs = runs
-        rows.append(row)
-        print(f"  {pair} of one line done", file=sys.stderr)
+    rows = [one_line_row(bench, pair, files[pair[0]]) for pair in LONG_LINE_PAIRS]
+    # Lines of the shapes that hold no long run of plain bytes, each in a file of its own.
+    for name, letter, unit in LINE_SHAPES:
+        path = bench.path(f"{name}.{letter}")
+        write_repeated(path, unit, megabytes)
+        rows += [one_line_row(bench, pair, path) for pair in LONG_LINE_PAIRS if pair[0] == letter]
+        os.remove(path)
     return rows
+
+
+# One line of each shape: the name of its file, its code set and the unit it repeats; a unit
+# that starts with SO and goes on in pairs is one SO and then nothing but pairs.
+LINE_SHAPES = (
+    ("so-runs", "H", b"\x0e\x4c\x41\x4c\x42\x0f\x20\x61\x62\x20"),
+    ("so-runs", "P", b"\x0e\x44\x21\x44\x22\x0f\x20\x61\x62\x20"),
+    ("one-so", "H", b"\x0e\x4c\x41"),
+    ("one-so", "P", b"\x0e\x44\x21"),
+    ("escapes", "P", b"\x1b$)G\x0e\x44\x21\x0f\x1bN\x21\x21 "),
+)
+
+
+def write_repeated(path, unit, megabytes):
+    """`unit` repeated to `megabytes` MB, without a line end; a unit of SO and pairs is written as
+    one SO and then its pairs alone."""
+    size = int(megabytes * MB)
+    head, body = (unit[:1], unit[1:]) if unit[0] == 0x0E and len(unit) == 3 else (b"", unit)
+    block = body * max(1, (1 << 20) // len(body))
+    with open(path, "wb") as f:
+        f.write(head)
+        written = len(head)
+        while written < size:
+            piece = block[: size - written]
+            f.write(piece)
+            written += len(piece)
+
+
+def one_line_row(bench, pair, src):
+    """`pair` of the one line in `src`, timed once after a warm-up against cat."""
+    row = Row(pair, src, "generated", [])
+    commands = [bench.wenmap(pair[0], row.src, pair[2]), bench.cat(row.src)]
+    runs, bench.args.runs = bench.args.runs, 1
+    row.timings = bench.time_row(commands)
+    bench.args.runs = runs
+    print(f"  {pair} of {os.path.basename(src)} done", file=sys.stderr)
+    return row
 
 
 # ---- The tables ----
@@ -548,8 +584,9 @@ def print_table(corpus_title, rows):
 
 
 def print_one_line_table(rows, megabytes):
-    print(f"\nOne line of {megabytes:g} MB of Big5 text without a line end, in H and P "
-          "(one run each after a warm-up):\n")
+    print(f"\nOne line of {megabytes:g} MB without a line end: Big5 text in H and P (line.H, line.P), "
+          "short SO runs between ASCII fields (so-runs), one SO and then pairs (one-so), escape "
+          "sequences every few bytes (escapes); one run each after a warm-up:\n")
     print("| pair | input | wenmap MB/s | cat MB/s | time ÷ cat | wenmap peak | peak < 4 MB |")
     print("|---|---|---|---|---|---|---|")
     for row in rows:
