@@ -16,6 +16,7 @@
 #include "codesets/utf8.h"
 #include "core/codeword.h"
 #include "wenmap/framing.hpp"
+#include "framings/euc.h"
 #include "framings/plain.h"
 #include "framings/iso2022.h"
 #include "framings/siso.h"
