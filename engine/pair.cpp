@@ -59,11 +59,9 @@ struct TableLoop {
     return true;
   }
 
-  // Copies the run of ASCII at the cursor, up to a shift or an escape, where the table writes
-  // those bytes unchanged and the output stands in SI.
-  [[gnu::always_inline]] void CopyAsciiInSI() {
-    if (table.asciiCopies && (!table.shifts || !shiftedOut)) cursor.next = CopyAscii<true>(cursor.next, cursor.end, o);
-  }
+  // The loops below keep the cursor, the output and its shift, and the references this object
+  // holds, in locals of their own, since the stores to the output could alias this object and the
+  // table, whose fields they read once.
 
   // Converts the steady codes from the cursor on, while the reader stands in a steady state,
   // until bytes that are not one or a code that the table leaves to the general path.
@@ -71,24 +69,34 @@ struct TableLoop {
     Steady state = SteadyStateOf(shift);
     if (state == Steady::None) return;
     const Steady entered = state;
+    OutputTable& entries = table;
+    RunState& run = st;
+    const std::uint8_t* p = cursor.next;
+    const std::uint8_t* const end = cursor.end;
+    std::uint8_t* out = o;
+    bool shifted = shiftedOut;
+    const bool copies = entries.asciiCopies, shifts = entries.shifts;
     for (;;) {
-      if (state == Steady::SI) CopyAsciiInSI();
-      const SteadyCode code = SteadyCodeAt(state, cursor.next, cursor.end - cursor.next);
+      if (state == Steady::SI && copies && (!shifts || !shifted)) p = CopyAscii<true>(p, end, out);
+      const SteadyCode code = SteadyCodeAt(state, p, end - p);
       if (code.length == 0) break;
-      const std::uint8_t* const bytes = cursor.next + code.length;
+      const std::uint8_t* const bytes = p + code.length;
       const CodeWord read = code.kind == kSteadySingle ? Bytes(bytes[-1]) : Bytes(bytes[-2], bytes[-1]);
       const std::uint32_t index = read.Byte[0] | (read.Byte[1] & 0x7F) << 7;
-      const CompiledCode& compiled = table.steady[code.kind][index];
+      const CompiledCode& compiled = entries.steady[code.kind][index];
       if (compiled.inLength == 0) {
         if (compiled.outcome != Outcome::Pending) break;
-        WorkOutSteady(table, code.kind, index);
+        WorkOutSteady(entries, code.kind, index);
         continue;
       }
-      PutCompiled(compiled, o, shiftedOut, table.shifts);
-      cursor.next = bytes;
+      PutCompiled(compiled, out, shifted, shifts);
+      p = bytes;
       state = code.after;
-      if (compiled.outcome != Outcome::Kept) [[unlikely]] Note(st, compiled.outcome, cursor.next, read);
+      if (compiled.outcome != Outcome::Kept) [[unlikely]] Note(run, compiled.outcome, p, read);
     }
+    cursor.next = p;
+    o = out;
+    shiftedOut = shifted;
     if (state != entered) shift = SteadyShift(state == Steady::SI ? kSteadySingle : kSteadyG1);
   }
 
@@ -96,27 +104,38 @@ struct TableLoop {
   // a code that the reader ends early or that the table leaves to the general path.
   [[gnu::always_inline]] void ConvertSisoRun() {
     bool inSO = shift.locking == GSet::G1;
-    bool shifted = false;
+    bool shiftedIn = false;
+    RunState& run = st;
+    const std::uint8_t* p = cursor.next;
+    const std::uint8_t* const end = cursor.end;
+    std::uint8_t* out = o;
+    bool shifted = shiftedOut;
+    const bool copies = table.asciiCopies, shifts = table.shifts;
+    const LaterBytes later = pair.in->laterBytes;
+    const CompiledCode* const codes = table.codes.data();
     for (;;) {
-      if (!inSO) CopyAsciiInSI();
-      if (cursor.AtEnd()) break;
-      const std::uint8_t first = *cursor.next;
+      if (!inSO && copies && (!shifts || !shifted)) p = CopyAscii<true>(p, end, out);
+      if (p >= end) break;
+      const std::uint8_t first = *p;
       if (first == kSO || first == kSI) {
         inSO = first == kSO;
-        shifted = true;
-        ++cursor.next;
+        shiftedIn = true;
+        ++p;
         continue;
       }
-      const int length = siso::CodeLength(pair.in->laterBytes, inSO, cursor.next, cursor.end - cursor.next);
+      const int length = siso::CodeLength(later, inSO, p, end - p);
       if (length == 0) break;
-      const CodeWord code = Bytes(first, length == 2 ? cursor.next[1] : 0);
-      const CompiledCode& compiled = table.codes[code.code()];
+      const CodeWord code = Bytes(first, length == 2 ? p[1] : 0);
+      const CompiledCode& compiled = codes[code.code()];
       if (compiled.inLength == 0) break;
-      PutCompiled(compiled, o, shiftedOut, table.shifts);
-      cursor.next += length;
-      if (compiled.outcome != Outcome::Kept) [[unlikely]] Note(st, compiled.outcome, cursor.next, code);
+      PutCompiled(compiled, out, shifted, shifts);
+      p += length;
+      if (compiled.outcome != Outcome::Kept) [[unlikely]] Note(run, compiled.outcome, p, code);
     }
-    if (shifted) shift.locking = inSO ? GSet::G1 : GSet::G0;
+    cursor.next = p;
+    o = out;
+    shiftedOut = shifted;
+    if (shiftedIn) shift.locking = inSO ? GSet::G1 : GSet::G0;
   }
 
   [[gnu::flatten]] void Run(const std::uint8_t* limit) {
