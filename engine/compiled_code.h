@@ -77,8 +77,9 @@ constexpr OutputShift ShiftState(bool shiftedOut) { return shiftedOut ? OutputSh
 }
 
 // The output `convert(st, outcome)` gives, written by set `out`'s writer from either output shift
-// state. It is compiled when it writes the same bytes from both, leaving the state alone, or
-// writes them after one shift byte that it needs; otherwise inLength stays 0.
+// state (from SI alone for an output without shifts, whose routines leave the state alone). It is
+// compiled when it writes the same bytes from both, leaving the state alone, or writes them after
+// one shift byte that it needs; otherwise inLength stays 0.
 template <typename Convert>
 CompiledCode CompileOutput(const CodeSet& out, Convert convert) {
   struct Written {
@@ -98,7 +99,9 @@ CompiledCode CompileOutput(const CodeSet& out, Convert convert) {
     std::memcpy(&written.bytes, bytes.data(), 4);
     return written;
   };
-  const Written si = write(OutputShift::SI), so = write(OutputShift::SO);
+  const Written si = write(OutputShift::SI);
+  // An output that never shifts out of SI writes the same from both states.
+  const Written so = out.closesWithSI ? write(OutputShift::SO) : Written{si.bytes, si.length, OutputShift::SO};
   if (si.length > 4 || so.length > 4) return CompiledCode{};
   if (si.bytes == so.bytes && si.length == so.length && si.after == OutputShift::SI && so.after == OutputShift::SO) {
     entry.bytes = si.bytes;

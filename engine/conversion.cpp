@@ -58,8 +58,7 @@ Conversion::Conversion(int in, int out, Path path, Policy policy, bool record) :
   state_.policy = policy;
   state_.recording = record;
   if (path == Path::Compiled && policy == Policy::substitute) {
-    compiled_ = MakeCompiledPair(PairOf(in, out));
-    orders_ = MakeOutputTable(PairOf(in, out));
+    table_ = MakePairTable(PairOf(in, out));
   }
 }
 
@@ -78,9 +77,9 @@ Conversion::Result Conversion::Convert(const std::uint8_t* begin, const std::uin
   const std::uint8_t* from = begin;
   if (!SkipByteOrderMark(from, end, last)) return {begin, out};
   Result result{from, out};
-  if (compiled_ != nullptr) {
-    result = ConvertCompiled(*compiled_, state_, from, end, out, last);
-  } else if (orders_ != nullptr && !kCodeSets[out_].closesWithSI) {
+  if (table_ != nullptr && !table_->stateful()) {
+    result = ConvertCompiled(*table_, state_, from, end, out, last);
+  } else if (table_ != nullptr && !kCodeSets[out_].closesWithSI) {
     result = ConvertWholeLines(from, end, out, last);
   } else {
     result = ConvertLines(from, end, out, last);
@@ -150,6 +149,8 @@ std::uint8_t* Conversion::ConvertText(const std::uint8_t* begin, const std::uint
 Conversion::Result Conversion::ConvertPieces(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out,
                                              bool open) {
   const Pair pair = PairOf(in_, out_);
+  // The table serves texts only after a reader with shift state.
+  PairTable* const table = table_ != nullptr && table_->stateful() ? table_.get() : nullptr;
   for (const std::uint8_t* p = begin;;) {
     const auto* zero =
         p < end ? static_cast<const std::uint8_t*>(std::memchr(p, 0, static_cast<std::size_t>(end - p))) : nullptr;
@@ -157,9 +158,9 @@ Conversion::Result Conversion::ConvertPieces(const std::uint8_t* begin, const st
       // The text has begun, even where nothing of it is converted yet or none of it is given.
       textOpen_ = true;
       const std::uint8_t* cut = CutPoint(p, end);
-      return cut != nullptr ? pair.Text(state_, p, end, out, orders_.get(), cut) : Result{p, out};
+      return cut != nullptr ? pair.Text(state_, p, end, out, table, cut) : Result{p, out};
     }
-    out = pair.Text(state_, p, zero != nullptr ? zero : end, out, orders_.get(), nullptr).written;
+    out = pair.Text(state_, p, zero != nullptr ? zero : end, out, table, nullptr).written;
     textOpen_ = false;
     if (zero == nullptr || stopped()) return {zero == nullptr ? end : zero, out};
     *out++ = 0;

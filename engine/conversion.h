@@ -53,8 +53,7 @@ struct RunState {
   void Note(SubstitutionCount& kind, const std::uint8_t* next, CodeWord code);
 };
 
-struct CompiledPair;
-struct OutputTable;
+struct PairTable;
 
 // Frees a table made with calloc (see MakeZeroedTable).
 struct FreeTable {
@@ -103,7 +102,7 @@ class Conversion {
   const SubstitutionCount& invalid() const { return state_.invalid; }
   const SubstitutionCount& unmapped() const { return state_.unmapped; }
   // Whether the conversion takes its outputs from tables.
-  bool compiled() const { return compiled_ != nullptr || orders_ != nullptr; }
+  bool compiled() const { return table_ != nullptr; }
   // Whether the Stop policy ended the run; every later call converts nothing.
   bool stopped() const { return state_.stop != nullptr; }
   // The substitutions recorded since the last call.
@@ -121,10 +120,7 @@ class Conversion {
   int in_;
   int out_;
   RunState state_;
-  // The tables, null on the general path: by input code for readers without shift state, by
-  // order or code for the others.
-  TablePtr<CompiledPair> compiled_;
-  TablePtr<OutputTable> orders_;
+  TablePtr<PairTable> table_;  // null on the general path
   bool textOpen_ = false;  // the last text begun goes on after the span it was in
 };
 

@@ -30,7 +30,7 @@ void Note(RunState& st, Outcome outcome, const std::uint8_t* next, CodeWord code
 struct TableLoop {
   const Pair& pair;
   RunState& st;
-  OutputTable& table;
+  PairTable& table;
   InputCursor cursor;
   std::uint8_t* o;
   InputShift shift;
@@ -42,7 +42,7 @@ struct TableLoop {
     const CodeWord code = pair.in->read(cursor, shift);
     if (code.zero()) return false;
     const std::uint32_t index =
-        table.byCode ? code.code() : static_cast<std::uint32_t>(pair.in->toOrder(code, shift) - kFirstSymbol);
+        table.index == TableIndex::ByCode ? code.code() : static_cast<std::uint32_t>(pair.in->toOrder(code, shift) - kFirstSymbol);
     if (index < table.size && table.codes[index].outcome == Outcome::Pending) WorkOut(table, index);
     if (index < table.size && table.codes[index].inLength != 0) {
       const CompiledCode& compiled = table.codes[index];
@@ -52,7 +52,7 @@ struct TableLoop {
     }
     st.out = ShiftState(shiftedOut);
     Outcome outcome;
-    const Order order = table.byCode ? pair.in->toOrder(code, shift) : static_cast<Order>(index) + kFirstSymbol;
+    const Order order = table.index == TableIndex::ByCode ? pair.in->toOrder(code, shift) : static_cast<Order>(index) + kFirstSymbol;
     pair.out->write(pair.ConvertOrder(order, st, outcome), o, st.out);
     shiftedOut = st.out == OutputShift::SO;
     Note(st, outcome, cursor.next, code);
@@ -69,7 +69,7 @@ struct TableLoop {
     Steady state = SteadyStateOf(shift);
     if (state == Steady::None) return;
     const Steady entered = state;
-    OutputTable& entries = table;
+    PairTable& entries = table;
     RunState& run = st;
     const std::uint8_t* p = cursor.next;
     const std::uint8_t* const end = cursor.end;
@@ -148,8 +148,7 @@ struct TableLoop {
 
 }  // namespace
 
-CodeWord Pair::ConvertOrder(Order order, RunState& st, Outcome& outcome) const {
-  const MappedOrder mapped = MapOrder(in->mapping(), out->mapping(), order);
+CodeWord Pair::Encode(const MappedOrder& mapped, RunState& st, Outcome& outcome) const {
   outcome = OutcomeOf(mapped.how);
   const CodeWord result = out->fromOrder(mapped.order, st.out);
   if (!result.zero()) return result;
@@ -180,7 +179,7 @@ bool Pair::ConvertNext(RunState& st, InputCursor& cursor, std::uint8_t*& o) cons
 }
 
 Conversion::Result Pair::Text(RunState& st, const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* o,
-                              OutputTable* table, const std::uint8_t* cut) const {
+                              PairTable* table, const std::uint8_t* cut) const {
   InputCursor cursor{begin, end, cut};
   const std::uint8_t* const limit = cut != nullptr ? cut : end;
   if (table == nullptr) {

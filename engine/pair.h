@@ -13,7 +13,7 @@ namespace wenmap {
 // The longest thing a reader takes at once: a code of four bytes, or an escape sequence.
 inline constexpr int kLongestCode = 4;
 
-struct OutputTable;
+struct PairTable;
 
 struct Pair {
   const CodeSet* in;
@@ -21,7 +21,11 @@ struct Pair {
 
   // The output code of the character the input set gave `order`, or the output set's substitute
   // where it has no code (so never a zero byte).
-  CodeWord ConvertOrder(Order order, RunState& st, Outcome& outcome) const;
+  CodeWord ConvertOrder(Order order, RunState& st, Outcome& outcome) const { return Encode(Map(order), st, outcome); }
+  // The two steps of ConvertOrder: the order in the output set's numbering, which no shift state
+  // changes, and its code.
+  MappedOrder Map(Order order) const { return MapOrder(in->mapping(), out->mapping(), order); }
+  CodeWord Encode(const MappedOrder& mapped, RunState& st, Outcome& outcome) const;
   CodeWord ConvertCode(CodeWord code, RunState& st, Outcome& outcome) const {
     return ConvertOrder(in->toOrder(code, st.in), st, outcome);
   }
@@ -38,7 +42,7 @@ struct Pair {
   // nothing is started at or after `cut`, at most kLongestCode bytes before `end`, and the text is
   // left open.
   Conversion::Result Text(RunState& st, const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out,
-                          OutputTable* table, const std::uint8_t* cut) const;
+                          PairTable* table, const std::uint8_t* cut) const;
 };
 
 }  // namespace wenmap

@@ -56,7 +56,9 @@ struct CodeSet {
   CodeWord substitute;          // the output for a code that has no counterpart
   // The characters its peer converter gives its symbols.
   const SymbolPeers* peers = &kNoPeers;
-  bool closesWithSI = false;    // output that ends a text standing out of SI with an SI
+  // Output that ends a text standing out of SI with an SI; the routines of a set without it
+  // neither read nor change the output shift state.
+  bool closesWithSI = false;
   bool statefulReader = false;  // its reader keeps shift state from byte to byte
   bool statefulOrder = false;   // its code-to-order routine reads that shift state
   // Runs of codes that the compiled path reads without the reader: those of the escape framing's
