@@ -59,9 +59,29 @@ struct TableLoop {
     return true;
   }
 
-  // The loops below keep the cursor, the output and its shift, and the references this object
-  // holds, in locals of their own, since the stores to the output could alias this object and the
-  // table, whose fields they read once.
+  // Where a run loop stands. The loops keep it, and the references this object holds, in locals
+  // of their own, since the stores to the output could alias this object and the table, whose
+  // fields they read once.
+  struct Position {
+    const std::uint8_t* p;
+    const std::uint8_t* end;
+    std::uint8_t* out;
+    bool shifted;  // the output stands in SO
+    bool copies;   // the table's asciiCopies
+    bool shifts;   // the table's shifts
+
+    // Copies the run of ASCII at p, up to a shift or an escape, where the table writes those
+    // bytes unchanged and the output stands in SI.
+    [[gnu::always_inline]] void CopyAsciiInSI() {
+      if (copies && (!shifts || !shifted)) p = CopyAscii<true>(p, end, out);
+    }
+  };
+  Position Enter() const { return {cursor.next, cursor.end, o, shiftedOut, table.asciiCopies, table.shifts}; }
+  void Leave(const Position& at) {
+    cursor.next = at.p;
+    o = at.out;
+    shiftedOut = at.shifted;
+  }
 
   // Converts the steady codes from the cursor on, while the reader stands in a steady state,
   // until bytes that are not one or a code that the table leaves to the general path.
@@ -71,16 +91,12 @@ struct TableLoop {
     const Steady entered = state;
     PairTable& entries = table;
     RunState& run = st;
-    const std::uint8_t* p = cursor.next;
-    const std::uint8_t* const end = cursor.end;
-    std::uint8_t* out = o;
-    bool shifted = shiftedOut;
-    const bool copies = entries.asciiCopies, shifts = entries.shifts;
+    Position at = Enter();
     for (;;) {
-      if (state == Steady::SI && copies && (!shifts || !shifted)) p = CopyAscii<true>(p, end, out);
-      const SteadyCode code = SteadyCodeAt(state, p, end - p);
+      if (state == Steady::SI) at.CopyAsciiInSI();
+      const SteadyCode code = SteadyCodeAt(state, at.p, at.end - at.p);
       if (code.length == 0) break;
-      const std::uint8_t* const bytes = p + code.length;
+      const std::uint8_t* const bytes = at.p + code.length;
       const CodeWord read = code.kind == kSteadySingle ? Bytes(bytes[-1]) : Bytes(bytes[-2], bytes[-1]);
       const std::uint32_t index = read.Byte[0] | (read.Byte[1] & 0x7F) << 7;
       const CompiledCode& compiled = entries.steady[code.kind][index];
@@ -89,14 +105,12 @@ struct TableLoop {
         WorkOutSteady(entries, code.kind, index);
         continue;
       }
-      PutCompiled(compiled, out, shifted, shifts);
-      p = bytes;
+      PutCompiled(compiled, at.out, at.shifted, at.shifts);
+      at.p = bytes;
       state = code.after;
-      if (compiled.outcome != Outcome::Kept) [[unlikely]] Note(run, compiled.outcome, p, read);
+      if (compiled.outcome != Outcome::Kept) [[unlikely]] Note(run, compiled.outcome, at.p, read);
     }
-    cursor.next = p;
-    o = out;
-    shiftedOut = shifted;
+    Leave(at);
     if (state != entered) shift = SteadyShift(state == Steady::SI ? kSteadySingle : kSteadyG1);
   }
 
@@ -106,35 +120,29 @@ struct TableLoop {
     bool inSO = shift.locking == GSet::G1;
     bool shiftedIn = false;
     RunState& run = st;
-    const std::uint8_t* p = cursor.next;
-    const std::uint8_t* const end = cursor.end;
-    std::uint8_t* out = o;
-    bool shifted = shiftedOut;
-    const bool copies = table.asciiCopies, shifts = table.shifts;
     const LaterBytes later = pair.in->laterBytes;
     const CompiledCode* const codes = table.codes.data();
+    Position at = Enter();
     for (;;) {
-      if (!inSO && copies && (!shifts || !shifted)) p = CopyAscii<true>(p, end, out);
-      if (p >= end) break;
-      const std::uint8_t first = *p;
+      if (!inSO) at.CopyAsciiInSI();
+      if (at.p >= at.end) break;
+      const std::uint8_t first = *at.p;
       if (first == kSO || first == kSI) {
         inSO = first == kSO;
         shiftedIn = true;
-        ++p;
+        ++at.p;
         continue;
       }
-      const int length = siso::CodeLength(later, inSO, p, end - p);
+      const int length = siso::CodeLength(later, inSO, at.p, at.end - at.p);
       if (length == 0) break;
-      const CodeWord code = Bytes(first, length == 2 ? p[1] : 0);
+      const CodeWord code = Bytes(first, length == 2 ? at.p[1] : 0);
       const CompiledCode& compiled = codes[code.code()];
       if (compiled.inLength == 0) break;
-      PutCompiled(compiled, out, shifted, shifts);
-      p += length;
-      if (compiled.outcome != Outcome::Kept) [[unlikely]] Note(run, compiled.outcome, p, code);
+      PutCompiled(compiled, at.out, at.shifted, at.shifts);
+      at.p += length;
+      if (compiled.outcome != Outcome::Kept) [[unlikely]] Note(run, compiled.outcome, at.p, code);
     }
-    cursor.next = p;
-    o = out;
-    shiftedOut = shifted;
+    Leave(at);
     if (shiftedIn) shift.locking = inSO ? GSet::G1 : GSet::G0;
   }
 

@@ -116,6 +116,24 @@ std::string Whole(int in, int out, Conversion::Path path, const std::string& inp
   return feed.output;
 }
 
+// The compiled conversion of `line` given in pieces of `piece` bytes, and the most bytes it held
+// back after a piece.
+struct Streamed {
+  std::string output;
+  std::size_t mostHeld = 0;
+};
+Streamed InPieces(int in, int out, const std::string& line, std::size_t piece) {
+  Feed fed(in, out, Conversion::Path::Compiled);
+  Streamed streamed;
+  for (std::size_t at = 0; at < line.size(); at += piece) {
+    fed.Give(line.substr(at, piece), false);
+    streamed.mostHeld = std::max(streamed.mostHeld, fed.held.size());
+  }
+  fed.Give("", true);
+  streamed.output = fed.output;
+  return streamed;
+}
+
 // Converts `input` on both paths, the compiled one in random pieces, and expects the same bytes,
 // the same counters and the same shift state.
 void ExpectPathsAgree(int in, int out, const std::string& input, std::mt19937& random) {
@@ -200,15 +218,9 @@ TEST(Conversion, LongLinesOfShiftFramedTextStream) {
     const std::string line = ShiftFramedText(reader, 100000, false, random);
     for (int out = 0; out < kCodeSetCount; ++out) {
       SCOPED_TRACE(testing::Message() << kLetters[reader.in] << " to " << kLetters[out]);
-      Feed fed(reader.in, out, Conversion::Path::Compiled);
-      std::size_t mostHeld = 0;
-      for (std::size_t at = 0; at < line.size(); at += kPiece) {
-        fed.Give(line.substr(at, kPiece), false);
-        mostHeld = std::max(mostHeld, fed.held.size());
-      }
-      fed.Give("", true);
-      EXPECT_LT(mostHeld, kPiece) << "a piece of the line was held back whole";
-      ASSERT_EQ(test::Hex(fed.output), test::Hex(Whole(reader.in, out, Conversion::Path::General, line)));
+      const Streamed streamed = InPieces(reader.in, out, line, kPiece);
+      EXPECT_LT(streamed.mostHeld, kPiece) << "a piece of the line was held back whole";
+      ASSERT_EQ(test::Hex(streamed.output), test::Hex(Whole(reader.in, out, Conversion::Path::General, line)));
     }
   }
 }
@@ -231,15 +243,9 @@ TEST(Conversion, LinesOfShortShiftedRunsStreamInAnyPieces) {
     for (int out = 0; out < kCodeSetCount; ++out) {
       SCOPED_TRACE(testing::Message() << kLetters[shape.in] << " to " << kLetters[out] << ": " << test::Hex(shape.unit));
       for (const std::size_t piece : {1, 3, 7, 4096}) {
-        Feed fed(shape.in, out, Conversion::Path::Compiled);
-        std::size_t mostHeld = 0;
-        for (std::size_t at = 0; at < line.size(); at += piece) {
-          fed.Give(line.substr(at, piece), false);
-          mostHeld = std::max(mostHeld, fed.held.size());
-        }
-        fed.Give("", true);
-        EXPECT_LE(mostHeld, 4U) << "pieces of " << piece;
-        ASSERT_EQ(test::Hex(fed.output), test::Hex(Whole(shape.in, out, Conversion::Path::General, line)));
+        const Streamed streamed = InPieces(shape.in, out, line, piece);
+        EXPECT_LE(streamed.mostHeld, 4U) << "pieces of " << piece;
+        ASSERT_EQ(test::Hex(streamed.output), test::Hex(Whole(shape.in, out, Conversion::Path::General, line)));
       }
     }
   }
