@@ -82,6 +82,7 @@ class Row:
     peers: list  # iconv first, then uconv where it has the pair
     targets: bool = True
     timings: list = field(default_factory=list)  # wenmap, cat, then one per peer
+    size: int = 0  # input bytes, for inputs removed before the tables are printed
 
 
 def spawn(argv, stdout_path, stderr_path):
@@ -504,7 +505,7 @@ def write_repeated(path, unit, megabytes):
 
 def one_line_row(bench, pair, src):
     """`pair` of the one line in `src`, timed once after a warm-up against cat."""
-    row = Row(pair, src, "generated", [])
+    row = Row(pair, src, "generated", [], size=os.path.getsize(src))
     commands = [bench.wenmap(pair[0], row.src, pair[2]), bench.cat(row.src)]
     runs, bench.args.runs = bench.args.runs, 1
     row.timings = bench.time_row(commands)
@@ -590,7 +591,7 @@ def print_one_line_table(rows, megabytes):
     print("| pair | input | wenmap MB/s | cat MB/s | time ÷ cat | wenmap peak | peak < 4 MB |")
     print("|---|---|---|---|---|---|---|")
     for row in rows:
-        size = os.path.getsize(row.src)
+        size = row.size
         wenmap, cat = row.timings
         print(f"| {row.pair} | {os.path.basename(row.src)} {size / MB:.0f} MB | {rate(size, wenmap.median()):.0f} "
               f"| {rate(size, cat.median()):.0f} | {paired_ratio(wenmap, cat):.2f}× | {memory(wenmap.peak_kb)} "
