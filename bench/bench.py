@@ -83,6 +83,7 @@ class Row:
     peers: list  # iconv first, then uconv where it has the pair
     targets: bool = True
     timings: list = field(default_factory=list)  # wenmap, cat, then one per peer
+    size: int = 0  # input bytes, for inputs removed before the tables are printed
 
 
 def spawn(argv, stdout_path, stderr_path):
@@ -454,7 +455,8 @@ def strip_line_ends(src, dst):
 
 def one_line_rows(bench):
     """H→B, H→P and P→U of one line of about `--line-mb` MB of Big5 text without a line end, and
-    the reformatter's B→U N1 of it, each timed once against cat; for the peak memory above all."""
+    the reformatter's B→U N1 of it, and of lines of the same size in the shapes of LINE_SHAPES, each
+    timed once against cat; for the peak memory above all."""
     megabytes = bench.args.line_mb
     print(f"One line of {megabytes:g} MB ...", file=sys.stderr)
     lines = bench.make_corpus("line.lines.B", megabytes, 60, 100)
@@ -465,19 +467,55 @@ def one_line_rows(bench):
     for letter in "HP":
         files[letter] = bench.path(f"line.{letter}")
         bench.convert("B", big5, letter, files[letter])
-    rows = []
-    for pair in LONG_LINE_PAIRS + (REFORMAT_ROW,):
-        row = Row(pair, files[pair[0]], "generated", [])
-        argv, out = bench.wenmap(pair[0], row.src, pair[2])
-        if pair == REFORMAT_ROW:
-            argv += ["N1", "20", "40"]
-        commands = [(argv, out), bench.cat(row.src)]
-        runs, bench.args.runs = bench.args.runs, 1
-        row.timings = bench.time_row(commands)
-        bench.args.runs = runs
-        rows.append(row)
-        print(f"  {pair} of one line done", file=sys.stderr)
+    rows = [one_line_row(bench, pair, files[pair[0]]) for pair in LONG_LINE_PAIRS]
+    rows.append(one_line_row(bench, REFORMAT_ROW, big5, ["N1", "20", "40"]))
+    os.remove(big5)
+    # Lines of the shapes that hold no long run of plain bytes, each in a file of its own.
+    for name, letter, unit in LINE_SHAPES:
+        path = bench.path(f"{name}.{letter}")
+        write_repeated(path, unit, megabytes)
+        rows += [one_line_row(bench, pair, path) for pair in LONG_LINE_PAIRS if pair[0] == letter]
+        os.remove(path)
     return rows
+
+
+# One line of each shape: the name of its file, its code set and the unit it repeats; a unit
+# that starts with SO and goes on in pairs is one SO and then nothing but pairs.
+LINE_SHAPES = (
+    ("so-runs", "H", b"\x0e\x4c\x41\x4c\x42\x0f\x20\x61\x62\x20"),
+    ("so-runs", "P", b"\x0e\x44\x21\x44\x22\x0f\x20\x61\x62\x20"),
+    ("one-so", "H", b"\x0e\x4c\x41"),
+    ("one-so", "P", b"\x0e\x44\x21"),
+    ("escapes", "P", b"\x1b$)G\x0e\x44\x21\x0f\x1bN\x21\x21 "),
+)
+
+
+def write_repeated(path, unit, megabytes):
+    """`unit` repeated to `megabytes` MB, without a line end; a unit of SO and pairs is written as
+    one SO and then its pairs alone."""
+    size = int(megabytes * MB)
+    head, body = (unit[:1], unit[1:]) if unit[0] == 0x0E and len(unit) == 3 else (b"", unit)
+    block = body * max(1, (1 << 20) // len(body))
+    with open(path, "wb") as f:
+        f.write(head)
+        written = len(head)
+        while written < size:
+            piece = block[: size - written]
+            f.write(piece)
+            written += len(piece)
+
+
+def one_line_row(bench, pair, src, options=()):
+    """`pair` of the one line in `src` (with the command line's `options` after the operands), timed
+    once after a warm-up against cat."""
+    row = Row(pair, src, "generated", [], size=os.path.getsize(src))
+    argv, out = bench.wenmap(pair[0], row.src, pair[2])
+    commands = [(argv + list(options), out), bench.cat(row.src)]
+    runs, bench.args.runs = bench.args.runs, 1
+    row.timings = bench.time_row(commands)
+    bench.args.runs = runs
+    print(f"  {pair} of {os.path.basename(src)} done", file=sys.stderr)
+    return row
 
 
 # ---- The tables ----
@@ -551,12 +589,14 @@ def print_table(corpus_title, rows):
 
 
 def print_one_line_table(rows, megabytes):
-    print(f"\nOne line of {megabytes:g} MB of Big5 text without a line end, in B, H and P "
-          "(one run each after a warm-up):\n")
+    print(f"\nOne line of {megabytes:g} MB without a line end: Big5 text in B, H and P (line.B, line.H, "
+          "line.P; B→U N1 is the column reformatter), short SO runs between ASCII fields (so-runs), one SO "
+          "and then pairs (one-so), escape sequences every few bytes (escapes); one run each after a "
+          "warm-up:\n")
     print("| pair | input | wenmap MB/s | cat MB/s | time ÷ cat | wenmap peak | peak < 4 MB |")
     print("|---|---|---|---|---|---|---|")
     for row in rows:
-        size = os.path.getsize(row.src)
+        size = row.size
         wenmap, cat = row.timings
         print(f"| {row.pair} | {os.path.basename(row.src)} {size / MB:.0f} MB | {rate(size, wenmap.median()):.0f} "
               f"| {rate(size, cat.median()):.0f} | {paired_ratio(wenmap, cat):.2f}× | {memory(wenmap.peak_kb)} "

@@ -1,5 +1,5 @@
 // Micro-benchmark of the engine without I/O: a block of typical lines converted by a Conversion,
-// for every pair of code sets and both paths. Run with --benchmark_filter=B-E to pick pairs.
+// for every pair of code sets and both paths, and a line converted by a Converter then reset. Run with --benchmark_filter=B-E to pick pairs.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -8,6 +8,7 @@
 #include "bench/corpus.h"
 #include "engine/conversion.h"
 #include "engine/registry.h"
+#include "wenmap/wenmap.hpp"
 
 namespace wenmap::bench {
 namespace {
@@ -44,6 +45,21 @@ void ConvertBlock(benchmark::State& state, int inNo, int outNo, Conversion::Path
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(block.size()));
 }
 
+// A converter's reset after a line, as a caller that converts texts one by one pays it: the
+// tables are kept, the state of the stream dropped.
+void ResetAfterLine(benchmark::State& state, int inNo, int outNo) {
+  const Text block = TypicalBlock(inNo);
+  const std::string line(block.begin(), block.begin() + 81);
+  Converter converter(std::string(1, kCodeLetters[inNo]), std::string(1, kCodeLetters[outNo]));
+  std::string out;
+  for (auto _ : state) {
+    out.clear();
+    converter.convert(line, out, true);
+    converter.reset();
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+
 }  // namespace
 }  // namespace wenmap::bench
 
@@ -56,6 +72,7 @@ int main(int argc, char** argv) {
                                    Conversion::Path::Compiled);
       benchmark::RegisterBenchmark(("General/" + pair).c_str(), wenmap::bench::ConvertBlock, in, out,
                                    Conversion::Path::General);
+      benchmark::RegisterBenchmark(("LineThenReset/" + pair).c_str(), wenmap::bench::ResetAfterLine, in, out);
     }
   }
   benchmark::Initialize(&argc, argv);

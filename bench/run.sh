@@ -26,7 +26,7 @@ for a in "$@"; do
 done
 
 dir=build/bench-release
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 ((jobs > 4)) && jobs=4
 # Link-time optimisation lets each per-pair instance of the engine inline the code sets' routines.
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON -DWENMAP_TESTS=OFF \

@@ -56,7 +56,7 @@ install(TARGETS wenmap_shared EXPORT wenmapTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT libwenmap1 NAMELINK_COMPONENT libwenmap-dev)
 install(TARGETS wenmap_static EXPORT wenmapTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT libwenmap-dev)
-install(FILES include/wenmap/wenmap.hpp include/wenmap/framing.hpp include/wenmap/detect.hpp include/wenmap/wenmap.h ${WENMAP_GENERATED_INCLUDE}/wenmap/version.h
+install(FILES include/wenmap/wenmap.hpp include/wenmap/framing.hpp include/wenmap/policy.hpp include/wenmap/detect.hpp include/wenmap/wenmap.h ${WENMAP_GENERATED_INCLUDE}/wenmap/version.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/wenmap COMPONENT libwenmap-dev)
 
 set(WENMAP_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/wenmap)

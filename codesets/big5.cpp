@@ -29,6 +29,16 @@ constexpr int kFirstExtensionSymbol = kLastSymbol + 1;
 constexpr int kLastExtensionSymbol = kFirstExtensionSymbol + kRow.Cells() - 1 - kFirstExtensionCell;
 static_assert(kLastExtensionSymbol + 1 == big5::kSymbols);
 
+// Symbols 408 ... 440 (A3C0 ... A3E0) are the control pictures, which the common index holds at
+// 3102 ... 3134 (CNS 11643 1-4221 ... 1-4241).
+constexpr int kFirstBig5ControlPicture = 408;
+constexpr int kLastBig5ControlPicture = 440;
+constexpr int kFirstCommonControlPicture = 3102;
+constexpr int kLastCommonControlPicture = 3134;
+constexpr int kControlPictureShift = kFirstCommonControlPicture - kFirstBig5ControlPicture;
+
+constexpr Order SymbolAt(int symbol) { return kFirstSymbol + symbol; }
+
 }  // namespace
 
 CodeWord big5::FromOrder(Order order) {
@@ -63,6 +73,26 @@ Order big5::ToOrder(CodeWord code) {
   // Leads 0xC7 and 0xC8 fall below the first less frequently used order.
   const int v = kRow.Position(kLessFrequentLead, code) + kFirstLessFrequent;
   return v >= kFirstLessFrequent && v <= kIbmLastLessFrequent ? static_cast<Order>(v) : kInvalid;
+}
+
+// The symbols after the control pictures (A3E1 and the extension) have no common index.
+int big5::SymbolKey(int s) {
+  if (s > kLastBig5ControlPicture) return 0;
+  if (s == 148) return 149;  // these two stand the other way round in BIG5
+  if (s == 149) return 148;
+  if (s >= 234 && s < kFirstBig5ControlPicture) return s + 48;
+  if (s >= kFirstBig5ControlPicture && s <= kLastBig5ControlPicture) return s + kControlPictureShift;
+  return s;
+}
+
+Order big5::SymbolOrder(int key) {
+  if (key >= kFirstCommonControlPicture && key <= kLastCommonControlPicture) {
+    return SymbolAt(key - kControlPictureShift);
+  }
+  if (key < 0 || (key >= 234 && key <= 281) || key >= 456) return kFirstSymbol;
+  if (key == 148) return SymbolAt(149);
+  if (key == 149) return SymbolAt(148);
+  return SymbolAt(key >= 282 ? key - 48 : key);
 }
 
 }  // namespace wenmap

@@ -17,6 +17,11 @@ inline constexpr LaterBytes kLaterBytes = LaterByteRange(0x40, 0x7E);
 CodeWord FromOrder(Order order);
 Order ToOrder(CodeWord code);
 
+// Its symbol steps: symbol s's number in the common symbol index of the symbol mapping (0 where it
+// has none), and the order of a common index (-10000 where BIG5 has no symbol for it).
+int SymbolKey(int s);
+Order SymbolOrder(int key);
+
 }  // namespace big5
 
 }  // namespace wenmap

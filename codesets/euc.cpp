@@ -34,31 +34,4 @@ Order euc::ToOrder(CodeWord code) {
   return IsCnsHighCell(code.Byte[1]) ? nsc::ToOrder(code) : kInvalid;
 }
 
-namespace euc {
-
-// Every later byte is one from 0x80 up. A code cut short after the single shift keeps the bytes
-// it took, the missing ones zero, which the code set reads as invalid; a single shift or a lead
-// byte alone is marked as cut short.
-CodeWord Read(InputCursor& in) {
-  constexpr LaterBytes kHighOnly{};
-  CodeWord word;
-  word.Byte[0] = *in.next++;
-  if (word.Byte[0] != kSingleShift2 && word.Byte[0] < kFirstLead) return word;
-  if (!in.LaterByteFollows(kHighOnly)) return CutShort(word.Byte[0]);
-  const int length = word.Byte[0] == kSingleShift2 ? 4 : 2;
-  for (int i = 1; i < length && in.LaterByteFollows(kHighOnly); ++i) word.Byte[i] = *in.next++;
-  return word;
-}
-
-void Write(CodeWord word, std::uint8_t*& out) {
-  if (word.Byte[0] == kSingleShift2) {
-    WriteUpToZero(word, 4, out);
-    return;
-  }
-  *out++ = word.Byte[0];
-  if (word.Byte[0] >= kFirstLead && word.Byte[1] != 0) *out++ = word.Byte[1];
-}
-
-}  // namespace euc
-
 }  // namespace wenmap

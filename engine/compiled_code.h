@@ -40,30 +40,6 @@ TablePtr<T> MakeZeroedTable() {
   return TablePtr<T>(static_cast<T*>(bytes));
 }
 
-// For a pair whose reader keeps shift state: the output of every one- or two-byte code
-// (indexed by its bytes, first lowest), or where the code-to-order routine reads the shift state
-// too, of every order the code sets use (indexed by order - kFirstSymbol, from the first symbol to
-// the last telegraph number). An entry is worked out the first time the conversion needs it; until
-// then it is zero (Pending), and its inLength 0 sends the run loops to the code-by-code path, which
-// works it out.
-struct OutputTable {
-  static constexpr Order kLastOrder = kLastSecondNumber;
-  static constexpr std::size_t kOrders = static_cast<std::size_t>(kLastOrder - kFirstSymbol + 1);
-  bool byCode;
-  std::size_t size;  // entries in use
-  std::array<CompiledCode, 1 << 16> codes;
-  bool shifts;  // some code may need the output in SI or in SO
-  // For the escape-sequence reader, the output of its steady codes (see SteadyCodeAt) by kind:
-  // of a single byte indexed by the byte, of a pair by (first byte & 0x7F) | (second & 0x7F) << 7.
-  std::array<std::array<CompiledCode, 1 << 14>, 3> steady;
-  // Every byte 0x01 ... 0x7F but SO, SI and ESC that the reader takes as a code of its own in SI
-  // converts to itself, so that runs of them are copied while the output stands in SI.
-  bool asciiCopies;
-  // Work out codes[index] or steady[kind][index].
-  void (*workOut)(OutputTable& table, std::uint32_t index);
-  void (*workOutSteady)(OutputTable& table, SteadyKind kind, std::uint32_t index);
-};
-
 // An entry worked out for a table: General, with no output, where the table cannot hold the code's.
 constexpr CompiledCode Settled(const CompiledCode& entry) {
   if (entry.inLength != 0) return entry;
@@ -100,11 +76,12 @@ constexpr OutputShift ShiftState(bool shiftedOut) { return shiftedOut ? OutputSh
   out += code.length;
 }
 
-// The output `convert(st, outcome)` gives, written by set Out's writer from either output shift
-// state. It is compiled when it writes the same bytes from both, leaving the state alone, or
-// writes them after one shift byte that it needs; otherwise inLength stays 0.
-template <int Out, typename Convert>
-CompiledCode CompileOutput(Convert convert) {
+// The output `convert(st, outcome)` gives, written by set `out`'s writer from either output shift
+// state (from SI alone for an output without shifts, whose routines leave the state alone). It is
+// compiled when it writes the same bytes from both, leaving the state alone, or writes them after
+// one shift byte that it needs; otherwise inLength stays 0.
+template <typename Convert>
+CompiledCode CompileOutput(const CodeSet& out, Convert convert) {
   struct Written {
     std::uint32_t bytes = 0;
     int length = 0;
@@ -117,12 +94,14 @@ CompiledCode CompileOutput(Convert convert) {
     const CodeWord converted = convert(st, entry.outcome);
     std::array<std::uint8_t, 8> bytes{};
     std::uint8_t* end = bytes.data();
-    kCodeSets[Out].write(converted, end, st.out);
+    out.write(converted, end, st.out);
     Written written{0, static_cast<int>(end - bytes.data()), st.out};
     std::memcpy(&written.bytes, bytes.data(), 4);
     return written;
   };
-  const Written si = write(OutputShift::SI), so = write(OutputShift::SO);
+  const Written si = write(OutputShift::SI);
+  // An output that never shifts out of SI writes the same from both states.
+  const Written so = out.closesWithSI ? write(OutputShift::SO) : Written{si.bytes, si.length, OutputShift::SO};
   if (si.length > 4 || so.length > 4) return CompiledCode{};
   if (si.bytes == so.bytes && si.length == so.length && si.after == OutputShift::SI && so.after == OutputShift::SO) {
     entry.bytes = si.bytes;

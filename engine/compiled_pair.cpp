@@ -1,11 +1,109 @@
-// The compiled path's conversion loop.
+// The tables of a pair, worked out from its general path, and the compiled path's conversion loop.
 #include "engine/compiled_pair.h"
+
+#include <cstring>
 
 #include "engine/copy_ascii.h"
 
 namespace wenmap {
 
 namespace {
+
+// The longest code a reader without shift state takes.
+constexpr int kLongestPlainCode = kLongestCode;
+
+// The entry of the input code whose bytes stand at `text` (`textLength` of them before the end of
+// the text); inLength 0 when the reader takes other than `expected` bytes or the output does not
+// compile, or needs a shift where the pair's output has none.
+CompiledCode Compile(const Pair& pair, const std::uint8_t* text, int textLength, int expected) {
+  RunState st;
+  InputCursor cursor{text, text + textLength};
+  const CodeWord code = pair.in->read(cursor, st.in);
+  if (cursor.next - text != expected) return CompiledCode{};
+  const MappedOrder mapped = pair.Map(pair.in->toOrder(code, st.in));
+  CompiledCode entry =
+      CompileOutput(*pair.out, [&](RunState& state, Outcome& outcome) { return pair.Encode(mapped, state, outcome); });
+  if (entry.shift != NeedsShift::None && !pair.out->closesWithSI) return CompiledCode{};
+  if (entry.inLength != 0) entry.inLength = static_cast<std::uint8_t>(expected);
+  return entry;
+}
+
+// How many bytes the reader of `in` takes of `first`, `second` and two more bytes; a second byte 0
+// ends the text after the first.
+int ReadLength(const CodeSet& in, int first, int second) {
+  const std::uint8_t text[kLongestPlainCode] = {static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(second),
+                                                0xA1, 0xA1};
+  InputShift shift;
+  InputCursor cursor{text, text + (second == 0 ? 1 : kLongestPlainCode)};
+  in.read(cursor, shift);
+  return static_cast<int>(cursor.next - text);
+}
+
+// The entry of the code at codes[index], taken as two bytes where the bounds say so.
+CompiledCode CompileByBytes(const PairTable& table, std::uint32_t index) {
+  const int first = static_cast<int>(index & 0xFF), second = static_cast<int>(index >> 8);
+  if (first == 0) return {0, 1, 1, NeedsShift::None, Outcome::Kept};  // a zero byte is copied, between texts
+  const std::uint8_t text[kLongestPlainCode] = {static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(second),
+                                                0xA1, 0xA1};
+  const int expected = 1 + (first >= table.leadFrom && table.takesSecond[second]);
+  return Compile(table.pair, text, second == 0 ? 1 : kLongestPlainCode, expected);
+}
+
+// The entry of the four-byte code at wide[index].
+CompiledCode CompileWide(const PairTable& table, std::uint32_t index) {
+  const std::uint8_t text[kLongestPlainCode] = {static_cast<std::uint8_t>(table.wideLead & 0xFF),
+                                                static_cast<std::uint8_t>(table.wideLead >> 8),
+                                                static_cast<std::uint8_t>(0x80 | (index & 0x7F)),
+                                                static_cast<std::uint8_t>(0x80 | index >> 7)};
+  return Compile(table.pair, text, kLongestPlainCode, kLongestPlainCode);
+}
+
+// The entry of the scalar value `index`, from its UTF-8 sequence.
+CompiledCode CompileScalar(const Pair& pair, std::uint32_t index) {
+  const auto scalar = static_cast<Order>(index);
+  if (scalar == 0) return {0, 1, 1, NeedsShift::None, Outcome::Kept};  // a zero byte is copied, between texts
+  if (IsSurrogate(scalar)) return CompiledCode{};
+  const CodeWord code = scalar < 0x80 ? Bytes(static_cast<std::uint8_t>(scalar)) : utf8::FromOrder(scalar);
+  const int length = utf8::SequenceLength(code.Byte[0]);
+  return Compile(pair, code.Byte.data(), length, length);
+}
+
+// The entry of codes[index] after a reader with shift state, by code or by order.
+CompiledCode CompileAfterShifts(const PairTable& table, std::uint32_t index) {
+  const Pair& pair = table.pair;
+  CompiledCode entry;
+  Order order = kFirstSymbol + static_cast<Order>(index);
+  if (table.index == TableIndex::ByCode) {
+    InputShift shift;
+    order = pair.in->toOrder(Bytes(static_cast<std::uint8_t>(index), static_cast<std::uint8_t>(index >> 8)), shift);
+  }
+  const MappedOrder mapped = pair.Map(order);
+  entry = CompileOutput(*pair.out, [&](RunState& st, Outcome& outcome) { return pair.Encode(mapped, st, outcome); });
+  return entry.shift != NeedsShift::None && !table.shifts ? CompiledCode{} : entry;
+}
+
+// Which codes take two bytes, and the first bytes of longer ones, from what the reader takes.
+void FindCodeLengths(PairTable& table) {
+  const CodeSet& in = *table.pair.in;
+  for (int first = 0; first < 256; ++first) table.general[first] = ReadLength(in, first, 0xA1) > 2;
+  table.leadFrom = 256;
+  for (int first = 1; first < 256 && table.leadFrom == 256; ++first) {
+    if (ReadLength(in, first, 0xA1) == 2) table.leadFrom = first;
+  }
+  for (int second = 0; second < 256; ++second) {
+    table.takesSecond[second] = table.leadFrom < 256 && ReadLength(in, table.leadFrom, second) == 2;
+  }
+}
+
+// Whether every byte 0x01 ... 0x7F converts to itself. A reader without shift state takes such a
+// byte as a code of its own whatever follows it (a test checks every set's).
+bool AsciiCopiesItself(PairTable& table) {
+  for (std::uint32_t byte = 1; byte < 0x80; ++byte) {
+    WorkOut(table, byte);
+    if (!CopiesItself(table.codes[byte], static_cast<int>(byte))) return false;
+  }
+  return true;
+}
 
 // The end of the text that a code starting at p can reach: after a line end or before a zero
 // byte among the next bytes it could take, else the end of the span.
@@ -26,13 +124,13 @@ struct Position {
 };
 
 // A code the table leaves to the general path, read up to the end of its text.
-[[gnu::noinline]] Position ConvertGeneral(const CompiledPair& pair, RunState& st, Position at, const std::uint8_t* end,
+[[gnu::noinline]] Position ConvertGeneral(const PairTable& pair, RunState& st, Position at, const std::uint8_t* end,
                                           bool last) {
   const std::uint8_t* textEnd = TextEndNear(at.p, end);
   if (textEnd == end && end - at.p < kLongestPlainCode && !last) return {at.p, at.out, at.shiftedOut, true};
   st.out = ShiftState(at.shiftedOut);
   InputCursor cursor{at.p, textEnd};
-  pair.convertNext(st, cursor, at.out);
+  pair.pair.ConvertNext(st, cursor, at.out);
   return {cursor.next, at.out, st.out == OutputShift::SO, false};
 }
 
@@ -58,7 +156,7 @@ struct Position {
 // needs shifts or not. The cursor, the output and the shift state stay in locals, which the
 // stores to the output cannot alias.
 template <bool SkipAscii, bool Shifts>
-Conversion::Result Run(CompiledPair& pair, RunState& st, const std::uint8_t* begin, const std::uint8_t* end,
+Conversion::Result Run(PairTable& pair, RunState& st, const std::uint8_t* begin, const std::uint8_t* end,
                        std::uint8_t* out, bool last) {
   const std::uint8_t* p = begin;
   bool shiftedOut = st.out == OutputShift::SO;
@@ -73,7 +171,7 @@ Conversion::Result Run(CompiledPair& pair, RunState& st, const std::uint8_t* beg
     if (end - p >= kLongestPlainCode && (p[0] | p[1] << 8) == pair.wideLead && p[2] >= 0x80 && p[3] >= 0x80) {
       const std::uint32_t wideIndex = (p[2] & 0x7FU) | (p[3] & 0x7FU) << 7;
       const CompiledCode& wide = pair.wide[wideIndex];
-      if (wide.outcome == Outcome::Pending) pair.workOut(pair, wideIndex, true);
+      if (wide.outcome == Outcome::Pending) WorkOutWide(pair, wideIndex);
       if (wide.outcome != Outcome::General) {
         PutCompiled(wide, out, shiftedOut, Shifts);
         p += kLongestPlainCode;
@@ -98,7 +196,7 @@ Conversion::Result Run(CompiledPair& pair, RunState& st, const std::uint8_t* beg
     const std::uint32_t index = p[0] | second << 8;
     const CompiledCode& code = codes[index];
     if (code.outcome == Outcome::Pending) [[unlikely]] {
-      pair.workOut(pair, index, false);
+      WorkOut(pair, index);
       return true;
     }
     if (code.outcome == Outcome::General) [[unlikely]] return convertGeneral(atLast);
@@ -156,7 +254,9 @@ Conversion::Result Run(CompiledPair& pair, RunState& st, const std::uint8_t* beg
   while (end - p >= kLongestPlainCode) step(p[1], true);
   while (p < end) {
     const bool oneLeft = end - p == 1;
-    if (oneLeft && !last) break;  // the next byte may be the code's second
+    // The next byte may be the second of a code that a byte from 0x80 up opens; a byte below is a
+    // code of its own for every reader without shift state, a line end above all.
+    if (oneLeft && !last && *p >= 0x80) break;
     if (!step(oneLeft ? 0 : p[1], last)) break;
   }
   st.out = ShiftState(shiftedOut);
@@ -199,7 +299,7 @@ Conversion::Result Run(CompiledPair& pair, RunState& st, const std::uint8_t* beg
 // The loop for Unicode input: sequences of up to three bytes by the table of their scalar values,
 // the rest by the general path.
 template <bool SkipAscii, bool Shifts>
-Conversion::Result RunByScalar(CompiledPair& pair, RunState& st, const std::uint8_t* begin,
+Conversion::Result RunByScalar(PairTable& pair, RunState& st, const std::uint8_t* begin,
                                const std::uint8_t* end, std::uint8_t* out, bool last) {
   const std::uint8_t* p = begin;
   bool shiftedOut = st.out == OutputShift::SO;
@@ -214,7 +314,7 @@ Conversion::Result RunByScalar(CompiledPair& pair, RunState& st, const std::uint
     const CompiledCode& code = codes[scalar];
     if (inLength == 0 || code.inLength == 0) [[unlikely]] {
       if (inLength != 0 && code.outcome == Outcome::Pending) {
-        pair.workOut(pair, scalar, false);
+        WorkOut(pair, scalar);
         continue;
       }
       const Position at = ConvertGeneral(pair, st, {p, out, shiftedOut, false}, end, last);
@@ -234,14 +334,99 @@ Conversion::Result RunByScalar(CompiledPair& pair, RunState& st, const std::uint
 
 }  // namespace
 
-Conversion::Result ConvertCompiled(CompiledPair& pair, RunState& st, const std::uint8_t* begin,
+void WorkOut(PairTable& table, std::uint32_t index) {
+  switch (table.index) {
+    case TableIndex::ByBytes:
+      table.codes[index] = Settled(CompileByBytes(table, index));
+      return;
+    case TableIndex::ByScalar:
+      table.codes[index] = Settled(CompileScalar(table.pair, index));
+      return;
+    case TableIndex::ByCode:
+    case TableIndex::ByOrder:
+      table.codes[index] = Settled(CompileAfterShifts(table, index));
+      return;
+  }
+}
+
+void WorkOutWide(PairTable& table, std::uint32_t index) { table.wide[index] = Settled(CompileWide(table, index)); }
+
+// A steady code's output, taken from the table by its order.
+void WorkOutSteady(PairTable& table, SteadyKind kind, std::uint32_t index) {
+  const auto first = static_cast<std::uint8_t>(index & 0x7F), second = static_cast<std::uint8_t>(index >> 7);
+  const bool single = kind == kSteadySingle;
+  const bool graphic = first >= 0x21 && first <= 0x7E && second >= 0x21 && second <= 0x7E;
+  CompiledCode entry;
+  if (single || graphic) {
+    InputShift shift = SteadyShift(kind);
+    const CodeWord code = single ? Bytes(static_cast<std::uint8_t>(index)) : Bytes(first, second);
+    const auto order = static_cast<std::uint32_t>(table.pair.in->toOrder(code, shift) - kFirstSymbol);
+    if (order < table.size) {
+      if (table.codes[order].outcome == Outcome::Pending) WorkOut(table, order);
+      entry = table.codes[order];
+    }
+  }
+  table.steady[kind][index] = Settled(entry);
+}
+
+namespace {
+
+// The table of a pair whose input reader keeps no shift state.
+void SetUpPlain(PairTable& table) {
+  const Pair& pair = table.pair;
+  table.index = pair.in->family == Family::Unicode ? TableIndex::ByScalar : TableIndex::ByBytes;
+  table.size = table.codes.size();
+  if (table.index == TableIndex::ByBytes) {
+    FindCodeLengths(table);
+    OutputShift unused = OutputShift::SI;
+    const CodeWord lead = pair.in->fromOrder(kFirstLessFrequent, unused);
+    if (lead.Byte[2] != 0 && lead.Byte[3] != 0) table.wideLead = static_cast<std::uint16_t>(lead.Byte[0] | lead.Byte[1] << 8);
+  }
+  table.asciiCopies = AsciiCopiesItself(table);
+}
+
+// The table of a pair whose reader keeps shift state.
+void SetUpAfterShifts(PairTable& table) {
+  const Pair& pair = table.pair;
+  table.index = pair.in->statefulOrder ? TableIndex::ByOrder : TableIndex::ByCode;
+  table.size = table.index == TableIndex::ByCode ? table.codes.size() : PairTable::kOrders;
+  // The codes of single bytes in SI: by code, or the escape reader's steady ones.
+  const bool byCode = table.index == TableIndex::ByCode;
+  table.asciiCopies = byCode || pair.in->runs == CodeSet::Runs::Escape;
+  for (std::uint32_t byte = 1; byte < 0x80 && table.asciiCopies; ++byte) {
+    if (byte == kSO || byte == kSI || byte == kESC) continue;
+    if (byCode) {
+      WorkOut(table, byte);
+    } else {
+      WorkOutSteady(table, kSteadySingle, byte);
+    }
+    const CompiledCode& single = byCode ? table.codes[byte] : table.steady[kSteadySingle][byte];
+    table.asciiCopies = CopiesItself(single, static_cast<int>(byte));
+  }
+}
+
+}  // namespace
+
+TablePtr<PairTable> MakePairTable(Pair pair) {
+  auto table = MakeZeroedTable<PairTable>();
+  table->pair = pair;
+  table->shifts = pair.out->closesWithSI;
+  if (pair.in->statefulReader) {
+    SetUpAfterShifts(*table);
+  } else {
+    SetUpPlain(*table);
+  }
+  return table;
+}
+
+Conversion::Result ConvertCompiled(PairTable& pair, RunState& st, const std::uint8_t* begin,
                                    const std::uint8_t* end, std::uint8_t* out, bool last) {
-  using RunRoutine = Conversion::Result (*)(CompiledPair&, RunState&, const std::uint8_t*, const std::uint8_t*,
+  using RunRoutine = Conversion::Result (*)(PairTable&, RunState&, const std::uint8_t*, const std::uint8_t*,
                                             std::uint8_t*, bool);
   static constexpr RunRoutine kRuns[2][2][2] = {
       {{Run<false, false>, Run<false, true>}, {Run<true, false>, Run<true, true>}},
       {{RunByScalar<false, false>, RunByScalar<false, true>}, {RunByScalar<true, false>, RunByScalar<true, true>}}};
-  return kRuns[pair.byScalar][pair.asciiCopies][pair.shifts](pair, st, begin, end, out, last);
+  return kRuns[pair.index == TableIndex::ByScalar][pair.asciiCopies][pair.shifts](pair, st, begin, end, out, last);
 }
 
 }  // namespace wenmap

@@ -1,5 +1,4 @@
-// A conversion run: the pair's routines chosen once, spans cut into texts where the result
-// depends on them.
+// A conversion run: spans cut into texts where the result depends on them.
 #include "engine/conversion.h"
 
 #include <algorithm>
@@ -16,37 +15,14 @@ namespace wenmap {
 
 namespace {
 
-struct PairRoutines {
-  Conversion::Result (*text)(RunState& st, const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out,
-                             OutputTable* table, const std::uint8_t* stop);
-  TablePtr<CompiledPair> (*makeCompiled)();
-  TablePtr<OutputTable> (*makeOutputs)();
-};
-
-template <std::size_t... Pair>
-constexpr std::array<PairRoutines, sizeof...(Pair)> MakePairRoutines(std::index_sequence<Pair...>) {
-  return {{{wenmap::Pair<Pair / kCodeSetCount, Pair % kCodeSetCount>::Text,
-            MakeCompiledPair<Pair / kCodeSetCount, Pair % kCodeSetCount>,
-            MakeOutputTable<Pair / kCodeSetCount, Pair % kCodeSetCount>}...}};
-}
-
-// Indexed by input set * kCodeSetCount + output set.
-constexpr auto kPairRoutines = MakePairRoutines(std::make_index_sequence<kCodeSetCount * kCodeSetCount>{});
+// The pair of code sets `in` and `out`.
+Pair PairOf(int in, int out) { return {&kCodeSets[in], &kCodeSets[out]}; }
 
 // Where a text that goes on after `end` can be cut, so that it converts in two calls as in one:
-// the middle of the last run of sixteen bytes none of which is SO, SI or ESC; null when there is
-// none. A reader that starts before the middle meets a code at the latest eight bytes into the
-// run (a shift takes one byte, an escape sequence four at most) and ends it within the run (a
-// code takes four bytes at most), so it never reaches `end` nor sees where the text was cut.
+// kLongestCode bytes before the end, since the readers take no shift, escape sequence or code that
+// starts before the cut and reaches past it; null when the text is not longer than that.
 const std::uint8_t* CutPoint(const std::uint8_t* begin, const std::uint8_t* end) {
-  constexpr int kRun = 16;
-  int run = 0;
-  for (const std::uint8_t* p = end; p > begin;) {
-    --p;
-    run = *p == kSO || *p == kSI || *p == kESC ? 0 : run + 1;
-    if (run == kRun) return p + kRun / 2;
-  }
-  return nullptr;
+  return end - begin > kLongestCode ? end - kLongestCode : nullptr;
 }
 
 int CodeLength(CodeWord code) {
@@ -75,16 +51,23 @@ void RunState::Note(SubstitutionCount& kind, const std::uint8_t* next, CodeWord 
   if (recording) records.push_back({offset, taken, &kind == &unmapped});
 }
 
-Conversion::Conversion(int in, int out, Path path, SubstitutePolicy policy, bool record) : in_(in), out_(out) {
+Conversion::Conversion(int in, int out, Path path, Policy policy, bool record) : in_(in), out_(out) {
   if (in < 0 || in >= kCodeSetCount || out < 0 || out >= kCodeSetCount) {
     throw std::invalid_argument("no such code set");
   }
   state_.policy = policy;
   state_.recording = record;
-  if (path == Path::Compiled && policy == SubstitutePolicy::Write) {
-    compiled_ = kPairRoutines[in * kCodeSetCount + out].makeCompiled();
-    orders_ = kPairRoutines[in * kCodeSetCount + out].makeOutputs();
+  if (path == Path::Compiled && policy == Policy::substitute) {
+    table_ = MakePairTable(PairOf(in, out));
   }
+}
+
+void Conversion::Reset() {
+  RunState fresh;
+  fresh.policy = state_.policy;
+  fresh.recording = state_.recording;
+  state_ = std::move(fresh);
+  textOpen_ = false;
 }
 
 Conversion::Result Conversion::Convert(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out,
@@ -94,9 +77,9 @@ Conversion::Result Conversion::Convert(const std::uint8_t* begin, const std::uin
   const std::uint8_t* from = begin;
   if (!SkipByteOrderMark(from, end, last)) return {begin, out};
   Result result{from, out};
-  if (compiled_ != nullptr) {
-    result = ConvertCompiled(*compiled_, state_, from, end, out, last);
-  } else if (orders_ != nullptr && !kCodeSets[out_].closesWithSI) {
+  if (table_ != nullptr && !table_->stateful()) {
+    result = ConvertCompiled(*table_, state_, from, end, out, last);
+  } else if (table_ != nullptr && !kCodeSets[out_].closesWithSI) {
     result = ConvertWholeLines(from, end, out, last);
   } else {
     result = ConvertLines(from, end, out, last);
@@ -175,7 +158,9 @@ std::uint8_t* Conversion::ConvertText(const std::uint8_t* begin, const std::uint
 // the result says how far.
 Conversion::Result Conversion::ConvertPieces(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out,
                                              bool open) {
-  const auto text = kPairRoutines[in_ * kCodeSetCount + out_].text;
+  const Pair pair = PairOf(in_, out_);
+  // The table serves texts only after a reader with shift state.
+  PairTable* const table = table_ != nullptr && table_->stateful() ? table_.get() : nullptr;
   for (const std::uint8_t* p = begin;;) {
     const auto* zero =
         p < end ? static_cast<const std::uint8_t*>(std::memchr(p, 0, static_cast<std::size_t>(end - p))) : nullptr;
@@ -183,9 +168,9 @@ Conversion::Result Conversion::ConvertPieces(const std::uint8_t* begin, const st
       // The text has begun, even where nothing of it is converted yet or none of it is given.
       textOpen_ = true;
       const std::uint8_t* cut = CutPoint(p, end);
-      return cut != nullptr ? text(state_, p, end, out, orders_.get(), cut) : Result{p, out};
+      return cut != nullptr ? pair.Text(state_, p, end, out, table, cut) : Result{p, out};
     }
-    out = text(state_, p, zero != nullptr ? zero : end, out, orders_.get(), nullptr).written;
+    out = pair.Text(state_, p, zero != nullptr ? zero : end, out, table, nullptr).written;
     textOpen_ = false;
     if (zero == nullptr || stopped()) return {zero == nullptr ? end : zero, out};
     *out++ = 0;

@@ -10,6 +10,7 @@
 #include "core/codeword.h"
 #include "framings/plain.h"
 #include "framings/shift_state.h"
+#include "wenmap/policy.hpp"
 
 namespace wenmap {
 
@@ -21,10 +22,6 @@ struct SubstitutionCount {
 
   friend bool operator==(const SubstitutionCount&, const SubstitutionCount&) = default;
 };
-
-// What a run does with a code that gets a substitute: writes the substitute, leaves the code
-// out, or stops in front of it. The code is counted either way.
-enum class SubstitutePolicy : std::uint8_t { Write, Skip, Stop };
 
 // One substituted code, as a run that records them keeps it.
 struct SubstitutionRecord {
@@ -45,7 +42,7 @@ struct RunState {
   const std::uint8_t* spanBegin = nullptr;
   std::uint64_t spanOffset = 0;
   bool atStart = true;  // nothing of the run's input converted yet
-  SubstitutePolicy policy = SubstitutePolicy::Write;
+  Policy policy = Policy::substitute;  // the code is counted whatever it says
   bool recording = false;
   std::vector<SubstitutionRecord> records;  // every substituted code, while recording
   // Where the Stop policy ended the run, in the span converted then: the first byte the reader
@@ -56,8 +53,7 @@ struct RunState {
   void Note(SubstitutionCount& kind, const std::uint8_t* next, CodeWord code);
 };
 
-struct CompiledPair;
-struct OutputTable;
+struct PairTable;
 
 // Frees a table made with calloc (see MakeZeroedTable).
 struct FreeTable {
@@ -74,8 +70,8 @@ class Conversion {
   // routines. Both give the same bytes.
   enum class Path { Compiled, General };
 
-  // A policy other than Write takes the general path, which acts on each substituted code.
-  Conversion(int in, int out, Path path = Path::Compiled, SubstitutePolicy policy = SubstitutePolicy::Write,
+  // A policy other than substitute takes the general path, which acts on each substituted code.
+  Conversion(int in, int out, Path path = Path::Compiled, Policy policy = Policy::substitute,
              bool record = false);
 
   // Output room for `length` input bytes. A code of one byte gives at most two output bytes (a
@@ -106,11 +102,14 @@ class Conversion {
   const SubstitutionCount& invalid() const { return state_.invalid; }
   const SubstitutionCount& unmapped() const { return state_.unmapped; }
   // Whether the conversion takes its outputs from tables.
-  bool compiled() const { return compiled_ != nullptr || orders_ != nullptr; }
+  bool compiled() const { return table_ != nullptr; }
   // Whether the Stop policy ended the run; every later call converts nothing.
   bool stopped() const { return state_.stop != nullptr; }
   // The substitutions recorded since the last call.
   std::vector<SubstitutionRecord> TakeRecords() { return std::exchange(state_.records, {}); }
+  // Starts a new run with the same policy: shift states, counters and records are dropped, the
+  // tables worked out so far kept.
+  void Reset();
 
  private:
   std::uint8_t* CloseStream(std::uint8_t* out);
@@ -122,10 +121,7 @@ class Conversion {
   int in_;
   int out_;
   RunState state_;
-  // The tables, null on the general path: by input code for readers without shift state, by
-  // order or code for the others.
-  TablePtr<CompiledPair> compiled_;
-  TablePtr<OutputTable> orders_;
+  TablePtr<PairTable> table_;  // null on the general path
   bool textOpen_ = false;  // the last text begun goes on after the span it was in
 };
 

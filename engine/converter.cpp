@@ -64,18 +64,6 @@ constexpr std::size_t kStepWithoutRoom = 4096;
 // Input the string form of convert takes at a time.
 constexpr std::size_t kStringPiece = 1 << 16;
 
-SubstitutePolicy PolicyOf(Policy policy) {
-  switch (policy) {
-    case Policy::skip:
-      return SubstitutePolicy::Skip;
-    case Policy::stop:
-      return SubstitutePolicy::Stop;
-    case Policy::substitute:
-      break;
-  }
-  return SubstitutePolicy::Write;
-}
-
 }  // namespace
 
 std::span<const CodeSetInfo> code_sets() { return kCodeSetInfos; }
@@ -104,7 +92,7 @@ UnknownCodeSet::UnknownCodeSet(std::string_view name)
 struct Converter::State {
   State(int from, int to, Options options)
       : options(options),
-        conversion(from, to, Conversion::Path::Compiled, PolicyOf(options.policy), options.record) {}
+        conversion(from, to, Conversion::Path::Compiled, options.policy, options.record) {}
 
   // Output bytes waiting to be given.
   std::size_t Waiting() const { return pending.size() - pendingFrom; }
@@ -288,7 +276,11 @@ std::size_t Converter::max_output(std::size_t n) const {
 
 void Converter::reset() {
   State& st = *state_;
-  st = State(st.conversion.in(), st.conversion.out(), st.options);
+  st.conversion.Reset();
+  st.held.clear();
+  st.waitUntil = 0;
+  st.pending.clear();
+  st.pendingFrom = 0;
 }
 
 Tally Converter::invalid() const { return TallyOf(state_->conversion.invalid()); }

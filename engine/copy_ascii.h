@@ -15,7 +15,7 @@ namespace wenmap {
 // also at SO, SI and ESC when `StopAtShifts`; returns the first byte not copied. The sixteen
 // are stored before they are tested, which the room for four output bytes per input byte allows.
 template <bool StopAtShifts>
-const std::uint8_t* CopyAscii(const std::uint8_t* p, const std::uint8_t* end, std::uint8_t*& out) {
+[[gnu::always_inline]] inline const std::uint8_t* CopyAscii(const std::uint8_t* p, const std::uint8_t* end, std::uint8_t*& out) {
   const auto copies = [](std::uint8_t byte) {
     return byte < 0x80 && (!StopAtShifts || (byte != kSO && byte != kSI && byte != kESC));
   };

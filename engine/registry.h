@@ -16,11 +16,13 @@
 #include "codesets/utf8.h"
 #include "core/codeword.h"
 #include "wenmap/framing.hpp"
+#include "framings/euc.h"
 #include "framings/plain.h"
 #include "framings/iso2022.h"
 #include "framings/siso.h"
 #include "framings/utf8.h"
 #include "mappings/ibm_nsc.h"
+#include "mappings/order_mapping.h"
 #include "mappings/symbol.h"
 #include "mappings/symbol_peers.h"
 #include "mappings/tca_tel.h"
@@ -28,17 +30,11 @@
 
 namespace wenmap {
 
-// Code sets whose orders share one numbering; the transform between two sets follows from theirs.
-enum class Family { Ibm, Nsc, Telegraph, Unicode };
-
 // The routines of a row, all with the state arguments of the stateful ones.
 using Reader = CodeWord (*)(InputCursor& in, InputShift& shift);
 using Writer = void (*)(CodeWord word, std::uint8_t*& out, OutputShift& shift);
 using CodeToOrder = Order (*)(CodeWord code, InputShift& shift);
 using OrderToCode = CodeWord (*)(Order order, OutputShift& shift);
-using SymbolKeyStep = int (*)(int symbol);    // the set's symbol number to the common key
-using SymbolOrderStep = Order (*)(int key);  // the common key to the set's order
-using OrderTransform = Order (*)(Order order);
 
 struct CodeSet {
   char letter;        // on the command line, either case, optionally followed by E or A
@@ -60,7 +56,9 @@ struct CodeSet {
   CodeWord substitute;          // the output for a code that has no counterpart
   // The characters its peer converter gives its symbols.
   const SymbolPeers* peers = &kNoPeers;
-  bool closesWithSI = false;    // output that ends a text standing out of SI with an SI
+  // Output that ends a text standing out of SI with an SI; the routines of a set without it
+  // neither read nor change the output shift state.
+  bool closesWithSI = false;
   bool statefulReader = false;  // its reader keeps shift state from byte to byte
   bool statefulOrder = false;   // its code-to-order routine reads that shift state
   // Runs of codes that the compiled path reads without the reader: those of the escape framing's
@@ -68,6 +66,9 @@ struct CodeSet {
   enum class Runs : std::uint8_t { None, Escape, SoSi } runs = Runs::None;
   // The later bytes below 0x80 that its reader takes, for the runs between SO and SI.
   LaterBytes laterBytes = {};
+
+  // What the mapping of orders needs of it.
+  constexpr MappingSide mapping() const { return {family, symbolKey, symbolOrder, peers}; }
 };
 
 namespace registry_detail {
@@ -181,14 +182,6 @@ inline constexpr std::array<char, kCodeSets.size() + 1> kCodeLetters = [] {
   return letters;
 }();
 
-// Code-set number of a letter, -1 when no set has it.
-constexpr int CodeSetOfLetter(char letter) {
-  for (int n = 0; n < kCodeSetCount; ++n) {
-    if (kCodeSets[n].letter == letter) return n;
-  }
-  return -1;
-}
-
 namespace registry_detail {
 
 constexpr char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c; }
@@ -218,61 +211,5 @@ constexpr int CodeSetOfName(std::string_view name) {
   }
   return -1;
 }
-
-Order Identity(Order order);
-// Telegraph numbers are reached through TCA's numbering, scalar values through the NSC numbering.
-Order IbmToTelegraph(Order order);
-Order TelegraphToIbm(Order order);
-Order IbmToUnicode(Order order);
-Order TelegraphToUnicode(Order order);
-
-// The transform of orders from family `in` into family `out`. Unicode input is first put into the
-// NSC numbering by UnicodeToNsc (see Pair), so it takes the NSC family's transforms.
-constexpr OrderTransform TransformOf(Family in, Family out) {
-  if (in == out) return Identity;
-  if (out == Family::Unicode) {
-    return in == Family::Ibm ? IbmToUnicode : in == Family::Nsc ? NscToUnicode : TelegraphToUnicode;
-  }
-  switch (in) {
-    case Family::Ibm:
-      return out == Family::Nsc ? IbmToNsc : IbmToTelegraph;
-    case Family::Nsc:
-      return out == Family::Ibm ? NscToIbm : TcaToTelegraph;
-    case Family::Telegraph:
-      return out == Family::Ibm ? TelegraphToIbm : TelegraphToTca;
-    case Family::Unicode:
-      return TransformOf(Family::Nsc, out);
-  }
-  return Identity;
-}
-
-constexpr bool IsSymbolOrder(Order order) { return order >= kFirstSymbol && order < kFirstSymbol + kCommonSymbols; }
-
-// A symbol carried from one set to another: the output set's order, and whether it got none.
-struct MappedSymbol {
-  Order order;
-  bool lost;
-};
-
-// Carries the symbol `order` of input set `in` into the numbering of output set `out`; an order
-// outside the symbols counts as symbol 0. A symbol to which its peer gives a character goes to the
-// output set's symbol that its peer gives the same character, in Unicode to that character; the
-// others, and those the output set's peer lacks, go through the common key to the symbol of the
-// same place.
-inline MappedSymbol MapSymbol(const CodeSet& in, const CodeSet& out, Order order) {
-  const int s = IsSymbolOrder(order) ? order - kFirstSymbol : 0;
-  int key = in.symbolKey(s);
-  const std::uint32_t scalar = in.peers->ScalarOfSymbol(s);
-  if (out.family == Family::Unicode && scalar != 0) return {static_cast<Order>(scalar), false};
-  const Order same = out.peers->OrderOfScalar(scalar);
-  if (same != kInvalid) return {same, false};
-  // The keys of IBM symbols without a common index reach Unicode only; the others take them as 0.
-  if (key >= kCommonSymbols && out.family != Family::Unicode) key = 0;
-  const Order positional = out.symbolOrder(key);
-  return {positional, key == 0 ? s != 0 : positional == kFirstSymbol};
-}
-
-// The output set's order of the symbol `order` of input set `in`, by code-set numbers.
-Order CarrySymbol(int in, int out, Order order);
 
 }  // namespace wenmap

@@ -1,4 +1,4 @@
-// Escape-sequence reader and writer (ISO/IEC 2022, seven bits) and the shift state of both framings.
+// Escape-sequence reader and writer (ISO/IEC 2022, seven bits).
 #include "framings/iso2022.h"
 
 #include "framings/plain.h"
@@ -94,7 +94,7 @@ bool TwoByteCharacter(const InputShift& st) {
 // Obeys and consumes the shifts and designations in front of the next character. The held bytes
 // of an unrecognised sequence come back first, even after the end of the text, so that none is
 // lost; the zero a cut sequence took from the end of the text is dropped. The zero CodeWord
-// means that the text ended without a character.
+// means that the text ended, or reached its cut, without a character.
 CodeWord iso2022::Read(InputCursor& in, InputShift& st) {
   CodeWord result;
   for (;;) {
@@ -103,7 +103,7 @@ CodeWord iso2022::Read(InputCursor& in, InputShift& st) {
       if (result.Byte[0] == 0) continue;
       return result;
     }
-    if (in.AtEnd()) return CodeWord{};
+    if (in.AtCut()) return CodeWord{};
     st.held = Bytes(*in.next++);
     const std::uint8_t byte = st.held.Byte[0];
     if (byte == kSO || byte == kSI) {

@@ -28,7 +28,7 @@ enum class Steady : std::uint8_t { SI, SO, None };
 enum SteadyKind : std::uint8_t { kSteadySingle, kSteadyG1, kSteadyG2 };
 
 inline Steady SteadyStateOf(const InputShift& st) {
-  if (st.single || !st.held.zero() || st.heldCount != 0 || st.designated != InputShift{}.designated) {
+  if (st.single || !st.held.zero() || st.heldCount != 0 || !st.InitiallyDesignated()) {
     return Steady::None;
   }
   if (st.locking == GSet::G0) return Steady::SI;

@@ -41,12 +41,17 @@ constexpr LaterBytes LaterByteRange(std::uint8_t first, std::uint8_t last) {
 inline constexpr std::uint8_t kCutShortMark = 0xFF;
 constexpr CodeWord CutShort(std::uint8_t first) { return Bytes(first, 0, 0, kCutShortMark); }
 
-// The text a reader takes its codes from: the next unread byte and the end of the text.
+// The text a reader takes its codes from: the next unread byte and the end of the text, and for a
+// text that goes on after `end`, where a reader with shift state stops taking shifts, so that what
+// it takes from before the cut (a shift, an escape sequence, a code) lies whole before `end`.
 struct InputCursor {
   const std::uint8_t* next;
   const std::uint8_t* end;
+  const std::uint8_t* cut = nullptr;  // null: the end
 
   bool AtEnd() const { return next >= end; }
+  // Whether no further shift or code is to be taken.
+  bool AtCut() const { return next >= end || (cut != nullptr && next >= cut); }
   // Whether the next byte may be taken as a later byte of the code being read, by `later`.
   bool LaterByteFollows(LaterBytes later) const { return next < end && later.Allows(*next); }
   // The next byte; past the end of the text a zero, as if the text were zero-terminated.

@@ -25,16 +25,25 @@ using Plane = std::uint8_t;
 inline constexpr Plane kOneByteSet = 0;
 inline constexpr Plane kForeignSet = 0xFF;
 
+// What G0 ... G3 hold when a run starts: the one-byte set and planes 1, 2 and 14.
+inline constexpr std::array<Plane, 4> kInitialDesignations = {kOneByteSet, 1, 2, 14};
+
 // Input side: the set in force, a pending single shift, what each set holds and the bytes of an
 // unrecognised escape sequence still to be given back. A run starts in this state.
 struct InputShift {
   GSet locking = GSet::G0;
   std::optional<GSet> single;  // G2 or G3 for the next character only
-  std::array<Plane, 4> designated = {kOneByteSet, 1, 2, 14};
+  std::array<Plane, 4> designated = kInitialDesignations;
   CodeWord held;
   std::uint8_t heldCount = 0;
 
   Plane PlaneOf(GSet set) const { return designated[static_cast<int>(set)]; }
+  // Whether each G-set holds what it holds when a run starts; compared byte by byte, which the
+  // compiler joins into one comparison where a comparison of the arrays would call memcmp.
+  bool InitiallyDesignated() const {
+    return designated[0] == kInitialDesignations[0] && designated[1] == kInitialDesignations[1] &&
+           designated[2] == kInitialDesignations[2] && designated[3] == kInitialDesignations[3];
+  }
   bool InSI() const { return locking == GSet::G0; }
 
   friend bool operator==(const InputShift&, const InputShift&) = default;

@@ -12,10 +12,10 @@ namespace wenmap::siso {
 // Consumes the shift bytes in front of the next character. In SO a control byte is a character of
 // its own; a byte from 0x80 up or one of `kLater` opens a pair, whose second byte is such a byte
 // too, and without one is a code cut short, as is any other byte, which opens no pair. The zero
-// CodeWord means that the text ended without a character.
+// CodeWord means that the text ended, or reached its cut, without a character.
 template <LaterBytes kLater>
 CodeWord Read(InputCursor& in, InputShift& shift) {
-  while (!in.AtEnd()) {
+  while (!in.AtCut()) {
     const std::uint8_t first = *in.next++;
     if (first == kSO || first == kSI) {
       shift.locking = first == kSO ? GSet::G1 : GSet::G0;

@@ -61,10 +61,10 @@ int Give(wenmap_t* cd, const char* piece, std::size_t n, bool last, Seeds& seeds
 
 constexpr int kFlags[4] = {0, WENMAP_SKIP | WENMAP_RECORD, WENMAP_STOP, WENMAP_RECORD};
 
-SubstitutePolicy PolicyOf(int flags) {
-  return (flags & WENMAP_SKIP) != 0 ? SubstitutePolicy::Skip
-         : (flags & WENMAP_STOP) != 0 ? SubstitutePolicy::Stop
-                                      : SubstitutePolicy::Write;
+Policy PolicyOf(int flags) {
+  return (flags & WENMAP_SKIP) != 0 ? Policy::skip
+         : (flags & WENMAP_STOP) != 0 ? Policy::stop
+                                      : Policy::substitute;
 }
 
 bool SameRecords(wenmap_t* cd, const std::vector<SubstitutionRecord>& expected) {

@@ -85,28 +85,6 @@ int ibm5550::CommonKey(int s) {
   return run.target == 0 ? 0 : run.target + (s - run.start);
 }
 
-namespace {
-
-// BIG5 symbols 408 ... 440 (A3C0 ... A3E0) are the control pictures, which the common index holds
-// at 3102 ... 3134 (CNS 11643 1-4221 ... 1-4241).
-constexpr int kFirstBig5ControlPicture = 408;
-constexpr int kLastBig5ControlPicture = 440;
-constexpr int kFirstCommonControlPicture = 3102;
-constexpr int kLastCommonControlPicture = 3134;
-constexpr int kControlPictureShift = kFirstCommonControlPicture - kFirstBig5ControlPicture;
-
-}  // namespace
-
-// The symbols after the control pictures (A3E1 and the extension) have no common index.
-int big5::SymbolKey(int s) {
-  if (s > kLastBig5ControlPicture) return 0;
-  if (s == 148) return 149;  // these two stand the other way round in BIG5
-  if (s == 149) return 148;
-  if (s >= 234 && s < kFirstBig5ControlPicture) return s + 48;
-  if (s >= kFirstBig5ControlPicture && s <= kLastBig5ControlPicture) return s + kControlPictureShift;
-  return s;
-}
-
 int nsc::SymbolKey(int s) { return s; }
 
 namespace {
@@ -125,16 +103,6 @@ bool InNscGap(int key) {
 }
 
 }  // namespace
-
-Order big5::SymbolOrder(int key) {
-  if (key >= kFirstCommonControlPicture && key <= kLastCommonControlPicture) {
-    return ToOrder(key - kControlPictureShift);
-  }
-  if (key < 0 || (key >= 234 && key <= 281) || key >= 456) return kFirstSymbol;
-  if (key == 148) return ToOrder(149);
-  if (key == 149) return ToOrder(148);
-  return ToOrder(key >= 282 ? key - 48 : key);
-}
 
 Order ibm5550::SymbolOrder(int key) { return Ibm5550KeySlot(key) < 0 ? kFirstSymbol : ToOrder(Ibm5550SymbolOfCommonKey(key)); }
 

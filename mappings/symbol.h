@@ -31,14 +31,9 @@ extern const std::array<std::int16_t, kIbmHostSymbols> Ibm5550SymbolOfHost;
 inline constexpr int kCommonSymbols = 3135;
 
 // The symbol steps of the code sets whose symbols this module maps: a symbol's key, and a key's
-// order (-10000 where the set has no symbol for it). IBM 5550's key step, which gives its symbols
-// without a common index keys of their own, and IBM host's are in mappings/unicode.h; CommonKey
-// is IBM 5550's common index alone.
-namespace big5 {
-int SymbolKey(int s);
-Order SymbolOrder(int key);
-}  // namespace big5
-
+// order (-10000 where the set has no symbol for it); BIG5's are in codesets/big5.h. IBM 5550's
+// key step, which gives its symbols without a common index keys of their own, and IBM host's are
+// in mappings/unicode.h; CommonKey is IBM 5550's common index alone.
 namespace ibm5550 {
 int CommonKey(int s);
 Order SymbolOrder(int key);

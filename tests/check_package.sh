@@ -46,7 +46,7 @@ runtime_library_files() {
 }
 development_files() {
   printf '%s\n' include/wenmap/version.h include/wenmap/wenmap.h include/wenmap/wenmap.hpp include/wenmap/framing.hpp \
-    include/wenmap/detect.hpp \
+    include/wenmap/detect.hpp include/wenmap/policy.hpp \
     "$lib/libwenmap.so" "$lib/libwenmap.a" "$lib/pkgconfig/wenmap.pc" \
     "$lib/cmake/wenmap/wenmapConfig.cmake" "$lib/cmake/wenmap/wenmapConfigVersion.cmake" \
     "$lib/cmake/wenmap/wenmapTargets.cmake" "$lib/cmake/wenmap/wenmapTargets-release.cmake"

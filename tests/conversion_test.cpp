@@ -116,6 +116,24 @@ std::string Whole(int in, int out, Conversion::Path path, const std::string& inp
   return feed.output;
 }
 
+// The compiled conversion of `line` given in pieces of `piece` bytes, and the most bytes it held
+// back after a piece.
+struct Streamed {
+  std::string output;
+  std::size_t mostHeld = 0;
+};
+Streamed InPieces(int in, int out, const std::string& line, std::size_t piece) {
+  Feed fed(in, out, Conversion::Path::Compiled);
+  Streamed streamed;
+  for (std::size_t at = 0; at < line.size(); at += piece) {
+    fed.Give(line.substr(at, piece), false);
+    streamed.mostHeld = std::max(streamed.mostHeld, fed.held.size());
+  }
+  fed.Give("", true);
+  streamed.output = fed.output;
+  return streamed;
+}
+
 // Converts `input` on both paths, the compiled one in random pieces, and expects the same bytes,
 // the same counters and the same shift state.
 void ExpectPathsAgree(int in, int out, const std::string& input, std::mt19937& random) {
@@ -200,15 +218,53 @@ TEST(Conversion, LongLinesOfShiftFramedTextStream) {
     const std::string line = ShiftFramedText(reader, 100000, false, random);
     for (int out = 0; out < kCodeSetCount; ++out) {
       SCOPED_TRACE(testing::Message() << kLetters[reader.in] << " to " << kLetters[out]);
-      Feed fed(reader.in, out, Conversion::Path::Compiled);
-      std::size_t mostHeld = 0;
-      for (std::size_t at = 0; at < line.size(); at += kPiece) {
-        fed.Give(line.substr(at, kPiece), false);
-        mostHeld = std::max(mostHeld, fed.held.size());
+      const Streamed streamed = InPieces(reader.in, out, line, kPiece);
+      EXPECT_LT(streamed.mostHeld, kPiece) << "a piece of the line was held back whole";
+      ASSERT_EQ(test::Hex(streamed.output), test::Hex(Whole(reader.in, out, Conversion::Path::General, line)));
+    }
+  }
+}
+
+// Lines of the shapes that hold no run of plain bytes to cut in: short SO runs between short ASCII
+// fields, and escape sequences every few bytes. However long the line, a piece of it leaves no
+// more than the bytes of one code or sequence held back, and the output is the line's whole.
+TEST(Conversion, LinesOfShortShiftedRunsStreamInAnyPieces) {
+  const struct {
+    int in;
+    std::string unit;
+  } kShapes[] = {{kIbmHost, "\x0E\x4C\x41\x4C\x42\x0F\x20\x61\x62\x20"},
+                 {kNscProtocol, "\x0E\x44\x21\x44\x22\x0F\x20\x61\x62\x20"},
+                 {kNscProtocol, "\x1B$)G\x0E\x44\x21\x0F\x1BN\x21\x21 "},
+                 {kNscProtocol, "\x1B$*H\x1BN\x21\x22\x1B$)0\x0E\x21\x21\x0F"},
+                 {kIbmHost, "\x0E\x0F\x0E\x0F"}};
+  for (const auto& shape : kShapes) {
+    std::string line;
+    while (line.size() < 20000) line += shape.unit;
+    for (int out = 0; out < kCodeSetCount; ++out) {
+      SCOPED_TRACE(testing::Message() << kLetters[shape.in] << " to " << kLetters[out] << ": " << test::Hex(shape.unit));
+      for (const std::size_t piece : {1, 3, 7, 4096}) {
+        const Streamed streamed = InPieces(shape.in, out, line, piece);
+        EXPECT_LE(streamed.mostHeld, 4U) << "pieces of " << piece;
+        ASSERT_EQ(test::Hex(streamed.output), test::Hex(Whole(shape.in, out, Conversion::Path::General, line)));
       }
-      fed.Give("", true);
-      EXPECT_LT(mostHeld, kPiece) << "a piece of the line was held back whole";
-      ASSERT_EQ(test::Hex(fed.output), test::Hex(Whole(reader.in, out, Conversion::Path::General, line)));
+    }
+  }
+}
+
+// A line end ends every code: a span that ends with one is converted whole, on both paths, with
+// nothing held back for the bytes that follow.
+TEST(Conversion, ALineEndIsConvertedAsSoonAsItIsGiven) {
+  const std::string big5 = "1\xA4\x40\n\xA4\x41\xA1\x40\n";
+  for (int in = 0; in < kCodeSetCount; ++in) {
+    const std::string text = Whole(kBig5, in, Conversion::Path::General, big5);
+    for (int out = 0; out < kCodeSetCount; ++out) {
+      for (const auto path : {Conversion::Path::Compiled, Conversion::Path::General}) {
+        SCOPED_TRACE(testing::Message() << kLetters[in] << " to " << kLetters[out] << ": " << test::Hex(text));
+        Feed fed(in, out, path);
+        fed.Give(text, false);
+        EXPECT_EQ(fed.held, "");
+        EXPECT_EQ(test::Hex(fed.output), test::Hex(Whole(in, out, Conversion::Path::General, text)));
+      }
     }
   }
 }

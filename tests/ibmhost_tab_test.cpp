@@ -7,8 +7,11 @@
 
 #include "engine/registry.h"
 #include "mappings/symbol.h"
+#include "tests/test_support.h"
 
 namespace wenmap {
+
+using test::CarrySymbol;
 namespace {
 
 constexpr int kNone = kNoHostCounterpart;

@@ -109,7 +109,8 @@ TEST(StandardStreams, EachLineIsConvertedAsItArrives) {
   close(null);
   ASSERT_GT(pid, 0);
   for (const auto& [line, converted] : {std::pair<std::string, std::string>{"\xA4\x40 one\n", "\xC4\xA1 one\n"},
-                                        {"\xA4\x41 two\n", "\xC4\xA2 two\n"}}) {
+                                        {"\xA4\x41 two\n", "\xC4\xA2 two\n"},
+                                        {"three \xA4\x40\n", "three \xC4\xA1\n"}}) {
     ASSERT_EQ(write(in[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
     EXPECT_EQ(ReadAvailable(out[0], 20), converted);
   }

@@ -6,6 +6,7 @@
 
 #include "codesets/big5.h"
 #include "codesets/euc.h"
+#include "engine/registry.h"
 #include "framings/plain.h"
 #include "tests/test_support.h"
 
@@ -58,6 +59,47 @@ struct WriteCase {
   CodeWord word;
   std::string bytes;
 };
+
+// The compiled loops copy runs of ASCII: every reader without shift state takes a byte below 0x80
+// as a code of its own, whatever byte follows it.
+TEST(PlainFraming, EveryReaderWithoutShiftStateTakesAnAsciiByteAlone) {
+  for (const CodeSet& set : kCodeSets) {
+    if (set.statefulReader) continue;
+    for (int first = 1; first < 0x80; ++first) {
+      for (int second = 0; second < 0x100; ++second) {
+        const std::uint8_t text[] = {static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(second), 0xA1, 0xA1};
+        InputCursor cursor{text, text + sizeof text};
+        InputShift shift;
+        set.read(cursor, shift);
+        ASSERT_EQ(cursor.next, text + 1) << set.name << ": " << first << " before " << second;
+      }
+    }
+  }
+}
+
+// The tables work out the output of a set that does not close its texts with SI from SI alone:
+// its order-to-code routine and its writer give the same bytes from SO and leave the state alone.
+TEST(PlainFraming, OutputsWithoutShiftsIgnoreTheOutputShiftState) {
+  for (const CodeSet& set : kCodeSets) {
+    if (set.closesWithSI) continue;
+    for (Order order = kFirstSymbol - 2; order <= kLastSecondNumber + 2; ++order) {
+      CodeWord codes[2];
+      std::string written[2];
+      for (const OutputShift from : {OutputShift::SI, OutputShift::SO}) {
+        OutputShift shift = from;
+        const CodeWord code = set.fromOrder(order, shift);
+        std::uint8_t bytes[8];
+        std::uint8_t* end = bytes;
+        set.write(code.zero() ? set.substitute : code, end, shift);
+        ASSERT_EQ(shift, from) << set.name << " order " << order;
+        codes[static_cast<int>(from)] = code;
+        written[static_cast<int>(from)].assign(bytes, end);
+      }
+      ASSERT_EQ(codes[0], codes[1]) << set.name << " order " << order;
+      ASSERT_EQ(written[0], written[1]) << set.name << " order " << order;
+    }
+  }
+}
 
 TEST(PlainFraming, WritersStoreTheBytesOfTheCodeAndNoZeroAfterTheFirst) {
   const WriteCase cases[] = {

@@ -13,6 +13,8 @@
 #include "tests/test_support.h"
 
 namespace wenmap {
+
+using test::CarrySymbol;
 namespace {
 
 // Orders first ... last, whose codes read back as readsAs and on, or as invalid codes when

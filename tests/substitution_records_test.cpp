@@ -43,12 +43,12 @@ TEST(SubstitutionRecords, BothPathsRecordTheSameCodes) {
       std::mt19937 random(static_cast<unsigned>(in * 16 + out));
       std::string input(4000, '\0');
       for (char& byte : input) byte = static_cast<char>(random() % 5 == 0 ? '\n' : random() % 256);
-      Conversion compiled(in, out, Conversion::Path::Compiled, SubstitutePolicy::Write, true);
-      Conversion general(in, out, Conversion::Path::General, SubstitutePolicy::Write, true);
+      Conversion compiled(in, out, Conversion::Path::Compiled, Policy::substitute, true);
+      Conversion general(in, out, Conversion::Path::General, Policy::substitute, true);
       const auto records = Records(compiled, input, 1);
       ASSERT_EQ(records, Records(general, input, 2));
       ASSERT_EQ(records.size(), compiled.invalid().count + compiled.unmapped().count);
-      for (const SubstitutePolicy policy : {SubstitutePolicy::Skip, SubstitutePolicy::Stop}) {
+      for (const Policy policy : {Policy::skip, Policy::stop}) {
         EXPECT_FALSE(Conversion(in, out, Conversion::Path::Compiled, policy).compiled());
       }
     }

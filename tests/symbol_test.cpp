@@ -7,6 +7,8 @@
 #include "tests/test_support.h"
 
 namespace wenmap {
+
+using test::CarrySymbol;
 namespace {
 
 Order Sym(int index) { return static_cast<Order>(-10000 + index); }

@@ -11,6 +11,8 @@
 #include "tests/test_support.h"
 
 namespace wenmap {
+
+using test::CarrySymbol;
 namespace {
 
 constexpr int kSymbolPart = 944;

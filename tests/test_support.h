@@ -38,6 +38,12 @@ inline CodeWord CodeOf(const CodeSet& set, Order order) {
   return set.fromOrder(order, shift);
 }
 
+// The order in set `out` that the symbol mapping gives the symbol `order` of set `in`, by code-set
+// numbers.
+inline Order CarrySymbol(int in, int out, Order order) {
+  return MapSymbol(kCodeSets[in].mapping(), kCodeSets[out].mapping(), order).order;
+}
+
 // A fresh directory, removed with everything in it when the object goes.
 class TempDir {
  public:

@@ -13,6 +13,8 @@
 #include "tests/test_support.h"
 
 namespace wenmap {
+
+using test::CarrySymbol;
 namespace {
 
 constexpr int kBig5Symbols = 441;

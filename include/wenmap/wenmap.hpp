@@ -15,6 +15,7 @@
 
 #include "wenmap/detect.hpp"
 #include "wenmap/framing.hpp"
+#include "wenmap/policy.hpp"
 #include "wenmap/version.h"
 
 namespace wenmap {
@@ -64,19 +65,6 @@ class UnknownCodeSet : public std::invalid_argument {
 
  private:
   std::string name_;
-};
-
-// What happens to a code that is not valid in the input set, or to a character without a
-// counterpart in the output set.
-enum class Policy {
-  substitute,  // the output set's substitute is written in its place
-  skip,        // nothing is written for it
-  // The conversion stops in front of it: nothing of it is written, and every later call returns
-  // the stop again until reset(). The code is counted (Result::invalid or unmapped gives its
-  // offset in the stream and its bytes); read counts the bytes of the call in front of it, or of
-  // the shifts that lead to it (0 when it lies in input an earlier call gave and the converter
-  // held). The output is left as it stands, not returned to its initial shift state.
-  stop,
 };
 
 // A policy other than substitute converts every character one by one through the code sets'
@@ -147,7 +135,7 @@ class Converter {
   // The same over chars, with every output byte appended to `out` (so never output_full).
   Result convert(std::string_view in, std::string& out, bool last = false);
 
-  // Converts `in` as a text of its own, as the column reformatter converts a line or a column:
+  // Converts `in` as a text of its own, such as a line or a column of one cut out by the caller:
   // every byte is converted, each run between zero bytes is a text, closed with SI where the
   // output needs it, and the shift state goes on from text to text. Output that does not fit is
   // kept as with convert.

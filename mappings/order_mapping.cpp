@@ -1,0 +1,102 @@
+// The mapping of orders between code sets.
+#include "mappings/order_mapping.h"
+
+#include "mappings/ibm_nsc.h"
+#include "mappings/tca_tel.h"
+#include "mappings/unicode.h"
+
+namespace wenmap {
+
+namespace {
+
+// The NSC family's symbols, through which Unicode input reaches the other families.
+constexpr MappingSide kNscSymbols = {Family::Nsc, nsc::SymbolKey, nsc::SymbolOrder, &kNscPeers};
+
+// The output set's character of a scalar value, as UTF-8 input reads it; -10000 where it has none.
+Order CharacterOfScalar(const MappingSide& out, std::uint32_t scalar) {
+  if (scalar == 0 || out.family == Family::Unicode) return kFirstSymbol;
+  const Order nsc = UnicodeToNsc(static_cast<Order>(scalar));
+  return nsc >= 0 ? TransformOf(Family::Nsc, out.family)(nsc) : kFirstSymbol;
+}
+
+}  // namespace
+
+Order Identity(Order order) { return order; }
+
+Order IbmToTelegraph(Order order) { return TcaToTelegraph(IbmToNsc(order)); }
+Order TelegraphToIbm(Order order) { return NscToIbm(TelegraphToTca(order)); }
+Order IbmToUnicode(Order order) { return NscToUnicode(IbmToNsc(order)); }
+Order TelegraphToUnicode(Order order) { return NscToUnicode(TelegraphToTca(order)); }
+
+OrderTransform TransformOf(Family in, Family out) {
+  if (in == out) return Identity;
+  if (out == Family::Unicode) {
+    return in == Family::Ibm ? IbmToUnicode : in == Family::Nsc ? NscToUnicode : TelegraphToUnicode;
+  }
+  switch (in) {
+    case Family::Ibm:
+      return out == Family::Nsc ? IbmToNsc : IbmToTelegraph;
+    case Family::Nsc:
+      return out == Family::Ibm ? NscToIbm : TcaToTelegraph;
+    case Family::Telegraph:
+      return out == Family::Ibm ? TelegraphToIbm : TelegraphToTca;
+    case Family::Unicode:
+      return TransformOf(Family::Nsc, out);
+  }
+  return Identity;
+}
+
+MappedSymbol MapSymbol(const MappingSide& in, const MappingSide& out, Order order) {
+  const int s = IsSymbolOrder(order) ? order - kFirstSymbol : 0;
+  int key = in.symbolKey(s);
+  const std::uint32_t scalar = in.peers->ScalarOfSymbol(s);
+  if (out.family == Family::Unicode && scalar != 0) return {static_cast<Order>(scalar), false};
+  const Order same = out.peers->OrderOfScalar(scalar);
+  if (same != kInvalid) return {same, false};
+  // The keys of IBM symbols without a common index reach Unicode only; the others take them as 0.
+  if (key >= kCommonSymbols && out.family != Family::Unicode) key = 0;
+  const Order positional = out.symbolOrder(key);
+  return {positional, key == 0 ? s != 0 : positional == kFirstSymbol};
+}
+
+MappedOrder MapOrder(const MappingSide& in, const MappingSide& out, Order order) {
+  if (order == kInvalid) return {kFirstSymbol, Mapped::Invalid};
+  if (IsSingleByteOrder(order)) return {order, Mapped::Kept};
+  const bool fromUnicode = in.family == Family::Unicode && out.family != Family::Unicode;
+  const MappingSide& symbolsIn = fromUnicode ? kNscSymbols : in;
+  if (fromUnicode) {
+    const Order scalar = order;
+    order = UnicodeToNsc(scalar);
+    // A scalar that no character has: the output set's symbol, or character, of the same
+    // character by its peer.
+    if (order < 0) {
+      const Order same = out.peers->OrderOfScalar(static_cast<std::uint32_t>(scalar));
+      if (same != kInvalid) return {same, Mapped::Kept};
+    }
+    if (order == kNoNscCounterpart) return {kFirstSymbol, Mapped::Unmapped};
+  }
+  if (IsSymbolOrder(order)) {
+    const MappedSymbol symbol = MapSymbol(symbolsIn, out, order);
+    if (!symbol.lost) return {symbol.order, Mapped::Kept};
+    // A symbol that its peer reads as a character (an ideograph of the BIG5 extension) becomes the
+    // output set's character.
+    const Order character = CharacterOfScalar(out, symbolsIn.peers->ScalarOfSymbol(order - kFirstSymbol));
+    if (character != kFirstSymbol) return {character, Mapped::Kept};
+    return {symbol.order, Mapped::Unmapped};
+  }
+  if (out.family == Family::Unicode) {
+    const std::uint32_t peer = in.peers->ScalarOfCharacter(order);
+    if (peer != 0) return {static_cast<Order>(peer), Mapped::Kept};
+  }
+  const Order mapped = TransformOf(in.family, out.family)(order);
+  if (mapped != kFirstSymbol) return {mapped, Mapped::Kept};
+  // A character without a counterpart in the output family: the output set's symbol, or
+  // character, of the same character by its peer.
+  const Family numbering = in.family == Family::Unicode ? Family::Nsc : in.family;
+  const Order scalar = TransformOf(numbering, Family::Unicode)(order);
+  const Order same = out.peers->OrderOfScalar(static_cast<std::uint32_t>(scalar));
+  if (same != kInvalid) return {same, Mapped::Kept};
+  return {mapped, Mapped::Unmapped};
+}
+
+}  // namespace wenmap
