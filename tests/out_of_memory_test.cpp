@@ -95,8 +95,8 @@ TEST(OutOfMemory, TheOutputBeforeTheLineThatRanOutIsKept) {
     EXPECT_TRUE(out.starts_with(before)) << "the lines before the long one are written";
   } else {
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_TRUE(out.starts_with(before));
-    EXPECT_GT(out.size(), before.size() + input.size() - lines.size()) << "the whole long line is written";
+    ASSERT_EQ(RunShell("cd " + Quote(dir.path().string()) + " && " + Quote(WENMAP_EXE) + " -q H in U whole").status, 0);
+    EXPECT_TRUE(out == ReadFile(dir / "whole")) << "the whole long line is written";
   }
 }
 
