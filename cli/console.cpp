@@ -169,7 +169,10 @@ std::string CodeSetList() {
     names.resize(std::max(names.size(), kNamesWidth), ' ');
     list += names + "  " + std::string(set.about) + "; substitute " + Hex(Text(set.substitute)) + "\n";
     std::string more;
-    for (const std::string_view name : set.more_names) more += (more.empty() ? "" : ", ") + std::string(name);
+    for (const std::string_view name : set.more_names) {
+      if (!more.empty()) more += ", ";
+      more += name;
+    }
     if (!more.empty()) list += indent + "also " + more + "\n";
     for (const NameNote& note : NotesOf(set)) {
       list += indent + std::string(note.name) + ": " + std::string(note.note) + "\n";
