@@ -7,7 +7,8 @@
 #  - one line of 16 MB in each shift-dense shape of IBM host and NSC with protocol input (short
 #    double-byte runs between short ASCII fields, one SO and a long run of pairs, shifts or escapes
 #    every few bytes), and the random bytes again, with the wenmap of PLAIN_BUILD_DIR, a build
-#    without the sanitizers, whose peak memory (GNU time) must stay within 4 MB in every run.
+#    without the sanitizers, whose peak memory (GNU time) must stay within 4 MB in every run; the
+#    first shape also with -c and with --stop (which may end with status 3 and what came before).
 # Then one line of 200 MB without a newline goes from BIG5 to NSC with protocol and back, and
 # must come back whole.
 #   usage: fuzz/stress.sh [--memory PLAIN_BUILD_DIR] BUILD_DIR [MEGABYTES=100] [JOBS=3]
@@ -23,17 +24,23 @@ shape_megabytes=16
 # as plain bytes in every code set.
 tail_bytes='\n\x0F\x1B(B\x0F\nEND\n'
 
-# One run: --pair EXE INPUT IN OUT FINDINGS PEAK_KB (0: peak not measured).
+# One run: --pair EXE INPUT IN OUT FINDINGS PEAK_KB POLICY (PEAK_KB 0: peak not measured;
+# POLICY -c, --stop or - for none).
 if [ "${1:-}" = --pair ]; then
   shift
-  exe=$1 input=$2 in=$3 out=$4 findings=$5 bound=$6
-  output=$input.out-$in$out
-  status=0
+  exe=$1 input=$2 in=$3 out=$4 findings=$5 bound=$6 policy=${7#-}
+  options=()
+  [ -z "$policy" ] || options=("-$policy")
+  output=$input.out-$in$out${policy:+-$policy}
+  timer=()
   if ((bound)); then
-    /usr/bin/time -f %M -o "$output.peak" "$exe" "$in" "$input" "$out" "$output" >/dev/null 2>"$output.err" || status=$?
-  else
-    "$exe" "$in" "$input" "$out" "$output" >/dev/null 2>"$output.err" || status=$?
+    output+=-peak  # the same input goes through the other build too
+    timer=(/usr/bin/time -f %M -o "$output.peak")
   fi
+  status=0
+  "${timer[@]}" "$exe" "${options[@]}" "$in" "$input" "$out" "$output" >/dev/null 2>"$output.err" || status=$?
+  # --stop ends at the first code it cannot convert: what reached the file is all there is to check.
+  [ "$policy" != -stop ] || [ "$status" -ne 3 ] || status=0
   zeros_in=$(cat "$input.zeros")
   zeros_out=$(tr -cd '\0' <"$output" | wc -c)
   problems=()
@@ -42,8 +49,10 @@ if [ "${1:-}" = --pair ]; then
   if [ -s "$output.err" ] && ! { [ "$(wc -l <"$output.err")" -eq 1 ] && grep -Eq "$report" "$output.err"; }; then
     problems+=("standard error: $(head -c 300 "$output.err")")
   fi
-  [ "$zeros_out" -eq "$zeros_in" ] || problems+=("$zeros_out zero bytes for $zeros_in")
-  [ "$(tail -c 5 "$output" | od -An -tx1 | tr -d ' \n')" = 0a454e440a ] || problems+=("does not end with the last line")
+  if [ "$policy" != -stop ]; then
+    [ "$zeros_out" -eq "$zeros_in" ] || problems+=("$zeros_out zero bytes for $zeros_in")
+    [ "$(tail -c 5 "$output" | od -An -tx1 | tr -d ' \n')" = 0a454e440a ] || problems+=("does not end with the last line")
+  fi
   # A run over the bound alone keeps no output, which would be as large as the input.
   ((${#problems[@]})) || rm -f "$output"
   peak=""
@@ -52,7 +61,7 @@ if [ "${1:-}" = --pair ]; then
     ((peak <= bound)) || problems+=("peak memory $peak KB, over $bound KB")
     peak=", peak $peak KB"
   fi
-  what="${input##*/} $in -> $out"
+  what="${input##*/} $in -> $out${policy:+ -$policy}"
   if ((${#problems[@]})); then
     mkdir -p "$findings"
     cp -n "$input" "$findings/" 2>/dev/null || true
@@ -85,7 +94,8 @@ if grep -q '^WENMAP_SANITIZE:BOOL=ON' "$plain/CMakeCache.txt" 2>/dev/null; then
   echo "fuzz/stress.sh: $plain is a sanitizer build: give a plain one with --memory for the peak memory" >&2
   exit 2
 fi
-[ -x /usr/bin/time ] || { source "$(dirname "$0")/../tools/require_packages.sh"; require_packages time; }
+source "$(dirname "$(realpath "$0")")/../tools/require_packages.sh"
+require_packages time  # GNU time for the peak memory
 
 # The code sets' letters, as the program lists them.
 mapfile -t letters < <("$exe" --list | awk '{print $1}')
@@ -127,23 +137,25 @@ shape nscp-escapes '' '\x1b$)G\x0e\x44\x63\x1b$*H\x1bN!!\x0fa'
 echo "inputs made in $((SECONDS - start)) s"
 
 failed=0
-# The runs: the random bytes under BUILD_DIR, every input again under PLAIN_BUILD_DIR with its peak.
+# The runs: the random bytes under BUILD_DIR; every input again under PLAIN_BUILD_DIR with its
+# peak, and one shape with each policy that leaves codes out or stops.
 runs() {
-  local input in out
+  local input in out policy
   for in in "${letters[@]}"; do
-    for out in "${letters[@]}"; do echo "$exe $work/random $in $out $findings 0"; done
-  done
-  for input in random host-short-runs host-one-so host-shifts nscp-short-runs nscp-one-so nscp-escapes; do
-    for in in "${letters[@]}"; do
-      for out in "${letters[@]}"; do echo "$plain_exe $work/$input $in $out $findings $peak_bound_kb"; done
+    for out in "${letters[@]}"; do
+      echo "$exe $work/random $in $out $findings 0 -"
+      for input in random host-short-runs host-one-so host-shifts nscp-short-runs nscp-one-so nscp-escapes; do
+        echo "$plain_exe $work/$input $in $out $findings $peak_bound_kb -"
+      done
+      for policy in -c --stop; do echo "$plain_exe $work/host-short-runs $in $out $findings $peak_bound_kb $policy"; done
     done
   done
 }
 start=$SECONDS
-runs | xargs -P "$jobs" -n 6 "$(realpath "$0")" --pair >"$work/log" || failed=1
+runs | xargs -P "$jobs" -n 7 "$(realpath "$0")" --pair >"$work/log" || failed=1
 grep -v ': ok (' "$work/log" || true
-echo "$((count * count)) pairs over $megabytes MB of random bytes, and over the random bytes and 6 shapes of" \
-  "$shape_megabytes MB within $peak_bound_kb KB, in $((SECONDS - start)) s:" \
+echo "$((count * count)) pairs over $megabytes MB of random bytes, and over the random bytes, 6 shapes of" \
+  "$shape_megabytes MB and one with -c and --stop within $peak_bound_kb KB, in $((SECONDS - start)) s:" \
   "$([ $failed = 0 ] && echo clean || echo "FAILED ($(grep -c FAILED "$work/log") runs)")"
 
 start=$SECONDS

@@ -30,6 +30,7 @@ compiles_cxx20() {
 package_present() {
   case $1 in
     cmake | make | file | lintian | valgrind | pkg-config) command -v "$1" >/dev/null ;;
+    time) [ -x /usr/bin/time ] ;;
     g++) compiles_cxx20 ;;
     clang) command -v clang++ >/dev/null ;;
     libc-bin) command -v iconv >/dev/null ;;
