@@ -16,9 +16,7 @@ CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
   LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DWENMAP_TESTS=OFF -DWENMAP_PYTHON=ON \
   -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
-jobs=$(nproc)
-((jobs <= 8)) || jobs=8
-cmake --build "$build" -j "$jobs"
+cmake --build "$build" -j "$(parallel_jobs)"
 
 failures=0
 fail() {
@@ -45,7 +43,7 @@ runtime_library_files() {
   printf '%s\n' "$lib/libwenmap.so.1.02" "$lib/libwenmap.so.1"
 }
 development_files() {
-  printf '%s\n' include/wenmap/version.h include/wenmap/wenmap.h include/wenmap/wenmap.hpp \
+  printf '%s\n' include/wenmap/framing.hpp include/wenmap/version.h include/wenmap/wenmap.h include/wenmap/wenmap.hpp \
     "$lib/libwenmap.so" "$lib/libwenmap.a" "$lib/pkgconfig/wenmap.pc" \
     "$lib/cmake/wenmap/wenmapConfig.cmake" "$lib/cmake/wenmap/wenmapConfigVersion.cmake" \
     "$lib/cmake/wenmap/wenmapTargets.cmake" "$lib/cmake/wenmap/wenmapTargets-release.cmake"
