@@ -13,9 +13,10 @@ command -v java >/dev/null 2>&1 || require_packages openjdk-17-jdk-headless
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-build=build/unicode-tab
-cmake -S . -B "$build" -DWENMAP_TESTS=OFF >/dev/null
-cmake --build "$build" --target list_symbol_keys -j "$(($(nproc) < 8 ? $(nproc) : 8))" >/dev/null
+# WENMAP_TOOLS_BUILD: a configured build tree that has the target, such as the test command's.
+build=${WENMAP_TOOLS_BUILD:-build/unicode-tab}
+[ -n "${WENMAP_TOOLS_BUILD:-}" ] || cmake -S . -B "$build" -DWENMAP_TESTS=OFF >/dev/null
+cmake --build "$build" --target list_symbol_keys -j "$(parallel_jobs)" >/dev/null
 "$build/list_symbol_keys" >"$work/keys"
 /usr/bin/python3 tools/gen_unicode_tab.py "$work/keys" /usr/share/unicode /usr/share/i18n/charmaps >"$work/tab.cpp"
 
