@@ -24,7 +24,7 @@ findings=$build/findings
 rm -rf "$findings"
 mkdir -p "$findings"
 
-declare -A target_of statuses
+declare -A target_of=() statuses=()
 start() {
   local target=$1
   mkdir -p "$work/$target/corpus" "$work/$target/artifacts"

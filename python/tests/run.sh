@@ -15,7 +15,10 @@ build=${WENMAP_PYTHON_BUILD:-$PWD/build/python-test}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DWENMAP_TESTS=OFF -DWENMAP_PYTHON=ON >/dev/null
 jobs=$(parallel_jobs)
 cmake --build "$build" -j "$jobs"
-WENMAP_EXE=$build/wenmap PYTHONPATH=$build/python "$python" -m pytest -q -p no:cacheprovider -n "$jobs" python/tests
+# At most 4 workers: with more, the tests that run the executable over and over cost far more CPU
+# than they save time (15 workers took 1.6 CPU-hours where 3 took 0.1).
+WENMAP_EXE=$build/wenmap PYTHONPATH=$build/python "$python" -m pytest -q -p no:cacheprovider -n "$((jobs < 4 ? jobs : 4))" \
+  python/tests
 
 # Imports wenmap with the given Python from a folder outside the tree and checks that it is the
 # one installed under $2 and that it converts and decodes.
