@@ -16,7 +16,7 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DWENMAP_TESTS=OFF -DWENMAP_PY
 jobs=$(parallel_jobs)
 cmake --build "$build" -j "$jobs"
 # At most 4 workers: with more, the tests that run the executable over and over cost far more CPU
-# than they save time (15 workers took 1.6 CPU-hours where 3 took 0.1).
+# than they save time (15 workers took 27 CPU-minutes where 3 took 6).
 WENMAP_EXE=$build/wenmap PYTHONPATH=$build/python "$python" -m pytest -q -p no:cacheprovider -n "$((jobs < 4 ? jobs : 4))" \
   python/tests
 
