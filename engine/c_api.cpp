@@ -71,24 +71,21 @@ wenmap_t* wenmap_open_flags(const char* from, const char* to, int flags) {
 
 int wenmap_convert(wenmap_t* cd, const char** in, size_t* inleft, char** out, size_t* outleft, int last) {
   const bool given = in != nullptr && *in != nullptr;
-  if (cd == nullptr || (given && inleft == nullptr) || (out != nullptr && *out != nullptr && outleft == nullptr)) {
+  if (cd == nullptr || (given && inleft == nullptr) || out == nullptr || *out == nullptr || outleft == nullptr) {
     errno = EINVAL;
     return WENMAP_BAD_ARGUMENT;
   }
   const auto* input = given ? reinterpret_cast<const unsigned char*>(*in) : nullptr;
   const size_t inputSize = given ? *inleft : 0;
-  auto* output = out != nullptr && *out != nullptr ? reinterpret_cast<unsigned char*>(*out) : nullptr;
-  const size_t room = output != nullptr ? *outleft : 0;
   try {
-    const wenmap::Result result = cd->converter.convert({input, inputSize}, {output, room}, last != 0);
+    const wenmap::Result result =
+        cd->converter.convert({input, inputSize}, {reinterpret_cast<unsigned char*>(*out), *outleft}, last != 0);
     if (given) {
       *in += result.read;
       *inleft -= result.read;
     }
-    if (output != nullptr) {
-      *out += result.written;
-      *outleft -= result.written;
-    }
+    *out += result.written;
+    *outleft -= result.written;
     return StatusNumber(result.status);
   } catch (const std::bad_alloc&) {
     errno = ENOMEM;
@@ -96,9 +93,16 @@ int wenmap_convert(wenmap_t* cd, const char** in, size_t* inleft, char** out, si
   }
 }
 
-size_t wenmap_max_output(const wenmap_t* cd, size_t n) { return cd->converter.max_output(n); }
+size_t wenmap_max_output(const wenmap_t* cd, size_t n) {
+  if (cd == nullptr) {
+    errno = EINVAL;
+    return 0;
+  }
+  return cd->converter.max_output(n);
+}
 
 void wenmap_reset(wenmap_t* cd) {
+  if (cd == nullptr) return;
   cd->converter.reset();
   cd->records.clear();
 }
@@ -106,11 +110,17 @@ void wenmap_reset(wenmap_t* cd) {
 void wenmap_close(wenmap_t* cd) { delete cd; }
 
 void wenmap_counts(const wenmap_t* cd, wenmap_counts_t* counts) {
+  if (counts == nullptr) return;
+  if (cd == nullptr) {
+    *counts = {};
+    return;
+  }
   counts->invalid = TallyOf(cd->converter.invalid());
   counts->unmapped = TallyOf(cd->converter.unmapped());
 }
 
 size_t wenmap_take_records(wenmap_t* cd, wenmap_record_t* records, size_t capacity) {
+  if (cd == nullptr || records == nullptr) return 0;
   for (wenmap::Substitution& record : cd->converter.take_substitutions()) cd->records.push_back(record);
   const size_t n = std::min(capacity, cd->records.size());
   for (size_t i = 0; i < n; ++i) {

@@ -12,19 +12,12 @@
 
 #include "engine/conversion.h"
 #include "engine/registry.h"
+#include "fuzz/c_api_support.h"
 #include "fuzz/fuzz_support.h"
 #include "wenmap/wenmap.h"
 
 namespace wenmap::fuzz {
 namespace {
-
-struct Seeds {
-  unsigned state;
-  unsigned Next(unsigned bound) {
-    state = state * 1103515245u + 12345u;
-    return (state >> 16) % bound;
-  }
-};
 
 std::string WholeByEngine(std::string_view input, Conversion& conversion) {
   std::string output(Conversion::Room(input.size()), '\0');
@@ -33,30 +26,6 @@ std::string WholeByEngine(std::string_view input, Conversion& conversion) {
   const Conversion::Result result = conversion.Convert(begin, begin + input.size(), target, true);
   output.resize(static_cast<std::size_t>(result.written - target));
   return output;
-}
-
-// Gives `n` bytes at `piece` (none when null) in calls with room of 0 to 31 bytes, each room a
-// heap block of its exact size, until the descriptor takes them all and has no output waiting, or
-// stops; returns the last status.
-int Give(wenmap_t* cd, const char* piece, std::size_t n, bool last, Seeds& seeds, std::string& output,
-         std::string_view input) {
-  const char* in = piece;
-  std::size_t inleft = n;
-  int status;
-  do {
-    const std::size_t room = seeds.Next(32);
-    const auto block = std::make_unique<char[]>(room + 1);
-    char* out = block.get();
-    std::size_t outleft = room;
-    status = wenmap_convert(cd, piece != nullptr ? &in : nullptr, &inleft, &out, &outleft, last);
-    Require(out + outleft == block.get() + room, "the output pointer and count move together", input);
-    Require(in + inleft == piece + n, "the input pointer and count move together", input);
-    output.append(block.get(), out);
-  } while (status == WENMAP_OUTPUT_FULL);
-  if (status == WENMAP_STOPPED_INVALID || status == WENMAP_STOPPED_UNMAPPED) return status;
-  Require(status == WENMAP_INPUT_EMPTY, "every call ends with its input taken", input);
-  Require(inleft == 0, "the input is taken whole", input);
-  return status;
 }
 
 constexpr int kFlags[4] = {0, WENMAP_SKIP | WENMAP_RECORD, WENMAP_STOP, WENMAP_RECORD};
@@ -100,10 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Conversion whole(inNo, outNo, Conversion::Path::Compiled, fuzz::PolicyOf(flags), (flags & WENMAP_RECORD) != 0);
   const std::string expected = fuzz::WholeByEngine(input, whole);
 
-  const char from[2] = {kCodeSets[inNo].letter, 0}, to[2] = {kCodeSets[outNo].letter, 0};
-  wenmap_t* cd = wenmap_open_flags(from, to, flags);
-  fuzz::Require(cd != nullptr, "the descriptor opens by letter", input);
+  wenmap_t* cd = wenmap_open_flags(kCodeSets[inNo].name, kCodeSets[outNo].name, flags);
+  fuzz::Require(cd != nullptr, "the descriptor opens by name", input);
   fuzz::Seeds seeds{data[2] | 1u};
+  const auto room = [&seeds] { return std::size_t{seeds.Next(32)}; };
   std::string output;
   int status = WENMAP_INPUT_EMPTY;
   for (std::size_t at = 0; at < input.size() && status == WENMAP_INPUT_EMPTY;) {
@@ -111,10 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Each piece from a heap copy of its exact size, so that a read past it is found.
     const auto copy = std::make_unique<char[]>(piece);
     std::memcpy(copy.get(), input.data() + at, piece);
-    status = fuzz::Give(cd, copy.get(), piece, false, seeds, output, input);
+    status = fuzz::Give(cd, copy.get(), piece, false, room, output, input);
     at += piece;
   }
-  if (status == WENMAP_INPUT_EMPTY) status = fuzz::Give(cd, nullptr, 0, true, seeds, output, input);
+  if (status == WENMAP_INPUT_EMPTY) status = fuzz::Give(cd, nullptr, 0, true, room, output, input);
 
   fuzz::Require(output == expected, "the pieces give the bytes of the whole", input);
   fuzz::Require((status != WENMAP_INPUT_EMPTY) == whole.stopped(), "the pieces stop where the whole stops", input);

@@ -25,6 +25,20 @@ struct PairInput {
 };
 std::optional<PairInput> PairOf(const std::uint8_t* data, std::size_t size, std::size_t header);
 
+// A pseudo-random sequence, the same for the same seed.
+struct Seeds {
+  unsigned state;
+  unsigned Next(unsigned bound) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 16) % bound;
+  }
+  // Below `bound`, which may pass the 15 bits of one step.
+  std::size_t Below(std::size_t bound) {
+    const std::size_t wide = std::size_t{Next(1u << 15)} << 15 | Next(1u << 15);
+    return bound == 0 ? 0 : wide % bound;
+  }
+};
+
 // Reports a broken rule with the bytes involved and aborts, which the fuzzer records as a finding.
 [[noreturn]] void Fail(const char* rule, std::string_view bytes = {});
 

@@ -78,7 +78,7 @@ void CheckLayout(const cli::ColumnLayout& layout) {
 void CheckReformattedLine(const cli::Settings& settings, std::string_view line) {
   std::string out;
   Converter converter(settings.inputSet.name, settings.outputSet.name);
-  cli::ColumnReformatter reformatter(*settings.columns, settings.outputSet.letter == 'U', nullptr);
+  cli::ColumnReformatter reformatter(*settings.columns, settings.outputSet.framing == Framing::utf8, nullptr);
   Require(!reformatter.Reformat(converter, line, 1, out).stopped, "the reformatter stops only when told to", line);
   std::size_t widths = 1;  // the newline it may append
   for (const cli::ColumnWidths& column : *settings.columns) widths += static_cast<std::size_t>(column.output);

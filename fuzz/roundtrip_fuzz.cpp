@@ -1,12 +1,16 @@
 // Round trip of every code set: a sequence of orders, each taken from the ranges in which the
 // code set gives an order back, is written with its row's order-to-code routine and writer and
 // read back with its reader and code-to-order routine, writing and reading both from the initial
-// state; the orders must come back.
+// state; the orders must come back. The text written goes through the library's conversion from
+// the set to itself as well, so that the conversion loops and tables meet every code the set
+// has: each code must come back as one code, an ideograph as itself.
 // The input is a sequence of 16-bit values; each picks one order of those ranges by its index.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,6 +19,7 @@
 #include "engine/registry.h"
 #include "fuzz/fuzz_support.h"
 #include "tests/test_support.h"
+#include "wenmap/wenmap.hpp"
 
 namespace wenmap::fuzz {
 namespace {
@@ -84,6 +89,37 @@ void Mismatch(int codeSet, const std::vector<Order>& written, const std::vector<
   Fail("the orders come back unchanged");
 }
 
+// The orders of the codes of `length` bytes at `text`, read from the initial state.
+std::vector<Order> ReadOrders(const CodeSet& row, const std::uint8_t* text, std::size_t length) {
+  InputShift inShift;
+  InputCursor cursor{text, text + length};
+  std::vector<Order> read;
+  while (!cursor.AtEnd() || inShift.heldCount != 0) {
+    const CodeWord word = row.read(cursor, inShift);
+    if (word.zero()) break;
+    read.push_back(row.toOrder(word, inShift));
+  }
+  return read;
+}
+
+// The whole text through `converter`, a stream of its own.
+std::string Whole(Converter& converter, std::string_view text) {
+  converter.reset();
+  std::string out;
+  converter.convert(text, out, true);
+  return out;
+}
+
+// A converter from each set to itself, made once: making one builds its tables.
+Converter& ToItself(int codeSet) {
+  static std::vector<Converter> converters = [] {
+    std::vector<Converter> all;
+    for (const CodeSet& row : kCodeSets) all.emplace_back(row.name, row.name);
+    return all;
+  }();
+  return converters[static_cast<std::size_t>(codeSet)];
+}
+
 void RoundTrip(int codeSet, const std::uint16_t* picks, std::size_t count) {
   std::vector<Order> written, expected;
   for (std::size_t i = 0; i < count; ++i) {
@@ -109,15 +145,23 @@ void RoundTrip(int codeSet, const std::uint16_t* picks, std::size_t count) {
   const auto text = std::make_unique<std::uint8_t[]>(length);
   std::copy(stream.data(), out, text.get());
 
-  InputShift inShift;
-  InputCursor cursor{text.get(), text.get() + length};
-  std::vector<Order> read;
-  while (!cursor.AtEnd() || inShift.heldCount != 0) {
-    const CodeWord word = row.read(cursor, inShift);
-    if (word.zero()) break;
-    read.push_back(row.toOrder(word, inShift));
-  }
+  const std::vector<Order> read = ReadOrders(row, text.get(), length);
   if (read != expected) Mismatch(codeSet, written, expected, read);
+
+  // Through the library: every code comes back as one code, an ideograph as itself, a symbol as
+  // itself or as the one the set changes it into, which converts to itself again.
+  const std::string_view bytes(reinterpret_cast<const char*>(text.get()), length);
+  const std::string converted = Whole(ToItself(codeSet), bytes);
+  const auto copy = std::make_unique<std::uint8_t[]>(converted.size());
+  std::copy(converted.begin(), converted.end(), copy.get());
+  const std::vector<Order> back = ReadOrders(row, copy.get(), converted.size());
+  bool kept = back.size() == expected.size();
+  for (std::size_t n = 0; kept && n < back.size(); ++n) kept = IsSymbolOrder(expected[n]) || back[n] == expected[n];
+  if (!kept) Mismatch(codeSet, written, expected, back);
+  if (Whole(ToItself(codeSet), converted) != converted) {
+    std::fprintf(stderr, "code set %d\n", codeSet);
+    Fail("a text the conversion gives converts to itself", converted);
+  }
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ BUILD = os.path.join(ROOT, "build", "python-pip")
 class CMakeBuild(build_ext):
     def build_extension(self, ext):
         build = os.path.join(BUILD, "cmake")
-        jobs = str(min(os.cpu_count() or 1, 4))
+        jobs = os.environ.get("JOBS") or str(min(os.cpu_count() or 1, 4))
         subprocess.run(["cmake", "-S", ROOT, "-B", build, "-DCMAKE_BUILD_TYPE=Release", "-DWENMAP_TESTS=OFF",
                         "-DWENMAP_PYTHON=ON", f"-DPython3_EXECUTABLE={sys.executable}"], check=True)
         subprocess.run(["cmake", "--build", build, "--target", "wenmap_python", "-j", jobs], check=True)

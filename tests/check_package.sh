@@ -16,9 +16,7 @@ CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
   LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DWENMAP_TESTS=OFF -DWENMAP_PYTHON=ON \
   -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
-jobs=$(nproc)
-((jobs <= 8)) || jobs=8
-cmake --build "$build" -j "$jobs"
+cmake --build "$build" -j "$(parallel_jobs)"
 
 failures=0
 fail() {
@@ -68,7 +66,9 @@ installed_files() {
 cmake --install "$build" --prefix "$PWD/$stage" >/dev/null
 same_files "the staged install" "$(installed_files)" "$(cd "$stage" && find . ! -type d -printf '%P\n')"
 grep -qx "prefix=$PWD/$stage" "$stage/$lib/pkgconfig/wenmap.pc" || fail "the pkg-config file does not name the prefix"
-objdump -p "$stage/$lib/libwenmap.so.1.02" | grep -q 'SONAME *libwenmap.so.1$' || fail "the library's soname is not libwenmap.so.1"
+# objdump's output taken whole: grep -q would stop reading it, and pipefail would count the broken pipe.
+grep -q 'SONAME *libwenmap.so.1$' <<<"$(objdump -p "$stage/$lib/libwenmap.so.1.02")" ||
+  fail "the library's soname is not libwenmap.so.1"
 manpage=$build/wenmap.1  # doc/wenmap.1.in as the build configures it
 zcat "$stage/share/man/man1/wenmap.1.gz" | cmp -s - "$manpage" || fail "the installed manual page is not $manpage"
 # FILES names the documentation under the prefix given at install time, so no absolute path.

@@ -7,6 +7,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/require_packages.sh"
+require_packages git  # the copy of the tracked sources
 jobs=$(parallel_jobs)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -54,7 +55,7 @@ no_apt_cmake_iconv=$(path_without apt-get sudo cmake iconv)
 packages_cases=(
   "all there, no apt-get|$no_apt||cmake g++ make libc-bin|0||-"
   "all there, apt-get at hand|$stubs:$no_apt||cmake g++ make libc-bin libgtest-dev python3 openjdk-17-jdk-headless|0||"
-  "a package dpkg knows|$no_apt||unicode-data|0||-"
+  "a package dpkg knows|$no_apt||base-files|0||-"
   "no cmake, no apt-get|$no_apt_cmake||cmake g++ make libc-bin|1|  cmake (Debian package cmake)|-"
   "no iconv, no apt-get|$no_apt_iconv||cmake g++ make libc-bin|1|  iconv (Debian package libc-bin)|-"
   "no C++20 compiler, no apt-get|$no_apt|$stubs/cxx17|cmake g++ make libc-bin|1|  a C++20 compiler (Debian package g++)|-"

@@ -5,14 +5,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 source tools/require_packages.sh
-command -v python3 >/dev/null 2>&1 || require_packages python3
+require_packages python3  # Debian's /usr/bin/python3, whatever python3 comes first on PATH
 command -v java >/dev/null 2>&1 || require_packages openjdk-17-jdk-headless
 require_packages unicode-data
 [ -e /usr/share/i18n/charmaps/EUC-TW.gz ] || require_packages locales
 
 generated=$(mktemp)
 trap 'rm -f "$generated"' EXIT
-python3 tools/gen_tca_tel_tab.py /usr/share/unicode /usr/share/i18n/charmaps/EUC-TW.gz >"$generated"
+/usr/bin/python3 tools/gen_tca_tel_tab.py /usr/share/unicode /usr/share/i18n/charmaps/EUC-TW.gz >"$generated"
 if ! diff -u mappings/tca_tel_tab.cpp "$generated"; then
   echo "mappings/tca_tel_tab.cpp is not what tools/gen_tca_tel_tab.py generates" >&2
   exit 1

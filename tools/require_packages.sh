@@ -1,8 +1,8 @@
 # Sourced by the build and check scripts.
 #
 # require_packages PACKAGE...: makes sure that what the given Debian packages provide is there.
-# A package whose tool is found (cmake, make, iconv, java, /usr/bin/python3, a C++20 compiler,
-# the GoogleTest headers) counts as present however it was installed; any other is looked up with
+# A package whose tool is found (cmake, make, git, iconv, java, /usr/bin/python3, GNU time, a C++20
+# compiler, the GoogleTest headers) counts as present however it was installed; any other is looked up with
 # dpkg. Only the missing ones are installed, with apt-get; without apt-get the function names
 # them on standard error and fails.
 #
@@ -30,6 +30,8 @@ compiles_cxx20() {
 package_present() {
   case $1 in
     cmake | make | file | lintian | valgrind | pkg-config) command -v "$1" >/dev/null ;;
+    time) [ -x /usr/bin/time ] ;;
+    git) command -v git >/dev/null ;;
     g++) compiles_cxx20 ;;
     clang) command -v clang++ >/dev/null ;;
     libc-bin) command -v iconv >/dev/null ;;

@@ -33,8 +33,8 @@ enum {
 #define WENMAP_RECORD 4 /* keep a record of every one, for wenmap_take_records */
 
 /* Opens a stream from code set `from` to `to`, each a letter (optionally followed by E or A) or a
- * name or alias, in any case ("BIG5", "b", "UTF-8"). NULL with errno EINVAL for an unknown name,
- * ENOMEM when out of memory. */
+ * name or alias, in any case ("BIG5", "b", "UTF-8"). NULL with errno EINVAL for an unknown or
+ * NULL name, ENOMEM when out of memory. */
 wenmap_t *wenmap_open(const char *from, const char *to);
 
 /* The same with WENMAP_* flags; NULL with errno EINVAL also for unknown flags or SKIP with STOP. */
@@ -45,17 +45,20 @@ wenmap_t *wenmap_open_flags(const char *from, const char *to, int flags);
  * conversion must see more of, are held by the descriptor until more comes; a nonzero `last`
  * ends the stream: everything held is converted, as the executable converts a file that ends,
  * and the output is returned to its initial shift state (an SI where it stands out of SI).
- * `in` or *in may be NULL for no input. Output that did not fit is held and given first by the
+ * `in` or *in may be NULL for no input; a NULL `cd`, `out`, *out or `outleft` (or `inleft` with
+ * input) gives WENMAP_BAD_ARGUMENT and changes nothing. Output that did not fit is held and given first by the
  * next call. Returns a WENMAP_* status. After a stop *in stands in front of the code (or of the
  * shifts that lead to it, or where the call began when the code lay in bytes the descriptor held),
  * wenmap_counts gives its offset in the stream and its bytes, and every later call returns the stop
  * again until wenmap_reset. */
 int wenmap_convert(wenmap_t *cd, const char **in, size_t *inleft, char **out, size_t *outleft, int last);
 
-/* Room in which the next call with `n` input bytes gives all its output. */
+/* Room in which the next call with `n` input bytes gives all its output; 0 (errno EINVAL) for a
+ * NULL descriptor. */
 size_t wenmap_max_output(const wenmap_t *cd, size_t n);
 
-/* Starts a new stream on the descriptor: shift states, held bytes, counts and records dropped. */
+/* Starts a new stream on the descriptor: shift states, held bytes, counts and records dropped.
+ * NULL is ignored. */
 void wenmap_reset(wenmap_t *cd);
 
 /* Closes the descriptor; NULL is ignored. */
@@ -74,7 +77,8 @@ typedef struct wenmap_counts {
   wenmap_tally_t unmapped; /* characters without a counterpart in the output set */
 } wenmap_counts_t;
 
-/* The counts of the stream so far into *counts. */
+/* The counts of the stream so far into *counts: all zero for a NULL descriptor, nothing written
+ * for a NULL `counts`. */
 void wenmap_counts(const wenmap_t *cd, wenmap_counts_t *counts);
 
 /* One substituted (skipped, or stopped at) code. */
@@ -86,7 +90,7 @@ typedef struct wenmap_record {
 } wenmap_record_t;
 
 /* With WENMAP_RECORD: moves up to `capacity` of the records kept so far, oldest first, into
- * `records`, and returns how many it moved. */
+ * `records`, and returns how many it moved: none for a NULL descriptor or `records`. */
 size_t wenmap_take_records(wenmap_t *cd, wenmap_record_t *records, size_t capacity);
 
 /* A sentence for a WENMAP_* status, never NULL. */
@@ -106,7 +110,8 @@ typedef struct wenmap_code_set {
 /* How many code sets there are. */
 int wenmap_code_set_count(void);
 
-/* Code set `index` (0 <= index < wenmap_code_set_count()) into *info; 0, or -1 for a bad index. */
+/* Code set `index` (0 <= index < wenmap_code_set_count()) into *info; 0, or -1 for a bad index
+ * or a NULL `info`. */
 int wenmap_code_set_info(int index, wenmap_code_set_t *info);
 
 /* The library's version, WENMAP_VERSION of the library actually loaded. */

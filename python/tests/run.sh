@@ -7,13 +7,18 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tools/require_packages.sh
 require_packages cmake g++ make python3 python3-dev python3-venv python3-pip python3-setuptools python3-wheel \
-  python3-pytest python3-hypothesis python3-distributed pybind11-dev
+  python3-pytest python3-pytest-xdist python3-hypothesis python3-distributed pybind11-dev
 
 python=/usr/bin/python3  # another python3 may come first on the PATH
-build=$PWD/build/python-test
+# WENMAP_PYTHON_BUILD: a build tree to use, such as the package check's.
+build=${WENMAP_PYTHON_BUILD:-$PWD/build/python-test}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DWENMAP_TESTS=OFF -DWENMAP_PYTHON=ON >/dev/null
-cmake --build "$build" -j "$(parallel_jobs)"
-WENMAP_EXE=$build/wenmap PYTHONPATH=$build/python "$python" -m pytest -q -p no:cacheprovider python/tests
+jobs=$(parallel_jobs)
+cmake --build "$build" -j "$jobs"
+# At most 4 workers: with more, the tests that run the executable over and over cost far more CPU
+# than they save time (15 workers took 27 CPU-minutes where 3 took 6).
+WENMAP_EXE=$build/wenmap PYTHONPATH=$build/python "$python" -m pytest -q -p no:cacheprovider -n "$((jobs < 4 ? jobs : 4))" \
+  python/tests
 
 # Imports wenmap with the given Python from a folder outside the tree and checks that it is the
 # one installed under $2 and that it converts and decodes.

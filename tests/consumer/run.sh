@@ -37,14 +37,15 @@ for program in "$work/cmake/convert_shared" "$work/cmake/convert_static" "$work/
     failures=$((failures + 1))
   fi
 done
-# The shared programs load the installed library; the static one has none to load.
+# The shared programs load the installed library; the static one has none to load. (ldd's list is
+# taken whole first: grep -q would stop reading it, and pipefail would count ldd's broken pipe.)
 for name in convert_shared convert_c; do
   program=$work/cmake/$name
   [ -e "$program" ] || program=$work/$name
-  LD_LIBRARY_PATH=$lib_dir ldd "$program" | grep -q "$lib_dir/libwenmap.so.1" ||
+  grep -qF "$lib_dir/libwenmap.so.1" <<<"$(LD_LIBRARY_PATH=$lib_dir ldd "$program")" ||
     { echo "consumer: $name does not load $lib_dir/libwenmap.so.1" >&2; failures=$((failures + 1)); }
 done
-! ldd "$work/cmake/convert_static" | grep -q libwenmap ||
+! grep -q libwenmap <<<"$(ldd "$work/cmake/convert_static")" ||
   { echo "consumer: convert_static loads a shared libwenmap" >&2; failures=$((failures + 1)); }
 ((failures == 0)) && echo "consumer: the CMake package and pkg-config file give working programs"
 exit $((failures != 0))

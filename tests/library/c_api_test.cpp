@@ -51,16 +51,82 @@ TEST(LibraryC, OpenTakesNamesAndSaysEinvalForOthers) {
   wenmap_close(nullptr);
 }
 
-TEST(LibraryC, BadArgumentsAreAStatus) {
-  const char* in = "a";
-  std::size_t inleft = 1;
-  errno = 0;
-  EXPECT_EQ(wenmap_convert(nullptr, &in, &inleft, nullptr, nullptr, 0), WENMAP_BAD_ARGUMENT);
-  EXPECT_EQ(errno, EINVAL);
+// Every null pointer wenmap_convert can be given where it needs one: WENMAP_BAD_ARGUMENT with
+// errno EINVAL, and neither the arguments nor the stream changed.
+TEST(LibraryC, NullPointersInConvertAreBadArguments) {
+  struct Case {
+    const char* what;
+    bool descriptor, in, inleft, out, outBuffer, outleft;
+  };
+  const Case cases[] = {
+      {"descriptor", false, true, true, true, true, true},
+      {"inleft with input", true, true, false, true, true, true},
+      {"out", true, true, true, false, true, true},
+      {"*out", true, true, true, true, false, true},
+      {"outleft", true, true, true, true, true, false},
+      {"out without input", true, false, false, false, true, true},
+  };
+  for (const Case& c : cases) {
+    wenmap_t* cd = wenmap_open("B", "U");
+    const char* const start = "\xA4\x40";
+    const char* in = start;
+    std::size_t inleft = 2;
+    char buffer[8];
+    char* o = c.outBuffer ? buffer : nullptr;
+    std::size_t outleft = sizeof buffer;
+    errno = 0;
+    EXPECT_EQ(wenmap_convert(c.descriptor ? cd : nullptr, c.in ? &in : nullptr, c.inleft ? &inleft : nullptr,
+                             c.out ? &o : nullptr, c.outleft ? &outleft : nullptr, 1),
+              WENMAP_BAD_ARGUMENT)
+        << c.what;
+    EXPECT_EQ(errno, EINVAL) << c.what;
+    EXPECT_TRUE(in == start && inleft == 2 && outleft == sizeof buffer) << c.what;
+    // The stream has not begun: the same input converts as on a fresh descriptor.
+    int status;
+    EXPECT_EQ(test::Hex(Convert(cd, "\xA4\x40", true, status)), "E4B880") << c.what;
+    wenmap_close(cd);
+  }
+}
+
+// No room at all: the output waits and nothing of the input is lost.
+TEST(LibraryC, NoRoomKeepsTheOutputWaiting) {
   wenmap_t* cd = wenmap_open("B", "U");
-  EXPECT_EQ(wenmap_convert(cd, &in, nullptr, nullptr, nullptr, 0), WENMAP_BAD_ARGUMENT);
-  // No room at all: the output waits.
-  EXPECT_EQ(wenmap_convert(cd, &in, &inleft, nullptr, nullptr, 1), WENMAP_OUTPUT_FULL);
+  const char* in = "\xA4\x40";
+  std::size_t inleft = 2;
+  char buffer[4];
+  char* o = buffer;
+  std::size_t outleft = 0;
+  EXPECT_EQ(wenmap_convert(cd, &in, &inleft, &o, &outleft, 1), WENMAP_OUTPUT_FULL);
+  outleft = sizeof buffer;
+  EXPECT_EQ(wenmap_convert(cd, &in, &inleft, &o, &outleft, 1), WENMAP_INPUT_EMPTY);
+  EXPECT_EQ(test::Hex(std::string(buffer, o)), "E4B880");
+  wenmap_close(cd);
+}
+
+// The other calls on a null descriptor or a null result pointer: a harmless answer, no crash.
+TEST(LibraryC, OtherCallsAreSafeOnNull) {
+  errno = 0;
+  EXPECT_EQ(wenmap_max_output(nullptr, 10), 0u);
+  EXPECT_EQ(errno, EINVAL);
+  wenmap_reset(nullptr);
+  wenmap_counts_t counts;
+  std::memset(&counts, 0xFF, sizeof counts);
+  wenmap_counts(nullptr, &counts);
+  EXPECT_EQ(counts.invalid.count, 0u);
+  EXPECT_EQ(counts.unmapped.count, 0u);
+  EXPECT_EQ(counts.invalid.first_length, 0u);
+  wenmap_record_t record;
+  EXPECT_EQ(wenmap_take_records(nullptr, &record, 1), 0u);
+  EXPECT_EQ(wenmap_code_set_info(0, nullptr), -1);
+
+  // A descriptor with a record waiting: a null counts or records pointer takes nothing from it.
+  wenmap_t* cd = wenmap_open_flags("B", "U", WENMAP_RECORD);
+  int status;
+  Convert(cd, "\xFF\xFF", true, status);
+  wenmap_counts(cd, nullptr);
+  EXPECT_EQ(wenmap_take_records(cd, nullptr, 1), 0u);
+  EXPECT_EQ(wenmap_take_records(cd, &record, 1), 1u);
+  EXPECT_EQ(record.offset, 0u);
   wenmap_close(cd);
 }
 
