@@ -158,9 +158,12 @@ void RoundTrip(int codeSet, const std::uint16_t* picks, std::size_t count) {
   bool kept = back.size() == expected.size();
   for (std::size_t n = 0; kept && n < back.size(); ++n) kept = IsSymbolOrder(expected[n]) || back[n] == expected[n];
   if (!kept) Mismatch(codeSet, written, expected, back);
-  if (Whole(ToItself(codeSet), converted) != converted) {
+  // The text written code by code may end out of SI, which its conversion closes (IBM host with
+  // SI SI, its writer's framing of the closing SI); from that closed text on, it is a fixed point.
+  const std::string closed = has_shift_state(row.framing) ? Whole(ToItself(codeSet), converted) : converted;
+  if (Whole(ToItself(codeSet), closed) != closed) {
     std::fprintf(stderr, "code set %d\n", codeSet);
-    Fail("a text the conversion gives converts to itself", converted);
+    Fail("a text the conversion gives converts to itself", closed);
   }
 }
 
