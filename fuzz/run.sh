@@ -49,8 +49,9 @@ while ((${#statuses[@]} < ${#targets[@]})); do reap; done
 failed=0
 for target in "${targets[@]}"; do
   status=${statuses[$target]}
+  # A target that failed at once may have printed no coverage line.
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$target/log")
-  edges=$(grep -o 'cov: [0-9]*' "$work/$target/log" | tail -n 1 | cut -c 6-)
+  edges=$(grep -o 'cov: [0-9]*' "$work/$target/log" | tail -n 1 | cut -c 6- || true)
   if [ "$status" -ne 0 ] || [ -n "$(ls -A "$work/$target/artifacts")" ]; then
     failed=1
     cp "$work/$target/artifacts/"* "$findings/" 2>/dev/null || true
