@@ -124,6 +124,7 @@ std::string HelpText(std::string_view program) {
          "\n"
          "IN-CODE and OUT-CODE, a letter or a name in any case (wenmap --list says more):\n" +
          sets +
+         "  AUTO as IN-CODE: the code set that detection names for IN-FILE (see --detect)\n"
          "\n"
          "Options, anywhere before --:\n"
          "  -f, --from-code=IN-CODE  the input code set (the second form)\n"
