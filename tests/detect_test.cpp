@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <regex>
 #include <string>
 
 #include "tests/test_support.h"
@@ -174,13 +173,23 @@ class DetectCommand : public ::testing::Test {
   test::TempDir dir;
 };
 
+// `text` with the hundredths of every confidence from 0.90 to 0.99 as '#', where a case needs the
+// tenth only.
+std::string Tenths(std::string text) {
+  for (std::size_t at = text.find("0.9"); at != std::string::npos; at = text.find("0.9", at + 1)) {
+    if (at + 3 < text.size() && text[at + 3] >= '0' && text[at + 3] <= '9') text[at + 3] = '#';
+  }
+  return text;
+}
+
 TEST_F(DetectCommand, NamesEachFileOnALineOfItsOwn) {
   const test::RunResult run = test::RunWenmap({"--detect", "letter.i", "letter.e", "notes.txt"}, dir.path());
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_TRUE(std::regex_match(run.out, std::regex("letter.i: IBM5550 0\\.9[0-9]\n"
-                                                   "letter.e: EUC-TW (0\\.9[0-9]), or NSC \\1\n"
-                                                   "notes.txt: ASCII\n")))
-      << run.out;
+  EXPECT_EQ(Tenths(run.out), "letter.i: IBM5550 0.9#\nletter.e: EUC-TW 0.9#, or NSC 0.9#\nnotes.txt: ASCII\n");
+  // EUC-TW and NSC read plane-1 text alike: the same confidence.
+  const std::size_t euc = run.out.find("EUC-TW "), nsc = run.out.find("NSC ");
+  ASSERT_TRUE(euc != std::string::npos && nsc != std::string::npos) << run.out;
+  EXPECT_EQ(run.out.substr(euc + 7, 4), run.out.substr(nsc + 4, 4)) << run.out;
 }
 
 TEST_F(DetectCommand, AFileNameWithANewlineKeepsToOneLine) {
@@ -193,7 +202,7 @@ TEST_F(DetectCommand, AFileNameWithANewlineKeepsToOneLine) {
 TEST_F(DetectCommand, StatusTellsUnknownAndUnreadableFiles) {
   const test::RunResult unknown = test::RunWenmap({"--detect", "noise", "letter.i"}, dir.path());
   EXPECT_EQ(unknown.status, 11);
-  EXPECT_TRUE(std::regex_match(unknown.out, std::regex("noise: unknown\nletter.i: IBM5550 0\\.9[0-9]\n"))) << unknown.out;
+  EXPECT_EQ(Tenths(unknown.out), "noise: unknown\nletter.i: IBM5550 0.9#\n");
   const test::RunResult missing = test::RunWenmap({"--detect", "letter.i", "absent"}, dir.path());
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("Open input file absent error !"), std::string::npos) << missing.err;
@@ -208,7 +217,7 @@ TEST_F(DetectCommand, StatusTellsUnknownAndUnreadableFiles) {
 TEST_F(DetectCommand, VerboseGivesTheEvidenceAndStandardInputIsRead) {
   const test::RunResult run = test::RunWenmap({"--detect", "-v", "-"}, dir.path(), "<letter.i");
   EXPECT_EQ(run.status, 0);
-  EXPECT_TRUE(std::regex_search(run.out, std::regex("^-: IBM5550 0\\.9[0-9]\n  IBM5550: "))) << run.out;
+  EXPECT_TRUE(Tenths(run.out).starts_with("-: IBM5550 0.9#\n  IBM5550: ")) << run.out;
   EXPECT_NE(run.out.find("\n  BIG5: "), std::string::npos) << run.out;
   EXPECT_NE(run.out.find(" invalid codes, 0 characters without a place, score "), std::string::npos);
 }
@@ -230,7 +239,7 @@ TEST_F(DetectCommand, AutoConvertsInTheSetDetectedAndSaysWhich) {
   for (const Case& c : cases) {
     const test::RunResult run = test::RunShell(c.command);
     EXPECT_EQ(run.status, 0) << c.command << "\n" << run.err;
-    EXPECT_TRUE(std::regex_match(run.err, std::regex("wenmap: " + c.input + ": read as IBM5550 \\(0\\.9[0-9]\\)\n")))
+    EXPECT_EQ(Tenths(run.err), "wenmap: " + c.input + ": read as IBM5550 (0.9#)\n")
         << c.command << "\n" << run.err;
     EXPECT_EQ(test::ReadFile(dir / "out.txt"), kLetter) << c.command;
     std::filesystem::remove(dir / "out.txt");
