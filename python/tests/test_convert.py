@@ -74,8 +74,10 @@ def test_code_sets_list_every_set_with_its_substitute():
         assert wenmap.Converter(s.name, s.letter).to.name == s.name
         if s.alias is not None:
             assert wenmap.Converter(s.alias, "U").from_.name == s.name
-        # An invalid code comes out as the substitute, after SO where it needs one.
-        assert wenmap.convert(b"\xff\xfe", "BIG5", s.letter) in (s.substitute, b"\x0e" + s.substitute)
+        # An invalid code comes out as the substitute, after SO where it needs one, and the end of
+        # the text returns a shifted output to SI.
+        closed = b"\x0f" if s.letter in "HP" else b""
+        assert wenmap.convert(b"\xff\xfe", "BIG5", s.letter) in (s.substitute + closed, b"\x0e" + s.substitute + closed)
 
 
 def test_a_large_conversion_lets_other_threads_run():
