@@ -97,8 +97,8 @@ fi
 source "$(dirname "$(realpath "$0")")/../tools/require_packages.sh"
 require_packages time  # GNU time for the peak memory
 
-# The code sets' letters, as the program lists them.
-mapfile -t letters < <("$exe" --list | awk '{print $1}')
+# A set's line starts with its letter; the lines of its further names and notes are indented.
+mapfile -t letters < <("$exe" --list | awk '/^[^ ]/ {print $1}')
 if [ "${#letters[@]}" -eq 0 ] || printf '%s\n' "${letters[@]}" | grep -qv '^[A-Z]$'; then
   echo "fuzz/stress.sh: no list of code sets from $exe --list: ${letters[*]}" >&2
   exit 2
