@@ -656,11 +656,12 @@ def print_summary(tables, figures, small, long_rows):
               f"| {'met' if met else 'missed'} |")
 
     for pair, goal in SPEED_TARGETS.items():
-        cells, met = {}, True
+        cells, met, peer = {}, True, None
         for kind in kinds:
             row = next((r for r in by_kind.get(kind, []) if r.pair == pair), None)
             if row is None:
                 continue
+            peer = row.peers[0].name
             wenmap, _, *peers = row.timings
             ratio = paired_ratio(peers[0], wenmap)
             cells[kind] = f"{ratio:.2f}×"
@@ -670,7 +671,8 @@ def print_summary(tables, figures, small, long_rows):
                 cells[kind] += f", {uconv:.2f}× uconv"
                 met &= uconv > 1
         extra = " and faster than uconv" if pair in UCONV_PAIRS else ""
-        line(f"{pair} ≥ {goal}× {row.peers[0].name}{extra}", cells, met)
+        if peer is not None:  # a pair left out of every corpus run has no row
+            line(f"{pair} ≥ {goal}× {peer}{extra}", cells, met)
     cells, met = {}, True
     for kind in kinds:
         rows = [r for r in by_kind.get(kind, []) if r.targets]
