@@ -29,7 +29,8 @@ start() {
   local target=$1
   mkdir -p "$work/$target/corpus" "$work/$target/artifacts"
   cp "$root/tests/fuzz/$target/"* "$work/$target/corpus/"
-  "$build/$target" -max_total_time="$seconds" -timeout=20 -max_len=4096 -print_final_stats=1 \
+  # A unit slower than the timeout is a finding; one that is only slow under a loaded machine is not.
+  "$build/$target" -max_total_time="$seconds" -timeout=20 -report_slow_units=20 -max_len=4096 -print_final_stats=1 \
     -artifact_prefix="$work/$target/artifacts/" "$work/$target/corpus" >"$work/$target/log" 2>&1 &
   target_of[$!]=$target
 }
