@@ -73,6 +73,7 @@ CodeWord nscp::FromOrder(Order order, OutputShift& shift) {
     const auto [row, column] = RowColumn(kFirstByte, static_cast<std::int16_t>(order - kFirstLessFrequent));
     return Bytes(kESC, kSS2, row, column);
   }
+  if (IsScalarOrder(order)) return CodeWord{};
   // Every other order, stray ones included, as plane 14; the offset is taken in 16 bits, so an
   // order below the plane gives a negative offset and wrapped row and column bytes.
   const auto [row, column] = RowColumn(kFirstByte, static_cast<std::int16_t>(order - kFirstPlane14));

@@ -8,12 +8,19 @@ namespace wenmap {
 
 // Sequence number of a character, the pivot of every conversion. The legacy code sets use the
 // range -10000 ... 28489 (symbols, single bytes, characters, telegraph numbers); UTF-8 uses the
-// scalar values, up to 0x10FFFF.
+// scalar values, up to 0x10FFFF. A character that no legacy family numbers travels as a scalar
+// order: kFirstScalarOrder plus its scalar value, above every other order.
 using Order = std::int32_t;
 
 inline constexpr Order kInvalid = -1;            // the code is not valid in its code set
 inline constexpr Order kFirstSymbol = -10000;    // symbol 0; also "no counterpart"
 inline constexpr Order kSingleByteBase = -1000;  // order of the single byte 0x00
+
+inline constexpr Order kFirstScalarOrder = 0x200000;
+
+constexpr Order ScalarOrder(std::uint32_t scalar) { return kFirstScalarOrder + static_cast<Order>(scalar); }
+constexpr bool IsScalarOrder(Order order) { return order >= kFirstScalarOrder; }
+constexpr std::uint32_t ScalarOfScalarOrder(Order order) { return static_cast<std::uint32_t>(order - kFirstScalarOrder); }
 
 constexpr Order SingleByteOrder(std::uint8_t byte) { return kSingleByteBase + byte; }
 constexpr bool IsSingleByteOrder(Order order) { return order >= SingleByteOrder(0x00) && order <= SingleByteOrder(0xFF); }

@@ -158,7 +158,13 @@ struct TableLoop {
 
 CodeWord Pair::Encode(const MappedOrder& mapped, RunState& st, Outcome& outcome) const {
   outcome = OutcomeOf(mapped.how);
-  const CodeWord result = out->fromOrder(mapped.order, st.out);
+  CodeWord result = out->fromOrder(mapped.order, st.out);
+  // A scalar order the set does not hold is a character without a counterpart, written as the
+  // set's symbol 0 where it has one, as a character of no family always was.
+  if (result.zero() && IsScalarOrder(mapped.order)) {
+    outcome = Outcome::Unmapped;
+    result = out->fromOrder(kFirstSymbol, st.out);
+  }
   if (!result.zero()) return result;
   if (outcome == Outcome::Kept) outcome = Outcome::Unmapped;
   return out->substitute;

@@ -11,6 +11,8 @@ namespace {
 
 // The NSC family's symbols, through which Unicode input reaches the other families.
 constexpr MappingSide kNscSymbols = {Family::Nsc, nsc::SymbolKey, nsc::SymbolOrder, &kNscPeers};
+// Unicode input, as which a scalar order reaches a legacy set.
+constexpr MappingSide kUnicodeInput = {Family::Unicode, nsc::SymbolKey, utf8::SymbolOrder, &kNoPeers};
 
 // The output set's character of a scalar value, as UTF-8 input reads it; -10000 where it has none.
 Order CharacterOfScalar(const MappingSide& out, std::uint32_t scalar) {
@@ -62,6 +64,10 @@ MappedSymbol MapSymbol(const MappingSide& in, const MappingSide& out, Order orde
 MappedOrder MapOrder(const MappingSide& in, const MappingSide& out, Order order) {
   if (order == kInvalid) return {kFirstSymbol, Mapped::Invalid};
   if (IsSingleByteOrder(order)) return {order, Mapped::Kept};
+  if (in.family != Family::Unicode && IsScalarOrder(order)) {
+    const auto scalar = static_cast<Order>(ScalarOfScalarOrder(order));
+    return out.family == Family::Unicode ? MappedOrder{scalar, Mapped::Kept} : MapOrder(kUnicodeInput, out, scalar);
+  }
   const bool fromUnicode = in.family == Family::Unicode && out.family != Family::Unicode;
   const MappingSide& symbolsIn = fromUnicode ? kNscSymbols : in;
   if (fromUnicode) {
@@ -73,7 +79,8 @@ MappedOrder MapOrder(const MappingSide& in, const MappingSide& out, Order order)
       const Order same = out.peers->OrderOfScalar(static_cast<std::uint32_t>(scalar));
       if (same != kInvalid) return {same, Mapped::Kept};
     }
-    if (order == kNoNscCounterpart) return {kFirstSymbol, Mapped::Unmapped};
+    // No family holds it: the output set's own table of scalar orders may.
+    if (order == kNoNscCounterpart) return {ScalarOrder(static_cast<std::uint32_t>(scalar)), Mapped::Kept};
   }
   if (IsSymbolOrder(order)) {
     const MappedSymbol symbol = MapSymbol(symbolsIn, out, order);

@@ -62,7 +62,9 @@ struct MappedOrder {
 // The output set's order for the character that input set `in` gave `order` (kInvalid for an
 // invalid code). Characters that the output family lacks go to the output set's symbol or
 // character of the same character by its peer; a symbol that its peer reads as a character goes to
-// the output set's character. Unicode input reaches the other families through the NSC numbering.
+// the output set's character. Unicode input reaches the other families through the NSC numbering;
+// a scalar value that no family holds, and a scalar order of the input set, go to a legacy set as
+// the scalar order, which its order-to-code routine places or not.
 MappedOrder MapOrder(const MappingSide& in, const MappingSide& out, Order order);
 
 }  // namespace wenmap
