@@ -56,6 +56,8 @@ struct CodeSet {
   CodeWord substitute;          // the output for a code that has no counterpart
   // The characters its peer converter gives its symbols.
   const SymbolPeers* peers = &kNoPeers;
+  // The scalar values it holds as characters of its own (scalar orders); nullptr for none.
+  HoldsScalarStep holdsScalar = nullptr;
   // Output that ends a text standing out of SI with an SI; the routines of a set without it
   // neither read nor change the output shift state.
   bool closesWithSI = false;
@@ -68,7 +70,7 @@ struct CodeSet {
   LaterBytes laterBytes = {};
 
   // What the mapping of orders needs of it.
-  constexpr MappingSide mapping() const { return {family, symbolKey, symbolOrder, peers}; }
+  constexpr MappingSide mapping() const { return {family, symbolKey, symbolOrder, peers, holdsScalar}; }
 };
 
 namespace registry_detail {
@@ -132,10 +134,10 @@ inline constexpr std::array<CodeSet, kCodeSetCount> kCodeSets = [] {
        .fromOrder = PlainCode<nsc::FromOrder>, .symbolKey = nsc::SymbolKey, .symbolOrder = nsc::SymbolOrder,
        .substitute = Bytes(0xA1, 0xA1), .peers = &kNscPeers},
       {.letter = 'E', .name = "EUC-TW", .alias = "EUC", .moreNames = {"EUCTW"}, .codec = "euc", .framing = Framing::euc, .title = "EUC",
-       .about = "EUC-TW: CNS 11643 plane 1 in two bytes, plane 2 as 0x8E 0xA2 row cell", .family = Family::Nsc,
+       .about = "EUC-TW: CNS 11643 plane 1 in two bytes, planes 2-7 and 15 as 0x8E 0xA2 ... 0xAF row cell", .family = Family::Nsc,
        .read = PlainReader<euc::Read>, .write = PlainWriter<euc::Write>, .toOrder = PlainOrder<euc::ToOrder>,
        .fromOrder = PlainCode<euc::FromOrder>, .symbolKey = nsc::SymbolKey, .symbolOrder = nsc::SymbolOrder,
-       .substitute = Bytes(0xA1, 0xA1), .peers = &kNscPeers},
+       .substitute = Bytes(0xA1, 0xA1), .peers = &kNscPeers, .holdsScalar = euc::HoldsScalar},
       {.letter = 'T', .name = "TCA", .alias = nullptr, .codec = "tca", .framing = Framing::plain, .title = "TCA",
        .about = "the two-byte code of TCA, CNS 11643 characters in rows of 188 cells", .family = Family::Nsc,
        .read = kPlainReader<tca::kLaterBytes>, .write = put2, .toOrder = PlainOrder<tca::ToOrder>,

@@ -11,13 +11,27 @@ namespace {
 
 // The NSC family's symbols, through which Unicode input reaches the other families.
 constexpr MappingSide kNscSymbols = {Family::Nsc, nsc::SymbolKey, nsc::SymbolOrder, &kNscPeers};
-// Unicode input, as which a scalar order reaches a legacy set.
+// Unicode input, as which a scalar order reaches a legacy set; as an output side, UTF-8's symbols.
 constexpr MappingSide kUnicodeInput = {Family::Unicode, nsc::SymbolKey, utf8::SymbolOrder, &kNoPeers};
+
+// The code point that UTF-8 output writes for a symbol or character of the NSC family.
+Order ScalarOfNscFamily(Order nsc) {
+  return IsSymbolOrder(nsc) ? MapSymbol(kNscSymbols, kUnicodeInput, nsc).order : NscToUnicode(nsc);
+}
+
+// Whether the output set takes a scalar value as a character of its own: it holds it, and the
+// NSC order that UTF-8 input reads it as (`nsc`) is not that very code point (none, or the
+// canonical equivalent of a compatibility ideograph).
+bool TakesOwnCharacter(const MappingSide& out, Order scalar, Order nsc) {
+  if (out.holdsScalar == nullptr || !out.holdsScalar(static_cast<std::uint32_t>(scalar))) return false;
+  return nsc == kNoNscCounterpart || ScalarOfNscFamily(nsc) != scalar;
+}
 
 // The output set's character of a scalar value, as UTF-8 input reads it; -10000 where it has none.
 Order CharacterOfScalar(const MappingSide& out, std::uint32_t scalar) {
   if (scalar == 0 || out.family == Family::Unicode) return kFirstSymbol;
   const Order nsc = UnicodeToNsc(static_cast<Order>(scalar));
+  if (TakesOwnCharacter(out, static_cast<Order>(scalar), nsc)) return ScalarOrder(scalar);
   return nsc >= 0 ? TransformOf(Family::Nsc, out.family)(nsc) : kFirstSymbol;
 }
 
@@ -73,6 +87,7 @@ MappedOrder MapOrder(const MappingSide& in, const MappingSide& out, Order order)
   if (fromUnicode) {
     const Order scalar = order;
     order = UnicodeToNsc(scalar);
+    if (TakesOwnCharacter(out, scalar, order)) return {ScalarOrder(static_cast<std::uint32_t>(scalar)), Mapped::Kept};
     // A scalar that no character has: the output set's symbol, or character, of the same
     // character by its peer.
     if (order < 0) {

@@ -16,6 +16,7 @@ enum class Family { Ibm, Nsc, Telegraph, Unicode };
 using SymbolKeyStep = int (*)(int symbol);    // the set's symbol number to the common key
 using SymbolOrderStep = Order (*)(int key);  // the common key to the set's order
 using OrderTransform = Order (*)(Order order);
+using HoldsScalarStep = bool (*)(std::uint32_t scalar);
 
 // What the mapping needs of a code set.
 struct MappingSide {
@@ -23,6 +24,8 @@ struct MappingSide {
   SymbolKeyStep symbolKey;
   SymbolOrderStep symbolOrder;
   const SymbolPeers* peers;  // the characters its peer converter gives its symbols
+  // The scalar values it holds as characters of its own, as scalar orders; nullptr for none.
+  HoldsScalarStep holdsScalar = nullptr;
 };
 
 Order Identity(Order order);
@@ -62,9 +65,11 @@ struct MappedOrder {
 // The output set's order for the character that input set `in` gave `order` (kInvalid for an
 // invalid code). Characters that the output family lacks go to the output set's symbol or
 // character of the same character by its peer; a symbol that its peer reads as a character goes to
-// the output set's character. Unicode input reaches the other families through the NSC numbering;
-// a scalar value that no family holds, and a scalar order of the input set, go to a legacy set as
-// the scalar order, which its order-to-code routine places or not.
+// the output set's character, or its own character of that scalar value. Unicode input reaches the
+// other families through the NSC numbering; a scalar value that no family holds, and a scalar
+// order of the input set, go to a legacy set as the scalar order, which its order-to-code routine
+// places or not. A scalar value that the output set holds as its own character, and the NSC
+// family only as another code point of the same character, stays that scalar order.
 MappedOrder MapOrder(const MappingSide& in, const MappingSide& out, Order order);
 
 }  // namespace wenmap

@@ -140,14 +140,27 @@ Order OrderOfLine(const CodeSet& set, const std::string& line) {
   return code.zero() ? kInvalid : set.toOrder(code, shift);
 }
 
-// A line for every symbol and character the set can write that reads back as the same order.
-std::vector<std::string> CodesOf(int set) {
+// The codes of a set in its family's numbering, and those of the characters it holds beyond its
+// family (scalar orders: EUC's CNS 11643 planes 3 and above), which get rows of their own.
+enum class Part { kFamily, kBeyond };
+
+// A line for every symbol and character of the part that the set can write and reads back as the
+// same order.
+std::vector<std::string> CodesOf(int set, Part part) {
   const CodeSet& s = kCodeSets[set];
   std::vector<std::string> codes;
-  for (Order order = kFirstSymbol; order <= LastOrder(s); ++order) {
-    if (order == kFirstSymbol + kCommonSymbols) order = 0;
+  const auto add = [&](Order order) {
     const std::string line = WrittenLine(s, order);
     if (!line.empty() && OrderOfLine(s, line) == order) codes.push_back(line);
+  };
+  if (part == Part::kFamily) {
+    for (Order order = kFirstSymbol; order <= LastOrder(s); ++order) {
+      if (order == kFirstSymbol + kCommonSymbols) order = 0;
+      add(order);
+    }
+  }
+  for (std::uint32_t scalar = 0; part == Part::kBeyond && s.holdsScalar != nullptr && scalar <= static_cast<std::uint32_t>(kLastScalar); ++scalar) {
+    if (s.holdsScalar(scalar)) add(ScalarOrder(scalar));
   }
   return codes;
 }
@@ -162,8 +175,9 @@ struct OwnCodes {
   std::vector<std::string> kept, changed;
 };
 
-OwnCodes OwnCodesOf(const test::TempDir& dir, int set) {
-  const std::vector<std::string> all = CodesOf(set);
+OwnCodes OwnCodesOf(const test::TempDir& dir, int set, Part part) {
+  const std::vector<std::string> all = CodesOf(set, part);
+  if (all.empty()) return {};
   const std::vector<std::string> self = Converted(dir, set, set, all);
   EXPECT_EQ(self.size(), all.size());
   OwnCodes own;
@@ -209,18 +223,22 @@ struct OneWay {
 };
 
 // The NSC family's sets hold the same characters: their codes are shown as the NSC internal
-// code of the same order, so that their rows can be compared; UTF-8 by scalar value.
+// code of the same order, so that their rows can be compared, and those of the characters that
+// the NSC internal code lacks (CNS 11643 planes 3 and above) as the EUC code; UTF-8 by scalar value.
 std::string ShownAsFamily(int set, const std::string& line) {
   if (set == kUtf8) return Scalars(line);
   if (kCodeSets[set].family != Family::Nsc || set == kNscInternal) return Shown(line);
-  return Shown(WrittenLine(kCodeSets[kNscInternal], OrderOfLine(kCodeSets[set], line)));
+  const Order order = OrderOfLine(kCodeSets[set], line);
+  const std::string nsc = WrittenLine(kCodeSets[kNscInternal], order);
+  return Shown(nsc.empty() ? WrittenLine(kCodeSets[kEuc], order) : nsc);
 }
 
-// Every code of the set through every other set and back, and through the set itself.
-void AddOneWayMappings(int start, OneWay& found) {
+// Every code of the part of the set through every other set and back, and through the set itself.
+void AddOneWayMappings(int start, Part part, OneWay& found) {
   const test::TempDir dir;
   const auto shown = [start](const std::string& line) { return ShownAsFamily(start, line); };
-  const OwnCodes own = OwnCodesOf(dir, start);
+  const OwnCodes own = OwnCodesOf(dir, start, part);
+  if (own.kept.empty() && own.changed.empty()) return;
   const std::vector<std::string>& kept = own.kept;
   std::vector<std::string> changed;
   for (const std::string& line : own.changed) changed.push_back(shown(line));
@@ -324,7 +342,10 @@ TEST(KnownDifferences, PeerConverters) {
     const char in = test::kLetters[c.in], out = test::kLetters[c.out];
     const std::string pair = std::string(1, in) + "→" + out;
     const std::string substitute = Shown(SubstituteLine(dir, c.out));
-    const auto differences = test::PeerDifferences(in, out, c.peer, OwnCodesOf(dir, c.in).kept, c.oursLines, c.peerLines);
+    std::vector<std::string> codes = OwnCodesOf(dir, c.in, Part::kFamily).kept;
+    const std::vector<std::string> beyond = OwnCodesOf(dir, c.in, Part::kBeyond).kept;
+    codes.insert(codes.end(), beyond.begin(), beyond.end());
+    const auto differences = test::PeerDifferences(in, out, c.peer, codes, c.oursLines, c.peerLines);
     for (const auto& [line, d] : differences) {
       // Neither has a counterpart: wenmap writes its substitute where the peer writes nothing.
       if (d.ours == substitute && d.peer.empty()) continue;
@@ -339,7 +360,9 @@ TEST(KnownDifferences, PeerConverters) {
 
 TEST(KnownDifferences, OneWayMappings) {
   OneWay found;
-  for (int start = 0; start < kCodeSetCount; ++start) AddOneWayMappings(start, found);
+  for (int start = 0; start < kCodeSetCount; ++start) {
+    for (const Part part : {Part::kFamily, Part::kBeyond}) AddOneWayMappings(start, part, found);
+  }
   std::vector<Row> listed, counted;
   for (const auto& [key, trips] : found.listed) {
     for (const auto& [starts, via] : Grouped(trips)) listed.push_back({starts, key.first, via, key.second});

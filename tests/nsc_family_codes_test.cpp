@@ -14,19 +14,19 @@ using test::Hex;
 
 // That every code comes back as itself and every order too: tests/roundtrip_test.cpp.
 
-// EUC four-byte codes: accepted only with a plane byte of planes 2 to 16, and written back as plane 2.
-TEST(NscFamilyCodes, EveryAcceptedEucFourByteCodeIsPlaneTwoAtTheSameRowAndCell) {
+// EUC four-byte codes: accepted only with the plane byte of planes 1 to 7 or 15, plane 1 written back
+// in two bytes and the others as themselves.
+TEST(NscFamilyCodes, EveryAcceptedEucFourByteCodeIsWrittenBackAsItsPlaneHasIt) {
   for (int plane = 0; plane <= 0xFF; ++plane) {
     for (int row = 0; row <= 0xFF; ++row) {
       for (int cell = 0; cell <= 0xFF; ++cell) {
-        const CodeWord code = Bytes(0x8E, static_cast<std::uint8_t>(plane), static_cast<std::uint8_t>(row),
-                                    static_cast<std::uint8_t>(cell));
+        const auto r = static_cast<std::uint8_t>(row), c = static_cast<std::uint8_t>(cell);
+        const CodeWord code = Bytes(0x8E, static_cast<std::uint8_t>(plane), r, c);
         if (code.single()) continue;  // the lone single shift
         const Order order = euc::ToOrder(code);
         if (order == kInvalid) continue;
-        ASSERT_TRUE(plane >= 0xA2 && plane <= 0xB0) << Hex(code);
-        ASSERT_EQ(euc::FromOrder(order), Bytes(0x8E, 0xA2, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(cell)))
-            << Hex(code);
+        ASSERT_TRUE((plane >= 0xA1 && plane <= 0xA7) || plane == 0xAF) << Hex(code);
+        ASSERT_EQ(euc::FromOrder(order), plane == 0xA1 ? Bytes(r, c) : code) << Hex(code);
       }
     }
   }
@@ -101,16 +101,34 @@ TEST(NscFamilyCodes, NscPlaneTwoHasALowSecondByte) {
   ExpectDecodes(Nsc(), {{Bytes(0xA0, 0x21), kInvalid}, {Bytes(0x8E, 0xA2), kInvalid}, {Bytes(0xA0), -840}});
 }
 
-TEST(NscFamilyCodes, EucPlaneTwoHasFourBytes) {
+TEST(NscFamilyCodes, EucPlanesTwoAndAboveHaveFourBytes) {
   ExpectBothWays(Euc(), {{Bytes(0x8E, 0xA2, 0xA1, 0xA1), 5401},
                          {Bytes(0x8E, 0xA2, 0xA1, 0xFE), 5494},
                          {Bytes(0x8E, 0xA2, 0xA2, 0xA1), 5495},
-                         {Bytes(0x8E, 0xA2, 0xF2, 0xC4), 13050}});
+                         {Bytes(0x8E, 0xA2, 0xF2, 0xC4), 13050},
+                         {Bytes(0x8E, 0xA3, 0xA1, 0xA1), ScalarOrder(0x4E28)},
+                         {Bytes(0x8E, 0xA4, 0xEE, 0xDC), ScalarOrder(0x291D4)},
+                         {Bytes(0x8E, 0xA7, 0xA1, 0xA1), ScalarOrder(0x20055)},
+                         {Bytes(0x8E, 0xAF, 0xED, 0xB9), ScalarOrder(0x28C3D)}});
+  // A scalar order of a character that these planes lack has no code: 一 is plane 1's.
+  for (const std::uint32_t lacking : {0x4E00U, 0x41U, 0x1D11EU}) EXPECT_TRUE(test::CodeOf(Euc(), ScalarOrder(lacking)).zero());
   ExpectDecodes(Euc(), {{Bytes(0x8E, 0xA2, 0xF2, 0xC5), kInvalid},
-                        {Bytes(0x8E, 0xA3, 0xA1, 0xA1), 5401},  // planes 3 to 16 read as plane 2
-                        {Bytes(0x8E, 0xB0, 0xF2, 0xC4), 13050},
-                        {Bytes(0x8E, 0xA1, 0xA1, 0xA1), kInvalid},  // plane 1 in four-byte form
+                        // Plane 1 in four bytes reads as in two.
+                        {Bytes(0x8E, 0xA1, 0xA1, 0xA1), -10000},
+                        {Bytes(0x8E, 0xA1, 0xC4, 0xA1), 0},
+                        {Bytes(0x8E, 0xA1, 0xFD, 0xCB), 5400},
+                        {Bytes(0x8E, 0xA1, 0xC2, 0xC2), kInvalid},
+                        {Bytes(0x8E, 0xA1, 0xFE, 0xFE), kInvalid},
+                        // Planes 3 to 7 and 15 are not plane 2; a plane or a place they lack is invalid.
+                        {Bytes(0x8E, 0xA3, 0xA1, 0xA1), ScalarOrder(0x4E28)},
+                        {Bytes(0x8E, 0xAF, 0xA1, 0xA1), ScalarOrder(0x20002)},
+                        {Bytes(0x8E, 0xA3, 0xF2, 0xC4), kInvalid},
+                        {Bytes(0x8E, 0xA8, 0xA1, 0xA1), kInvalid},
+                        {Bytes(0x8E, 0xAE, 0xA1, 0xA1), kInvalid},
+                        {Bytes(0x8E, 0xB0, 0xF2, 0xC4), kInvalid},
                         {Bytes(0x8E, 0xB1, 0xA1, 0xA1), kInvalid},
+                        {Bytes(0x8E, 0xA0, 0xA1, 0xA1), kInvalid},
+                        {Bytes(0x8E, 0xA3, 0xA1, 0xA0), kInvalid},
                         {Bytes(0x8E, 0xA2, 0xA1, 0xA0), kInvalid},
                         {Bytes(0x8E, 0xA2, 0xA1), kInvalid},  // cut short by the end of the line
                         {Bytes(0x8E, 0xA2), kInvalid},

@@ -56,6 +56,9 @@ const CharacterCase kCases[] = {
     // The extension of Big5 files, and the euro sign.
     {kBig5, kUtf8, "\xF9\xD6\xF9\xDC\xF9\xDD\xF9\xFE\xA3\xE1", "碁嫺╔▓€", "extension"},
     {kUtf8, kBig5, "碁嫺╔▓€", "\xF9\xD6\xF9\xDC\xF9\xDD\xF9\xFE\xA3\xE1", "extension back"},
+    // Its ideographs are CNS 11643 plane-3 characters, which EUC holds.
+    {kBig5, kEuc, "\xF9\xD6\xF9\xDC", "\x8E\xA3\xC3\xB7\x8E\xA3\xCB\xDC", "extension in CNS plane 3"},
+    {kEuc, kBig5, "\x8E\xA3\xC3\xB7\x8E\xA3\xCB\xDC", "\xF9\xD6\xF9\xDC", "CNS plane 3 back"},
     // Its copies of ═ ╞ ╪ ╡ and ╭ ╮ ╰ ╯ read as those, which are written at A2A4 ... and A27E ...
     {kBig5, kUtf8, "\xF9\xF9\xF9\xE9\xF9\xFA", "═╞╭", "copies"},
     {kBig5, kBig5, "\xF9\xF9\xF9\xE9\xF9\xEA\xF9\xEB\xF9\xFA\xF9\xFD", "\xA2\xA4\xA2\xA5\xA2\xA6\xA2\xA7\xA2\x7E\xA2\xA3",
@@ -88,7 +91,7 @@ TEST(SymbolPeers, TheExtensionElsewhereHasNoCounterpart) {
     int out;
     std::string code;
   } cases[] = {
-      {kEuc, "\xF9\xD6"}, {kEuc, "\xF9\xDD"}, {kEuc, "\xA3\xE1"},  {kIbm5550, "\xF9\xD6"},
+      {kNscInternal, "\xF9\xD6"}, {kEuc, "\xF9\xDD"}, {kEuc, "\xA3\xE1"},  {kIbm5550, "\xF9\xD6"},
       {kIbmHost, "\xF9\xDD"}, {kTca, "\xF9\xFE"}, {kTelegraph, "\xA3\xE1"},
   };
   for (const auto& c : cases) {
