@@ -1,7 +1,12 @@
 // BIG5 <-> EUC against glibc iconv, which converts through Unicode independently of this program.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "codesets/big5.h"
 #include "codesets/euc.h"
@@ -43,6 +48,79 @@ TEST(PeerEuc, EveryEucCharacterToBig5) {
       {4732, {"F6C1", "C255", ""}},
   };
   EXPECT_EQ(test::IconvDifferences('E', 'B', "EUC-TW", "BIG5", input), expected);
+}
+
+const std::string kUtf8Substitute = "\xEF\xBF\xBD";
+
+bool IsFourByte(const std::string& code) { return code.size() == 4; }
+bool IsPlane1InFourBytes(const std::string& code) { return IsFourByte(code) && static_cast<std::uint8_t>(code[1]) == 0xA1; }
+
+// Every code through wenmap E to U and glibc's EUC-TW: the same character for every code glibc
+// reads, and an invalid code wherever it reads none of planes 2 and above. Plane 1 in four bytes
+// reads as in two, where the rows of doc/known-differences.md hold for its two-byte codes.
+TEST(PeerEuc, EveryEucCodeReadsAsGlibcReadsIt) {
+  const test::IconvOneByOne glibc("EUC-TW", "UTF-8");
+  ASSERT_TRUE(glibc.opened()) << "glibc iconv with EUC-TW is needed (Debian package libc-bin)";
+  const std::vector<std::string> codes = test::EveryEucCode();
+  const test::TempDir dir;
+  const std::vector<std::string> ours = test::WenmapLines(dir, 'E', 'U', codes);
+  ASSERT_EQ(ours.size(), codes.size());
+  std::map<std::string, std::string> twoByteReading;
+  std::map<std::string, test::PeerDifference> differences;
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    const std::string& code = codes[i];
+    if (!IsFourByte(code)) twoByteReading[code] = ours[i];
+    if (IsPlane1InFourBytes(code)) {
+      EXPECT_EQ(ours[i], twoByteReading[code.substr(2)]) << test::Hex(code);
+    }
+    const std::optional<std::string> peer = glibc(code);
+    const bool agrees = peer ? ours[i] == *peer : !IsFourByte(code) || IsPlane1InFourBytes(code) || ours[i] == kUtf8Substitute;
+    if (!agrees) differences[test::Hex(code)] = {test::Hex(code), test::Hex(ours[i]), peer ? test::Hex(*peer) : "-"};
+  }
+  // The radical forms that glibc names as ideographs (亠 冫 勹), which wenmap writes as the Kangxi
+  // radicals (doc/known-differences.md (k)), in both forms.
+  std::map<std::string, test::PeerDifference> expected;
+  for (const auto& [code, radical, ideograph] : {std::tuple{"A7A8", "E2BC87", "E4BAA0"},
+                                                 std::tuple{"A7AF", "E2BC8E", "E586AB"},
+                                                 std::tuple{"A7B4", "E2BC93", "E58BB9"}}) {
+    for (const std::string& form : {std::string(code), "8EA1" + std::string(code)}) {
+      expected[form] = {form, radical, ideograph};
+    }
+  }
+  EXPECT_EQ(differences, expected);
+}
+
+// Every scalar value through wenmap U to E and glibc's EUC-TW: every character glibc writes is
+// written as glibc writes it, and comes back from EUC as itself.
+TEST(PeerEuc, EveryCharacterGlibcWritesIsWrittenSoAndComesBack) {
+  const test::IconvOneByOne glibc("UTF-8", "EUC-TW");
+  ASSERT_TRUE(glibc.opened()) << "glibc iconv with EUC-TW is needed (Debian package libc-bin)";
+  const std::vector<std::string> scalars = test::EveryScalarBeyondAscii();
+  const test::TempDir dir;
+  const std::vector<std::string> ours = test::WenmapLines(dir, 'U', 'E', scalars);
+  ASSERT_EQ(ours.size(), scalars.size());
+  std::map<std::string, test::PeerDifference> differences;
+  std::vector<std::string> written, writtenAsScalars;
+  for (std::size_t i = 0; i < scalars.size(); ++i) {
+    const std::optional<std::string> peer = glibc(scalars[i]);
+    // glibc writes the tag characters U+E0000 ... U+E007F as nothing.
+    if (!peer || peer->empty()) continue;
+    if (ours[i] != *peer) differences[test::Hex(scalars[i])] = {test::Hex(scalars[i]), test::Hex(ours[i]), test::Hex(*peer)};
+    written.push_back(ours[i]);
+    writtenAsScalars.push_back(scalars[i]);
+  }
+  EXPECT_EQ(differences, (std::map<std::string, test::PeerDifference>{}));
+  const std::vector<std::string> back = test::WenmapLines(dir, 'E', 'U', written);
+  ASSERT_EQ(back.size(), written.size());
+  std::map<std::string, std::string> another;
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    if (back[i] != writtenAsScalars[i]) another[test::Hex(writtenAsScalars[i])] = test::Hex(back[i]);
+  }
+  // 亠 冫 勹 are written at the radical forms that glibc names as them, which read as the Kangxi
+  // radicals (doc/known-differences.md (3)).
+  const std::map<std::string, std::string> radicals = {
+      {"E4BAA0", "E2BC87"}, {"E586AB", "E2BC8E"}, {"E58BB9", "E2BC93"}};
+  EXPECT_EQ(another, radicals);
 }
 
 }  // namespace

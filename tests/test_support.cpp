@@ -3,6 +3,7 @@
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -154,6 +155,26 @@ RunResult RunJdk(const std::string& from, const std::string& to, const fs::path&
                   Quote(out.string()));
 }
 
+IconvOneByOne::IconvOneByOne(const char* from, const char* to) : cd_(iconv_open(to, from)) {}
+
+IconvOneByOne::~IconvOneByOne() {
+  if (opened()) iconv_close(static_cast<iconv_t>(cd_));
+}
+
+bool IconvOneByOne::opened() const { return cd_ != reinterpret_cast<void*>(-1); }
+
+std::optional<std::string> IconvOneByOne::operator()(const std::string& text) const {
+  std::string in = text;
+  char out[64];
+  char* inNext = in.data();
+  char* outNext = out;
+  std::size_t inLeft = in.size(), outLeft = sizeof out;
+  const auto cd = static_cast<iconv_t>(cd_);
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  if (iconv(cd, &inNext, &inLeft, &outNext, &outLeft) == static_cast<std::size_t>(-1)) return std::nullopt;
+  return std::string(out, outNext);
+}
+
 bool HaveJava() { return RunShell("command -v java").status == 0; }
 
 std::vector<std::string> WenmapLines(const TempDir& dir, char in, char out, const std::vector<std::string>& lines) {
@@ -273,6 +294,30 @@ std::string ConvertText(Conversion& conversion, const std::string& text) {
 std::string ConvertText(const std::string& text, int in, int out) {
   Conversion conversion(in, out);
   return ConvertText(conversion, text);
+}
+
+std::vector<std::string> EveryEucCode() {
+  std::vector<std::string> codes;
+  for (int row = 0xA1; row <= 0xFE; ++row) {
+    for (int cell = 0xA1; cell <= 0xFE; ++cell) codes.push_back({static_cast<char>(row), static_cast<char>(cell)});
+  }
+  for (int plane = 0xA1; plane <= 0xB0; ++plane) {
+    for (int row = 0xA1; row <= 0xFE; ++row) {
+      for (int cell = 0xA1; cell <= 0xFE; ++cell) {
+        codes.push_back({'\x8E', static_cast<char>(plane), static_cast<char>(row), static_cast<char>(cell)});
+      }
+    }
+  }
+  return codes;
+}
+
+std::vector<std::string> EveryScalarBeyondAscii() {
+  std::vector<std::string> lines;
+  for (Order scalar = 0x80; scalar <= kLastScalar; ++scalar) {
+    if (scalar >= 0xD800 && scalar <= 0xDFFF) continue;
+    lines.push_back(Text(utf8::FromOrder(scalar)));
+  }
+  return lines;
 }
 
 }  // namespace wenmap::test

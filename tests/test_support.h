@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -103,6 +104,21 @@ bool HaveIconvCharset(const std::string& charset);
 RunResult RunIconvOnEbcdicLines(const std::string& from, const std::string& to, const std::filesystem::path& in,
                                 const std::filesystem::path& out);
 
+// glibc's iconv(3) on one text at a time, so that a code it cannot convert costs no neighbour.
+class IconvOneByOne {
+ public:
+  IconvOneByOne(const char* from, const char* to);
+  ~IconvOneByOne();
+  IconvOneByOne(const IconvOneByOne&) = delete;
+  IconvOneByOne& operator=(const IconvOneByOne&) = delete;
+  bool opened() const;
+  // What iconv makes of the text; nothing where it finds an invalid or unconvertible sequence.
+  std::optional<std::string> operator()(const std::string& text) const;
+
+ private:
+  void* cd_;
+};
+
 // Converts `in` to `out` with the JDK's charsets (tests/JdkConvert.java), dropping what it cannot
 // convert.
 RunResult RunJdk(const std::string& from, const std::string& to, const std::filesystem::path& in,
@@ -147,6 +163,11 @@ inline std::string Hex(CodeWord code) { return Hex(std::string(code.Byte.begin()
 
 // The bytes of a code up to its first zero byte.
 std::string Text(CodeWord code);
+
+// Every two-byte EUC code and every four-byte one of planes 1 to 16, rows and cells 0xA1 ... 0xFE.
+std::vector<std::string> EveryEucCode();
+// Every scalar value from U+0080 up, surrogates aside, as UTF-8.
+std::vector<std::string> EveryScalarBeyondAscii();
 
 // The code of each order from `firstOrder` to `lastOrder`, one to a line.
 template <typename Encode>
