@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -377,11 +378,134 @@ TEST(KnownDifferences, OneWayMappings) {
   ExpectTable("one-way classes", counted, 5, 6);
 }
 
+// What each of glibc's EUC-TW, ICU's euc-tw-2014, the JDK's x-EUC-TW and wenmap makes of one EUC
+// code or one character, "" where it gives nothing.
+struct EucReadings {
+  std::vector<std::string> items;  // the codes or characters, in hexadecimal
+  std::vector<std::string> glibc, icu, jdk, wenmap;
+};
+
+// The lines of a file that a shell command wrote from the input lines in `in`.
+std::vector<std::string> ShellLines(const test::TempDir& dir, const std::string& command,
+                                    const std::vector<std::string>& lines) {
+  test::WriteLines(dir / "in.txt", lines);
+  const test::RunResult run = test::RunShell("cd " + test::Quote(dir.path().string()) + " && " + command + " <in.txt >out.txt");
+  EXPECT_EQ(run.status, 0) << command << ": " << run.err;
+  return test::ReadLines(dir / "out.txt");
+}
+
+// wenmap with -c, which leaves out what it cannot convert, as the peers do.
+std::vector<std::string> WenmapLeavingOut(const test::TempDir& dir, char in, char out, const std::vector<std::string>& lines) {
+  test::WriteLines(dir / "in.txt", lines);
+  const test::RunResult run = test::RunWenmap({"-q", "-c", std::string(1, in), "in.txt", std::string(1, out), "out.txt"}, dir.path());
+  EXPECT_EQ(run.status, 0) << run.err;
+  return test::ReadLines(dir / "out.txt");
+}
+
+// Every EUC code to UTF-8, shown as scalar values.
+EucReadings EucCodesRead(const test::TempDir& dir) {
+  EucReadings r;
+  const std::vector<std::string> codes = test::EveryEucCode();
+  const test::IconvOneByOne glibc("EUC-TW", "UTF-8");
+  for (const std::string& code : codes) {
+    r.items.push_back(test::Hex(code));
+    const std::optional<std::string> text = glibc(code);
+    r.glibc.push_back(text ? Scalars(*text) : "");
+  }
+  // uconv escapes the bytes it cannot read (\xNN), which no code here reads as.
+  for (const std::string& line : ShellLines(dir, "uconv -f euc-tw-2014 -t UTF-8 --from-callback escape-c", codes)) {
+    r.icu.push_back(line.find("\\x") != std::string::npos ? "" : Scalars(line));
+  }
+  const std::string decoder = std::string(WENMAP_SOURCE_DIR) + "/tools/JdkDecode.java";
+  const std::vector<std::string> decoded = ShellLines(dir, "java " + test::Quote(decoder) + " x-EUC-TW", r.items);
+  for (std::size_t i = 1; i < decoded.size(); ++i) {
+    const std::string points = decoded[i].substr(decoded[i].find(' ') + 1);
+    r.jdk.push_back(points == "-" ? "" : points);
+  }
+  for (const std::string& line : WenmapLeavingOut(dir, 'E', 'U', codes)) r.wenmap.push_back(line.empty() ? "" : Scalars(line));
+  return r;
+}
+
+// Every scalar value from U+0080 to EUC, shown as the hexadecimal bytes.
+EucReadings EucCharactersWritten(const test::TempDir& dir) {
+  EucReadings r;
+  const std::vector<std::string> scalars = test::EveryScalarBeyondAscii();
+  const test::IconvOneByOne glibc("UTF-8", "EUC-TW");
+  for (const std::string& scalar : scalars) {
+    r.items.push_back(Scalars(scalar));
+    const std::optional<std::string> code = glibc(scalar);
+    r.glibc.push_back(code ? test::Hex(*code) : "");
+  }
+  for (const std::string& line : ShellLines(dir, "uconv -f UTF-8 -t euc-tw-2014 --to-callback skip", scalars)) r.icu.push_back(test::Hex(line));
+  test::WriteLines(dir / "scalars.txt", scalars);
+  const test::RunResult jdk = test::RunJdk("UTF-8", "x-EUC-TW", dir / "scalars.txt", dir / "jdk.txt");
+  EXPECT_EQ(jdk.status, 0) << jdk.err;
+  for (const std::string& line : test::ReadLines(dir / "jdk.txt")) r.jdk.push_back(test::Hex(line));
+  for (const std::string& line : WenmapLeavingOut(dir, 'U', 'E', scalars)) r.wenmap.push_back(test::Hex(line));
+  return r;
+}
+
+// The area of an EUC code in hexadecimal: its plane byte's pair, "two bytes" or "one byte".
+std::string EucArea(const std::string& hex) {
+  return hex.size() == 8 ? hex.substr(0, 4) : hex.size() == 4 ? "two bytes" : "one byte";
+}
+
+// How one converter's answer stands to glibc's and ICU's.
+std::string Relation(const std::string& answer, const std::string& glibc, const std::string& icu) {
+  if (answer.empty()) return "—";
+  if (answer == glibc) return "as glibc";
+  if (answer == icu) return "as ICU";
+  return "another";
+}
+
+// The codes or characters on which the three peers disagree, grouped by direction, area and how
+// each answer stands to glibc's: a group of at most kListedAtMost one row each, else a row of its
+// count and its first and last.
+void AddEucPeerRows(const std::string& direction, const EucReadings& r, std::vector<Row>& listed,
+                    std::vector<Row>& counted) {
+  std::map<Row, std::vector<std::size_t>> groups;
+  for (std::size_t i = 0; i < r.items.size(); ++i) {
+    if (r.glibc[i] == r.icu[i] && r.icu[i] == r.jdk[i]) continue;
+    const bool reading = direction == "E→U";
+    const std::string& written = !r.glibc[i].empty() ? r.glibc[i] : !r.icu[i].empty() ? r.icu[i] : r.jdk[i];
+    const std::string area = EucArea(reading ? r.items[i] : written);
+    groups[{direction, area, r.glibc[i].empty() ? "—" : reading ? "reads" : "writes", Relation(r.icu[i], r.glibc[i], ""),
+            Relation(r.jdk[i], r.glibc[i], r.icu[i]), Relation(r.wenmap[i], r.glibc[i], r.icu[i])}]
+        .push_back(i);
+  }
+  const auto shown = [](const std::string& answer) { return answer.empty() ? "—" : answer; };
+  for (const auto& [key, members] : groups) {
+    if (members.size() > kListedAtMost) {
+      Row row = key;
+      row.push_back(std::to_string(members.size()));
+      row.push_back(r.items[members.front()] + " … " + r.items[members.back()]);
+      counted.push_back(row);
+      continue;
+    }
+    for (const std::size_t i : members) {
+      listed.push_back({direction, r.items[i], shown(r.glibc[i]), shown(r.icu[i]), shown(r.jdk[i]), shown(r.wenmap[i])});
+    }
+  }
+}
+
+// glibc's EUC-TW, which wenmap follows, against ICU's euc-tw-2014 and the JDK's x-EUC-TW over every
+// EUC code and every character.
+TEST(KnownDifferences, EucPeersAmongThemselves) {
+  ASSERT_TRUE(test::RunShell("command -v uconv").status == 0) << "ICU's uconv is needed (icu-devtools)";
+  ASSERT_TRUE(test::HaveJava()) << "a JDK is needed (openjdk-17-jdk-headless)";
+  const test::TempDir dir;
+  std::vector<Row> listed, counted;
+  AddEucPeerRows("E→U", EucCodesRead(dir), listed, counted);
+  AddEucPeerRows("U→E", EucCharactersWritten(dir), listed, counted);
+  ExpectTable("euc peers", listed, 6, 8);
+  ExpectTable("euc peer classes", counted, 8, 10);
+}
+
 // A note "- (x) Name, N: ..." explains N rows, those whose last cell ends in "(x)".
 TEST(KnownDifferences, NotesCountTheirRows) {
   const std::string text = KnownDifferencesText();
   std::map<std::string, int> rows;
-  for (const char* table : {"peer differences", "one-way codes", "one-way classes"}) {
+  for (const char* table : {"peer differences", "one-way codes", "one-way classes", "euc peers", "euc peer classes"}) {
     for (const Row& row : KnownTable(table)) {
       const std::size_t open = row.empty() ? std::string::npos : row.back().rfind('(');
       if (open != std::string::npos) ++rows[row.back().substr(open)];

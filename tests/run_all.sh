@@ -12,8 +12,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tests/check_conflict_markers.sh
 source tools/require_packages.sh
-# The peer tests run glibc iconv and the JDK; the library's consumer test runs pkg-config.
-require_packages cmake g++ make libgtest-dev libc-bin python3 openjdk-17-jdk-headless pkg-config
+# The peer tests run glibc iconv, the JDK and ICU's uconv; the library's consumer test runs pkg-config.
+require_packages cmake g++ make libgtest-dev libc-bin python3 openjdk-17-jdk-headless icu-devtools pkg-config
 
 jobs=$(parallel_jobs)
 # GNU nproc answers OMP_NUM_THREADS: the scripts below that size their jobs by nproc follow JOBS.
