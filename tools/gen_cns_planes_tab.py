@@ -17,17 +17,15 @@ The tables:
   the scalar they hold. Within these planes no scalar has two places (the charmap's one scalar with
   two codes, U+5344, has the other in plane 1); the generator fails if one had.
 """
-import gzip
-import re
 import sys
 
 DEFAULT_CHARMAP = "/usr/share/i18n/charmaps/EUC-TW.gz"
 PLANES = (3, 4, 5, 6, 7, 15)
 CELLS = 94
 PLACES_PER_PLANE = CELLS * CELLS
-ENTRY = re.compile(r"<U([0-9A-F]+)>\s+/x8e/x([0-9a-f]{2})/x([0-9a-f]{2})/x([0-9a-f]{2})\s")
 
 sys.path.insert(0, __file__.rsplit("/", 1)[0])
+from gen_symbol_peers import charmap  # noqa: E402
 from gen_unicode_tab import glibc_version  # noqa: E402
 
 
@@ -38,22 +36,18 @@ def place_index(plane, row, cell):
 
 def read_charmap(path):
     """The scalar of every place of PLANES that the charmap names, {index: scalar}."""
+    decoded, two_way = charmap(path)
     scalars = {}
-    with gzip.open(path, "rt", encoding="ascii", errors="replace") as lines:
-        for line in lines:
-            found = ENTRY.match(line)
-            if not found:
-                continue
-            plane = int(found.group(2), 16) - 0xA0
-            if plane not in PLANES:
-                continue
-            row, cell = int(found.group(3), 16) - 0x80, int(found.group(4), 16) - 0x80
-            if not (0x21 <= row <= 0x7E and 0x21 <= cell <= 0x7E):
-                sys.exit(f"gen_cns_planes_tab.py: {line.strip()}: row or cell out of range")
-            index = place_index(plane, row, cell)
-            if index in scalars:
-                sys.exit(f"gen_cns_planes_tab.py: {line.strip()}: a second entry for the place")
-            scalars[index] = int(found.group(1), 16)
+    for code, scalar in decoded.items():
+        plane = int(code[2:4], 16) - 0xA0 if len(code) == 8 and code.startswith("8E") else None
+        if plane not in PLANES:
+            continue
+        if code not in two_way:
+            sys.exit(f"gen_cns_planes_tab.py: {code}: a code glibc only reads")
+        row, cell = int(code[4:6], 16) - 0x80, int(code[6:8], 16) - 0x80
+        if not (0x21 <= row <= 0x7E and 0x21 <= cell <= 0x7E):
+            sys.exit(f"gen_cns_planes_tab.py: {code}: row or cell out of range")
+        scalars[place_index(plane, row, cell)] = scalar
     return scalars
 
 
