@@ -87,6 +87,9 @@ TEST(FailurePolicy, OnTheBlockPathFromAPipeAndToStandardOutput) {
       {"pipe --stop", {"--stop", "B", "in", "L", "out"}, kBig5, 3, stopped, kInvalidReported, true},
       {"stdout -c -v", {"-c", "-v", "B", "in", "L", "-"}, kBig5, 0, skipped, kInvalid + kUnmapped + kBothReported},
       {"stdout --stop", {"--stop", "B", "in", "L", "-"}, kBig5, 3, stopped, kInvalidReported},
+      // Bytes that start no code are one invalid code each, and the ASCII byte after each is kept.
+      {"-qc -v, bytes that start no code", {"-qc", "-v", "B", "in", "U", "-"}, "x\xFFQ\x80Ry\n", 0, "xQRy\n",
+       "wenmap: in:1:2: FF: invalid code\nwenmap: in:1:4: 80: invalid code\n"},
   };
   for (const auto& c : cases) ExpectRun(c);
 }
