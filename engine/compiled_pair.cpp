@@ -83,8 +83,8 @@ CompiledCode CompileAfterShifts(const PairTable& table, std::uint32_t index) {
 }
 
 // Which codes take two bytes, and the first bytes of longer ones: the first lead byte from what
-// the reader takes, and the second bytes from the set's layout, the bytes from 0x80 up and the
-// later bytes below 0x80 that it has, with which the reader takes a valid code whole.
+// the reader takes, the second bytes from the set's layout (every byte from 0x80 up and the later
+// bytes below 0x80 it has), so that every valid code is found whole.
 void FindCodeLengths(PairTable& table) {
   const CodeSet& in = *table.pair.in;
   for (int first = 0; first < 256; ++first) table.general[first] = ReadLength(in, first, 0xA1) > 2;
