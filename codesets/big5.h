@@ -11,6 +11,9 @@ namespace big5 {
 // Symbols: A140 ... A3E1 in row order, then the extension F9D6 ... F9FE.
 inline constexpr int kSymbols = 483;
 
+// Lead bytes: those of the rows the peers read, the user-defined ones 0x81-0xA0 included; 0x80 and
+// 0xFF start no code.
+inline constexpr LeadBytes kLeadBytes = {0x81, 0xFE};
 // Trail bytes below 0x80.
 inline constexpr LaterBytes kLaterBytes = LaterByteRange(0x40, 0x7E);
 

@@ -21,6 +21,7 @@ constexpr std::uint8_t kSymbolRow = 0x81;
 constexpr std::uint8_t kFrequentRow = 0x8C;
 constexpr std::uint8_t kLessFrequentRow = 0xA9;
 constexpr std::uint8_t kLastRow = 0xFC;
+static_assert(ibm5550::kLeadBytes.first == kSymbolRow && ibm5550::kLeadBytes.last == kLastRow);
 constexpr Order kLastSymbol = -8087;
 
 }  // namespace

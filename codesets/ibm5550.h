@@ -8,6 +8,8 @@ namespace wenmap {
 
 namespace ibm5550 {
 
+// First bytes, the rows 0x81-0xFC.
+inline constexpr LeadBytes kLeadBytes = {0x81, 0xFC};
 // Second bytes below 0x80.
 inline constexpr LaterBytes kLaterBytes = LaterByteRange(0x40, 0x7E);
 

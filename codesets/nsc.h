@@ -29,6 +29,8 @@ constexpr bool IsCnsLowCell(std::uint8_t byte) { return kCnsLowRow.IsSecondByte(
 
 namespace nsc {
 
+// First bytes: those of the high form, 0xA1-0xFE.
+inline constexpr LeadBytes kLeadBytes = {kCnsHighRow.ByteOfCell(0), kCnsHighRow.ByteOfCell(kCnsCells - 1)};
 // Second bytes below 0x80: the low form of plane 2.
 inline constexpr LaterBytes kLaterBytes = kCnsLowRow.LowSecondBytes();
 

@@ -22,6 +22,7 @@ constexpr std::uint8_t kSymbolRow = 0x81;
 constexpr std::uint8_t kFrequentRow = 0x92;
 constexpr std::uint8_t kLessFrequentRow = 0xB0;
 constexpr std::uint8_t kLastRow = 0xFD;
+static_assert(tca::kLeadBytes.first == kSymbolRow && tca::kLeadBytes.last == kLastRow);
 constexpr int kLastSymbolPosition = kNscLastSymbol - kFirstSymbol;
 // The frequently used characters start at cell 94 of their first row; 9230-929F hold nothing.
 constexpr int kFrequentSkip = 94;

@@ -8,6 +8,8 @@ namespace wenmap {
 
 namespace tca {
 
+// First bytes, the rows 0x81-0xFD.
+inline constexpr LeadBytes kLeadBytes = {0x81, 0xFD};
 // Second bytes below 0x80: digits and letters.
 inline constexpr LaterBytes kLaterBytes =
     LaterByteRange(0x30, 0x39) | LaterByteRange(0x41, 0x5A) | LaterByteRange(0x61, 0x7A);

@@ -9,6 +9,7 @@ namespace {
 
 constexpr std::uint8_t kFirstLead = 0xA1;
 constexpr std::uint8_t kLastLead = 0xFE;
+static_assert(telegraph::kLeadBytes.first == kFirstLead && telegraph::kLeadBytes.last == kLastLead);
 // Cells t and their trail bytes: high form for the main region and the telegraph symbols, low form
 // for the second region.
 constexpr RowLayout<1> kHighRow = {{{{0, 0xA1, 0xFE}}}};

@@ -18,6 +18,8 @@ inline constexpr int kCodeNumberShift = 10000;
 
 namespace telegraph {
 
+// Lead bytes 0xA1-0xFE.
+inline constexpr LeadBytes kLeadBytes = {0xA1, 0xFE};
 // Trail bytes below 0x80: the low form of the second region.
 inline constexpr LaterBytes kLaterBytes = LaterByteRange(0x21, 0x7E);
 

@@ -82,7 +82,9 @@ CompiledCode CompileAfterShifts(const PairTable& table, std::uint32_t index) {
   return entry.shift != NeedsShift::None && !table.shifts ? CompiledCode{} : entry;
 }
 
-// Which codes take two bytes, and the first bytes of longer ones, from what the reader takes.
+// Which codes take two bytes, and the first bytes of longer ones: the first lead byte from what
+// the reader takes, the second bytes from the set's layout (every byte from 0x80 up and the later
+// bytes below 0x80 it has), so that every valid code is found whole.
 void FindCodeLengths(PairTable& table) {
   const CodeSet& in = *table.pair.in;
   for (int first = 0; first < 256; ++first) table.general[first] = ReadLength(in, first, 0xA1) > 2;
@@ -91,7 +93,7 @@ void FindCodeLengths(PairTable& table) {
     if (ReadLength(in, first, 0xA1) == 2) table.leadFrom = first;
   }
   for (int second = 0; second < 256; ++second) {
-    table.takesSecond[second] = table.leadFrom < 256 && ReadLength(in, table.leadFrom, second) == 2;
+    table.takesSecond[second] = table.leadFrom < 256 && second != 0 && in.laterBytes.Allows(static_cast<std::uint8_t>(second));
   }
 }
 

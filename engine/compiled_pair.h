@@ -45,7 +45,9 @@ struct PairTable {
   std::array<bool, 256> general;
   // ByBytes: a code takes two bytes when its first byte is at least leadFrom and the byte after it
   // one that takesSecond marks, so that the loop finds the next code without waiting for the
-  // table. An entry whose code the reader frames otherwise is left to the general path.
+  // table. An entry whose code the reader frames otherwise (a byte from 0x80 up that starts no
+  // code, a lead byte before a byte below 0x80 that makes no valid code with it) is left to the
+  // general path.
   int leadFrom;
   std::array<bool, 256> takesSecond;
   // ByBytes: four-byte codes that start with the two bytes of wideLead (first byte lowest) and go

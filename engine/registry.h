@@ -66,7 +66,8 @@ struct CodeSet {
   // Runs of codes that the compiled path reads without the reader: those of the escape framing's
   // steady states (SteadyCodeAt), or those between SO and SI (siso::CodeLength).
   enum class Runs : std::uint8_t { None, Escape, SoSi } runs = Runs::None;
-  // The later bytes below 0x80 that its reader takes, for the runs between SO and SI.
+  // The later bytes below 0x80 that its layout has: those the SO/SI reader takes, and for the
+  // plain reader those that can make a code with a lead byte.
   LaterBytes laterBytes = {};
 
   // What the mapping of orders needs of it.
@@ -93,9 +94,9 @@ CodeWord PlainCode(Order order, OutputShift&) {
   return F(order);
 }
 
-// The plain reader of a set whose layout takes the later bytes kLater below 0x80.
-template <LaterBytes kLater>
-inline constexpr Reader kPlainReader = PlainReader<plain::Read<kLater>>;
+// The plain reader of a set whose two-byte codes start with kLeads and which kToOrder reads.
+template <LeadBytes kLeads, Order (*kToOrder)(CodeWord)>
+inline constexpr Reader kPlainReader = PlainReader<plain::Read<kLeads, kToOrder>>;
 
 }  // namespace registry_detail
 
@@ -120,19 +121,20 @@ inline constexpr std::array<CodeSet, kCodeSetCount> kCodeSets = [] {
   return std::array<CodeSet, kCodeSetCount>{{
       {.letter = 'B', .name = "BIG5", .alias = nullptr, .moreNames = {"BIG-5", "CP950"}, .codec = "big5", .framing = Framing::plain, .title = "BIG5",
        .about = "Big5, the code of Traditional Chinese text in Taiwan and Hong Kong", .family = Family::Ibm,
-       .read = kPlainReader<big5::kLaterBytes>, .write = put2, .toOrder = PlainOrder<big5::ToOrder>,
+       .read = kPlainReader<big5::kLeadBytes, big5::ToOrder>, .write = put2, .toOrder = PlainOrder<big5::ToOrder>,
        .fromOrder = PlainCode<big5::FromOrder>, .symbolKey = big5::SymbolKey, .symbolOrder = big5::SymbolOrder,
-       .substitute = Bytes(0xA1, 0x40), .peers = &kBig5Peers},
+       .substitute = Bytes(0xA1, 0x40), .peers = &kBig5Peers, .laterBytes = big5::kLaterBytes},
       {.letter = 'I', .name = "IBM5550", .alias = "IBM-5550", .moreNames = {"IBM948", "CP948"}, .codec = "ibm5550", .framing = Framing::plain, .title = "IBM 5550",
        .about = "the double-byte code of the IBM 5550 personal computers", .family = Family::Ibm,
-       .read = kPlainReader<ibm5550::kLaterBytes>, .write = put2, .toOrder = PlainOrder<ibm5550::ToOrder>,
+       .read = kPlainReader<ibm5550::kLeadBytes, ibm5550::ToOrder>, .write = put2, .toOrder = PlainOrder<ibm5550::ToOrder>,
        .fromOrder = PlainCode<ibm5550::FromOrder>, .symbolKey = ibm5550::SymbolKey,
-       .symbolOrder = ibm5550::SymbolOrder, .substitute = Bytes(0x81, 0x40), .peers = &kIbm5550Peers},
+       .symbolOrder = ibm5550::SymbolOrder, .substitute = Bytes(0x81, 0x40), .peers = &kIbm5550Peers,
+       .laterBytes = ibm5550::kLaterBytes},
       {.letter = 'N', .name = "NSC", .alias = nullptr, .codec = "nsc", .framing = Framing::plain, .title = "NSC internal code",
        .about = "CNS 11643 planes 1 and 2 in two bytes, plane 2 with a low second byte", .family = Family::Nsc,
-       .read = kPlainReader<nsc::kLaterBytes>, .write = put2, .toOrder = PlainOrder<nsc::ToOrder>,
+       .read = kPlainReader<nsc::kLeadBytes, nsc::ToOrder>, .write = put2, .toOrder = PlainOrder<nsc::ToOrder>,
        .fromOrder = PlainCode<nsc::FromOrder>, .symbolKey = nsc::SymbolKey, .symbolOrder = nsc::SymbolOrder,
-       .substitute = Bytes(0xA1, 0xA1), .peers = &kNscPeers},
+       .substitute = Bytes(0xA1, 0xA1), .peers = &kNscPeers, .laterBytes = nsc::kLaterBytes},
       {.letter = 'E', .name = "EUC-TW", .alias = "EUC", .moreNames = {"EUCTW"}, .codec = "euc", .framing = Framing::euc, .title = "EUC",
        .about = "EUC-TW: CNS 11643 plane 1 in two bytes, planes 2-7 and 15 as 0x8E 0xA2 ... 0xAF row cell", .family = Family::Nsc,
        .read = PlainReader<euc::Read>, .write = PlainWriter<euc::Write>, .toOrder = PlainOrder<euc::ToOrder>,
@@ -140,15 +142,15 @@ inline constexpr std::array<CodeSet, kCodeSetCount> kCodeSets = [] {
        .substitute = Bytes(0xA1, 0xA1), .peers = &kNscPeers, .holdsScalar = euc::HoldsScalar},
       {.letter = 'T', .name = "TCA", .alias = nullptr, .codec = "tca", .framing = Framing::plain, .title = "TCA",
        .about = "the two-byte code of TCA, CNS 11643 characters in rows of 188 cells", .family = Family::Nsc,
-       .read = kPlainReader<tca::kLaterBytes>, .write = put2, .toOrder = PlainOrder<tca::ToOrder>,
+       .read = kPlainReader<tca::kLeadBytes, tca::ToOrder>, .write = put2, .toOrder = PlainOrder<tca::ToOrder>,
        .fromOrder = PlainCode<tca::FromOrder>, .symbolKey = nsc::SymbolKey, .symbolOrder = nsc::SymbolOrder,
-       .substitute = Bytes(0x81, 0x30), .peers = &kNscPeers},
+       .substitute = Bytes(0x81, 0x30), .peers = &kNscPeers, .laterBytes = tca::kLaterBytes},
       {.letter = 'L', .name = "TELEGRAPH", .alias = "TEL", .codec = "telegraph", .framing = Framing::plain, .title = "telegraph code",
        .about = "Chinese telegraph code: four-digit numbers carried as two-byte codes",
-       .family = Family::Telegraph, .read = kPlainReader<telegraph::kLaterBytes>, .write = put2,
+       .family = Family::Telegraph, .read = kPlainReader<telegraph::kLeadBytes, telegraph::ToOrder>, .write = put2,
        .toOrder = PlainOrder<telegraph::ToOrder>,
        .fromOrder = PlainCode<telegraph::FromOrder>, .symbolKey = telegraph::SymbolKey, .symbolOrder = telegraph::SymbolOrder,
-       .substitute = Bytes(0xF5, 0xD1)},
+       .substitute = Bytes(0xF5, 0xD1), .laterBytes = telegraph::kLaterBytes},
       {.letter = 'H', .name = "IBMHOST", .alias = "IBM-HOST", .moreNames = {"IBM937", "CP937"}, .codec = "ibmhost", .framing = Framing::so_si, .title = "IBM host",
        .about = "IBM host double-byte code: runs opened by SO (0x0E) and closed by SI (0x0F)",
        .family = Family::Ibm, .read = siso::Read<ibmhost::kLaterBytes>, .write = siso::Write,

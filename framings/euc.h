@@ -1,4 +1,4 @@
-// EUC framing: one byte, two bytes from kFirstLead up, or four bytes from the single shift.
+// EUC framing: one byte, two bytes from a lead byte, or four bytes from the single shift.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +11,10 @@ namespace wenmap::euc {
 // Four-byte codes: the single shift, then the plane byte, row and cell.
 inline constexpr std::uint8_t kSingleShift2 = 0x8E;
 
-// Two-byte codes start with a byte from 0xA1 up.
-inline constexpr std::uint8_t kFirstLead = 0xA1;
+// Two-byte codes start with a byte 0xA1-0xFE; 0xFF starts no code.
+inline constexpr LeadBytes kLeadBytes = {0xA1, 0xFE};
 
-// Four bytes from the single shift, two from kFirstLead up, otherwise one; every later byte is one
+// Four bytes from the single shift, two from a lead byte, otherwise one; every later byte is one
 // from 0x80 up.
 CodeWord Read(InputCursor& in);
 void Write(CodeWord word, std::uint8_t*& out);

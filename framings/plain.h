@@ -13,8 +13,7 @@ namespace wenmap {
 constexpr bool IsControlByte(std::uint8_t byte) { return byte < 0x20; }
 
 // The bytes below 0x80 that a code set's layout allows as a later byte of a code, one bit each;
-// every byte from 0x80 up is one. A reader ends a code before any other byte, which it reads next
-// as itself, so that no ASCII byte is lost in an invalid code.
+// every byte from 0x80 up is one.
 struct LaterBytes {
   std::uint64_t low = 0;   // 0x00-0x3F
   std::uint64_t high = 0;  // 0x40-0x7F
@@ -35,9 +34,9 @@ constexpr LaterBytes LaterByteRange(std::uint8_t first, std::uint8_t last) {
   return bytes;
 }
 
-// A code cut short (by the end of the text, a control byte or an ASCII byte it cannot take): its
-// first byte, marked in its last so that no code set reads it as valid, while its bytes up to the
-// first zero are still the one it took.
+// A code cut short (by the end of the text, or a byte below 0x80 that makes no code with it), or a
+// byte from 0x80 up that starts no code: its first byte, marked in its last so that no code set
+// reads it as valid, while its bytes up to the first zero are still the one it took.
 inline constexpr std::uint8_t kCutShortMark = 0xFF;
 constexpr CodeWord CutShort(std::uint8_t first) { return Bytes(first, 0, 0, kCutShortMark); }
 
@@ -58,16 +57,30 @@ struct InputCursor {
   std::uint8_t TakeOrZero() { return next < end ? *next++ : 0; }
 };
 
+// The bytes first ... last, from 0x80 up, that start a two-byte code of a plain set.
+struct LeadBytes {
+  std::uint8_t first;
+  std::uint8_t last;
+
+  constexpr bool Has(std::uint8_t byte) const { return byte >= first && byte <= last; }
+};
+
 namespace plain {
 
-// One byte, or two when the first has its high bit set and a later byte of the set follows; a
-// first byte from 0x80 up without one is a code cut short.
-template <LaterBytes kLater>
+// One byte, or two: a lead byte with a byte from 0x80 up, or with a byte below 0x80 where the two
+// make a code that kToOrder reads as valid. Any other byte from 0x80 up is an invalid code of its
+// own, and a lead byte before a byte below 0x80 that makes no code with it, or at the end of the
+// text, is a code cut short; that byte is read next as itself, so that no ASCII byte, control byte
+// or line end is lost in an invalid code.
+template <LeadBytes kLeads, Order (*kToOrder)(CodeWord)>
 CodeWord Read(InputCursor& in) {
   const std::uint8_t first = *in.next++;
   if (first < 0x80) return Bytes(first);
-  if (!in.LaterByteFollows(kLater)) return CutShort(first);
-  return Bytes(first, *in.next++);
+  if (!kLeads.Has(first) || in.AtEnd()) return CutShort(first);
+  const std::uint8_t second = *in.next;
+  if (second < 0x80 && (IsControlByte(second) || kToOrder(Bytes(first, second)) == kInvalid)) return CutShort(first);
+  ++in.next;
+  return Bytes(first, second);
 }
 // A zero byte is never stored after the first: a lone lead byte is written alone.
 void Write(CodeWord word, std::uint8_t*& out);

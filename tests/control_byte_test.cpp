@@ -31,7 +31,7 @@ TEST_F(LaterByte, EndsTheCodeInEveryReader) {
       {kBig5, "\xA4\r\n", {CutShort(0xA4), Bytes(0x0D), Bytes(0x0A)}},
       {kBig5, "\xA4\x30\xA4\x40\xA4\x7E\xA4\x7F", {CutShort(0xA4), Bytes('0'), Bytes(0xA4, 0x40), Bytes(0xA4, 0x7E), CutShort(0xA4), Bytes(0x7F)}},
       {kBig5, "\x80\x20\x78", {CutShort(0x80), Bytes(' '), Bytes('x')}},
-      {kBig5, "\xFF\xFF\xA4", {Bytes(0xFF, 0xFF), CutShort(0xA4)}},  // every byte from 0x80 up is taken
+      {kBig5, "\xA4\xFF\xA4", {Bytes(0xA4, 0xFF), CutShort(0xA4)}},  // every byte from 0x80 up is taken
       {kIbm5550, "\x81\x3F\x81\x40\x81\x7F", {CutShort(0x81), Bytes('?'), Bytes(0x81, 0x40), CutShort(0x81), Bytes(0x7F)}},
       {kNscInternal, "\xA1\x20\xA1\x21\xA1\x7E\xA1\x7F", {CutShort(0xA1), Bytes(' '), Bytes(0xA1, 0x21), Bytes(0xA1, 0x7E), CutShort(0xA1), Bytes(0x7F)}},
       {kTca, "\x81\x30\x81\x3A\x81\x41\x81\x5B\x81\x7A\x81\x7B",

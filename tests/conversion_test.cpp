@@ -27,7 +27,9 @@ TEST(Conversion, Big5ToBig5KeepsCharactersAndSingleBytesAndReplacesInvalidCodes)
       {"plain ASCII\r\n", "plain ASCII\r\n"},
       {"\xA4\x40\xC6\x7E\xC9\x40\xF9\xD5\xA1\x40\n", "\xA4\x40\xC6\x7E\xC9\x40\xF9\xD5\xA1\x40\n"},
       {"\x01\x1B\x7F\n", "\x01\x1B\x7F\n"},
-      {"\xA3\xE2|\xC7\x40|\xFA\x40\n", "\xA1\x40|\xA1\x40|\xA1\x40\n"},
+      // Lead bytes with a byte with which they make no code: a byte below 0x80 stays.
+      {"\xA3\xE2|\xC7\x40|\xFA\x40|\xC8\xFE\n", "\xA1\x40|\xA1\x40@|\xA1\x40@|\xA1\x40\n"},
+      {"\x80\xA4\x40\xFF\xFF\n", "\xA1\x40\xA4\x40\xA1\x40\xA1\x40\n"},  // bytes that start no code
       {"\xA3\xE1\xF9\xD6\xF9\xFE\n", "\xA3\xE1\xF9\xD6\xF9\xFE\n"},  // the euro sign and the extension
       {"\xF9\xF9\xF9\xE9\n", "\xA2\xA4\xA2\xA5\n"},  // its copies of A2A4 and A2A5 are written as those
       {"\xA4\n", "\xA1\x40\n"},    // a lead byte before the newline is cut short: an invalid code
@@ -41,7 +43,7 @@ TEST(Conversion, InvalidCodesBecomeTheOutputSetsSubstitute) {
   const auto expected = test::PerSet<std::string>("\xA1\x40", "\x81\x40", "\xA1\xA1", "\xA1\xA1", "\x81\x30",
                                                   "\xF5\xD1", "\x0E\x40\x40", "\x0E\x21\x21", "\xEF\xBF\xBD");
   for (int out = 0; out < kCodeSetCount; ++out) {
-    EXPECT_EQ(test::ConvertText("\xFF\xFF", kBig5, out), expected[out]) << kLetters[out];
+    EXPECT_EQ(test::ConvertText("\xA3\xE2", kBig5, out), expected[out]) << kLetters[out];
     // The row's substitute is what its writer frames from the start of a run.
     OutputShift shift = OutputShift::SI;
     EXPECT_EQ(test::WriteAll(kCodeSets[out].write, {kCodeSets[out].substitute}, shift), expected[out])
@@ -327,7 +329,9 @@ TEST(Conversion, CountsInvalidCodesAndCharactersWithoutCounterpart) {
       // A3E2 is no BIG5 code, nor a lead byte cut short; the euro sign A3E1 has no NSC counterpart;
       // NSC A3CF is symbol 234, which BIG5 lacks.
       {kBig5, kEuc, "ab\n\xA3\xE2 \xA3\xE2\xA3\xC0\xA3\xE1\xA4", 3, 3, "\xA3\xE2", 1, 10, "\xA3\xE1"},
-      {kNscInternal, kBig5, "x\xA3\xCF\n\xA3\xCF\xFF\xFF", 1, 6, "\xFF\xFF", 2, 1, "\xA3\xCF"},
+      {kNscInternal, kBig5, "x\xA3\xCF\n\xA3\xCF\xFE\xFE", 1, 6, "\xFE\xFE", 2, 1, "\xA3\xCF"},
+      // A byte that starts no code is one invalid code, whatever follows it.
+      {kNscInternal, kBig5, "x\xFF\xFF\xA0\xA4\xA1", 3, 1, "\xFF", 0, 0, ""},
       // The same through the shift framing: the offset counts the shifts before the code.
       {kNscProtocol, kBig5, "a\x0E\x21\x21\x7E\x7E", 1, 4, "\x7E\x7E", 0, 0, ""},
   };

@@ -26,7 +26,8 @@ for code, ours in zip(codes, out):
         theirs = code.decode("cp950")
     except UnicodeDecodeError:
         theirs = None
-    ours = None if ours == "\ufffd" else ours
+    # A code it does not read is the substitute, and a trail byte below 0x80 is read as itself.
+    ours = None if ours in ("\ufffd", "\ufffd" + chr(code[1])) else ours
     if ours == theirs:
         continue
     kind = "cp950" if ours is None else "wenmap" if theirs is None else "both"

@@ -262,7 +262,7 @@ TEST(CommandLine, NamesOfOtherProgramsCodesGetANote) {
 
 // Options stand anywhere before --, alone or with their letters joined.
 TEST(CommandLine, OptionsAnywhereBeforeTheEndOfOptions) {
-  const std::string report = "wenmap: 1 invalid code (first at line 1, byte 3: FF FE)\n";
+  const std::string report = "wenmap: 1 invalid code (first at line 1, byte 3: A3 E2)\n";
   const struct {
     std::vector<std::string> args;  // "in" holds an invalid code
     int status;
@@ -281,7 +281,7 @@ TEST(CommandLine, OptionsAnywhereBeforeTheEndOfOptions) {
   };
   for (const auto& c : cases) {
     TempDir dir;
-    WriteFile(dir / "in", "\xA4\x40\xFF\xFE\n");
+    WriteFile(dir / "in", "\xA4\x40\xA3\xE2\n");
     const auto run = RunWenmap(c.args, dir.path(), "<in");
     const std::string label = c.args[0] + " " + c.args[1] + " ... " + c.args.back();
     EXPECT_EQ(run.status, c.status) << label;
@@ -376,8 +376,8 @@ TEST(Driver, LongFileNamesAreAccepted) {
 // Every two-byte code through the program, one per line: a code of the BIG5 areas (trail byte
 // 40-7E or A1-FE; symbols A140-A3E1, frequently used A440-C67E, less frequently used C940-F9D5,
 // the extension F9D6-F9FE) comes back unchanged but the extension's copies of A27E-A2A7, which
-// are written as those, any other becomes A140; a lead byte before a byte below 0x40 or 0x7F is
-// cut short, A140, and that byte stays.
+// are written as those, any other becomes A140; a lead byte before a byte below 0x80 with which it
+// makes no such code is cut short, A140, and that byte stays.
 TEST(Driver, Big5ToBig5KeepsValidCodesAndReplacesTheRest) {
   std::string input, expected;
   for (int lead = 0x81; lead <= 0xFE; ++lead) {
@@ -387,7 +387,7 @@ TEST(Driver, Big5ToBig5KeepsValidCodesAndReplacesTheRest) {
       const bool validTrail = (trail >= 0x40 && trail <= 0x7E) || (trail >= 0xA1 && trail <= 0xFE);
       const bool inArea = (value >= 0xA140 && value <= 0xA3E1) || (value >= 0xA440 && value <= 0xC67E) ||
                           (value >= 0xC940 && value <= 0xF9FE);
-      const bool cut = trail < 0x40 || trail == 0x7F;
+      const bool cut = trail < 0x80 && !(validTrail && inArea);
       const std::map<int, std::string> copies = {{0xF9E9, "\xA2\xA5"}, {0xF9EA, "\xA2\xA6"}, {0xF9EB, "\xA2\xA7"},
                                                  {0xF9F9, "\xA2\xA4"}, {0xF9FA, "\xA2\x7E"}, {0xF9FB, "\xA2\xA1"},
                                                  {0xF9FC, "\xA2\xA2"}, {0xF9FD, "\xA2\xA3"}};

@@ -17,20 +17,20 @@ using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
 
-// BIG5 A440 is telegraph number 0001 (A1A2); FF FE is no BIG5 code; A3C0 has no telegraph
+// BIG5 A440 is telegraph number 0001 (A1A2); A3 E2 is no BIG5 code; A3C0 has no telegraph
 // number; the telegraph code's substitute is F5D1.
-const std::string kBig5 = "a\xA4\x40\xFF\xFE\xA3\xC0" "b\n\xA4\x40\n";
+const std::string kBig5 = "a\xA4\x40\xA3\xE2\xA3\xC0" "b\n\xA4\x40\n";
 // IBM host 4C41 is BIG5 A440; FF FF is no IBM host code; BIG5's substitute is A140.
 const std::string kHost = "\x0E\x4C\x41\xFF\xFF\x0F\n";
 // In NSC with protocol BIG5 A440 is 4421 in SO; its substitute is 2121 in SO.
-const std::string kBig5ToProtocol = "\xA4\x40\xFF\xFE" "c\n";
+const std::string kBig5ToProtocol = "\xA4\x40\xA3\xE2" "c\n";
 
-const std::string kInvalid = "wenmap: in:1:4: FF FE: invalid code\n";
+const std::string kInvalid = "wenmap: in:1:4: A3 E2: invalid code\n";
 const std::string kUnmapped = "wenmap: in:1:6: A3 C0: no counterpart in telegraph code\n";
 const std::string kBothReported =
-    "wenmap: 1 invalid code (first at line 1, byte 4: FF FE); 1 character without a counterpart in telegraph code "
+    "wenmap: 1 invalid code (first at line 1, byte 4: A3 E2); 1 character without a counterpart in telegraph code "
     "(first at line 1, byte 6: A3 C0)\n";
-const std::string kInvalidReported = "wenmap: 1 invalid code (first at line 1, byte 4: FF FE)\n";
+const std::string kInvalidReported = "wenmap: 1 invalid code (first at line 1, byte 4: A3 E2)\n";
 
 struct PolicyCase {
   const char* what;
@@ -87,6 +87,9 @@ TEST(FailurePolicy, OnTheBlockPathFromAPipeAndToStandardOutput) {
       {"pipe --stop", {"--stop", "B", "in", "L", "out"}, kBig5, 3, stopped, kInvalidReported, true},
       {"stdout -c -v", {"-c", "-v", "B", "in", "L", "-"}, kBig5, 0, skipped, kInvalid + kUnmapped + kBothReported},
       {"stdout --stop", {"--stop", "B", "in", "L", "-"}, kBig5, 3, stopped, kInvalidReported},
+      // Bytes that start no code are one invalid code each, and the ASCII byte after each is kept.
+      {"-qc -v, bytes that start no code", {"-qc", "-v", "B", "in", "U", "-"}, "x\xFFQ\x80Ry\n", 0, "xQRy\n",
+       "wenmap: in:1:2: FF: invalid code\nwenmap: in:1:4: 80: invalid code\n"},
   };
   for (const auto& c : cases) ExpectRun(c);
 }
@@ -94,8 +97,8 @@ TEST(FailurePolicy, OnTheBlockPathFromAPipeAndToStandardOutput) {
 TEST(FailurePolicy, ThroughTheShiftStatePairs) {
   const std::string hostInvalid = "wenmap: in:1:4: FF FF: invalid code\n";
   const std::string hostReported = "wenmap: 1 invalid code (first at line 1, byte 4: FF FF)\n";
-  const std::string protocolInvalid = "wenmap: in:1:3: FF FE: invalid code\n";
-  const std::string protocolReported = "wenmap: 1 invalid code (first at line 1, byte 3: FF FE)\n";
+  const std::string protocolInvalid = "wenmap: in:1:3: A3 E2: invalid code\n";
+  const std::string protocolReported = "wenmap: 1 invalid code (first at line 1, byte 3: A3 E2)\n";
   const PolicyCase cases[] = {
       {"host in, substitute", {"-v", "H", "in", "B", "out"}, kHost, 0, "\xA4\x40\xA1\x40\n", hostInvalid + hostReported},
       {"host in, -c", {"-c", "-v", "H", "in", "B", "out"}, kHost, 0, "\xA4\x40\n", hostInvalid + hostReported},
@@ -125,7 +128,7 @@ TEST(FailurePolicy, ThroughTheReformatter) {
       {"-c --strict", with({"-c", "--strict", "B", "in", "L", "out"}), kBig5, 3, "a\xA1\xA2" "b    \n" + secondLine,
        kBothReported},
       {"--stop: the line it is in is not written", with({"--stop", "B", "in", "L", "out"}), "\xA4\x40\n" + kBig5, 3,
-       "\xA1\xA2\n     \n", "wenmap: 1 invalid code (first at line 2, byte 4: FF FE)\n"},
+       "\xA1\xA2\n     \n", "wenmap: 1 invalid code (first at line 2, byte 4: A3 E2)\n"},
       {"--stop -v from a pipe", with({"--stop", "-v", "B", "in", "L", "out"}), kBig5, 3, "", kInvalid + kInvalidReported,
        true},
   };
@@ -136,7 +139,7 @@ TEST(FailurePolicy, ThroughTheReformatter) {
 TEST(FailurePolicy, VerboseListsAThousandAndCountsTheRest) {
   TempDir dir;
   std::string input;
-  for (int n = 0; n < 1005; ++n) input += "\xFF\xFE";
+  for (int n = 0; n < 1005; ++n) input += "\xA3\xE2";
   WriteFile(dir / "in", "x\n" + input + "\n");
   const auto run = test::RunWenmap({"-q", "-v", "-c", "B", "in", "B", "out"}, dir.path());
   EXPECT_EQ(run.status, 0);
@@ -144,7 +147,7 @@ TEST(FailurePolicy, VerboseListsAThousandAndCountsTheRest) {
   const std::vector<std::string> lines = test::SplitLines(run.err);
   ASSERT_EQ(lines.size(), 1001u);
   for (std::size_t n = 0; n < 1000; ++n) {
-    EXPECT_EQ(lines[n], "wenmap: in:2:" + std::to_string(2 * n + 1) + ": FF FE: invalid code") << n;
+    EXPECT_EQ(lines[n], "wenmap: in:2:" + std::to_string(2 * n + 1) + ": A3 E2: invalid code") << n;
   }
   EXPECT_EQ(lines[1000], "wenmap: in: 5 more codes not listed");
 }

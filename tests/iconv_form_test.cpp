@@ -23,7 +23,7 @@ struct Files {
   TempDir dir;
   Files() {
     WriteFile(dir / "a.big5", "\xA4\xA4\xA4\xE5 one\n");
-    WriteFile(dir / "b.big5", "x\xFF\xFEy\n\xA4\x40");
+    WriteFile(dir / "b.big5", "x\xA3\xE2y\n\xA4\x40");
     WriteFile(dir / "h1.host", "a\x0E\x4C\x41");
     WriteFile(dir / "h2.host", "ab\n");
   }
@@ -45,7 +45,7 @@ std::string Positional(const Files& files, const std::vector<std::string>& args,
 // Conversions: the output is that of the positional form for each input in turn, the shift
 // state starting afresh at each file; the report of each file names it.
 TEST(IconvForm, ConvertsEachInputInTurnIntoOneOutput) {
-  const std::string invalidInB = "wenmap: b.big5: 1 invalid code (first at line 1, byte 2: FF FE)\n";
+  const std::string invalidInB = "wenmap: b.big5: 1 invalid code (first at line 1, byte 2: A3 E2)\n";
   const struct {
     std::vector<std::string> args;
     std::string redirections;
@@ -73,7 +73,7 @@ TEST(IconvForm, ConvertsEachInputInTurnIntoOneOutput) {
       {{"--strict", "-f", "B", "-t", "U", "b.big5", "a.big5"}, "", {{'B', "b.big5"}, {'B', "a.big5"}}, 'U', "-", 3,
        invalidInB},
       {{"-f", "B", "-t", "U", "-v", "b.big5"}, "", {{'B', "b.big5"}}, 'U', "-", 0,
-       "wenmap: b.big5:1:2: FF FE: invalid code\n" + invalidInB},
+       "wenmap: b.big5:1:2: A3 E2: invalid code\n" + invalidInB},
       // The first file ends in a double-byte run: the second starts in single bytes all the same.
       {{"-f", "IBM937", "-t", "UTF-8", "h1.host", "h2.host"}, "", {{'H', "h1.host"}, {'H', "h2.host"}}, 'U', "-", 0,
        "wenmap: IBM937: read as IBMHOST: its double-byte codes, with ASCII outside them, not EBCDIC\n"},

@@ -187,7 +187,7 @@ OwnCodes OwnCodesOf(const test::TempDir& dir, int set, Part part) {
 }
 
 // What the set writes for a code that has no counterpart: the output of an invalid BIG5 code.
-std::string SubstituteLine(const test::TempDir& dir, int set) { return Converted(dir, kBig5, set, {"\xFF\xFF"}).at(0); }
+std::string SubstituteLine(const test::TempDir& dir, int set) { return Converted(dir, kBig5, set, {"\xA3\xE2"}).at(0); }
 
 // How a code fails to come back from a trip through another set (or from the set to itself).
 enum class Loss {

@@ -22,18 +22,18 @@ struct BadCode {
 };
 
 // Each invalid code, between two letters, becomes the first symbol of the output set; a lead byte
-// before an ASCII byte that its set has in no code, and one at the end of the text, is one
-// invalid code too.
+// before an ASCII byte with which it makes no code of its set, one at the end of the text, and a
+// byte from 0x80 up that starts no code, are one invalid code too.
 TEST(NscFamilyAlter, InvalidCodesBecomeTheFirstSymbol) {
   const BadCode cases[] = {
-      {kBig5, "\xA3\xE2"},          {kBig5, "\xC6\xA1"},          {kBig5, "\xC8\x40"},
-      {kBig5, "\xFA\x40"},          {kBig5, "\xA4\x7F", "\x7F"},   {kNscInternal, "\xC2\xC2"},
-      {kNscInternal, "\xC3\xA1"},   {kNscInternal, "\xFD\xCC"},   {kNscInternal, "\xF2\x45"},
-      {kNscInternal, "\x8E\xA2"},   {kNscInternal, "\xA1\x7F", "\x7F"}, {kEuc, "\x8E\xA1\xA1\xA1"},
+      {kBig5, "\xA3\xE2"},          {kBig5, "\xC6\xA1"},          {kBig5, "\xC8\x40", "@"},
+      {kBig5, "\xFA\x40", "@"},          {kBig5, "\xA4\x7F", "\x7F"},   {kNscInternal, "\xC2\xC2"},
+      {kNscInternal, "\xC3\xA1"},   {kNscInternal, "\xFD\xCC"},   {kNscInternal, "\xF2\x45", "E"},
+      {kNscInternal, "\x8E"},   {kNscInternal, "\xA1\x7F", "\x7F"}, {kEuc, "\x8E\xA1\xA1\xA1"},
       {kEuc, "\x8E\xB1\xA1\xA1"},   {kEuc, "\x8E\xA2\xF2\xC5"},   {kEuc, "\xA1\x21", "!"},
       {kEuc, "\xC3\xA1"},           {kEuc, "\xFE\xA1"},           {kEuc, "\x8E\x41", "A"},
-      {kTca, "\x91\xC1"},           {kTca, "\x92\x9F"},           {kTca, "\xAF\x68"},
-      {kTca, "\xD8\xC4"},           {kTca, "\x81\x3A", ":"},       {kTca, "\xFE\x30"},
+      {kTca, "\x91\xC1"},           {kTca, "\x92\x9F"},           {kTca, "\xAF\x68", "h"},
+      {kTca, "\xD8\xC4"},           {kTca, "\x81\x3A", ":"},       {kTca, "\xFE\x30", "0"},
       {kNscInternal, "\xFF\x20", " "},
   };
   for (const auto& [inNo, bytes, after] : cases) {

@@ -225,7 +225,7 @@ TEST(ReformatRun, IbmHostShiftStateCarriesAcrossColumns) {
       // BIG5 input never leaves SI: no column is closed, the next column writes the shift it needs,
       // its blanks filled in after it raw. An invalid BIG5 code becomes the double-byte space 4040,
       // and so does a lead byte cut short by the end of its column or by the newline.
-      {"B", "H", "\xff\xff" "a\xff" "\xff\n", {2, 2, 2}, {3, 6, 4},
+      {"B", "H", "\xa3\xe2" "a\xa3" "\xe2\n", {2, 2, 2}, {3, 6, 4},
        "\x0e\x40\x40" "\x0f" "a\x0e\x40\x40 " "\x40\x40\x0f\n", ""},
       // IBM host input (4C41 and 4C42, orders 0 and 1): a column that ends inside SO is closed by SI, written as SI SI while the
       // output stands in SO; the next column reopens SO, its blanks filled in after it raw.
@@ -356,7 +356,7 @@ TEST(ReformatRun, Utf8ColumnsEndBeforeACharacterThatWouldBeCut) {
       {"\xA4\x40\xA4\x41", 4, 4, one + " "},  {"\xA4\x40\xA4\x41", 4, 3, one},
       {"\xA4\x40\xA4\x41", 4, 2, "  "},       {"\xA4\x40\xA4\x41", 4, 1, " "},
       {"\xA4\x40\xA4\x41", 4, 0, ""},         {"a\xA4\x40" "b", 4, 3, "a  "},
-      {"ab\xA4\x40", 4, 4, "ab  "},             {"\xFF\xFE", 2, 2, "  "},  // U+FFFD, three bytes
+      {"ab\xA4\x40", 4, 4, "ab  "},             {"\xA3\xE2", 2, 2, "  "},  // U+FFFD, three bytes
   };
   for (const auto& c : cases) {
     const TempDir dir;

@@ -65,30 +65,30 @@ TEST(LineLocator, EveryOffsetPassedInPiecesOfEverySize) {
 // Through the program: the counts, the place and the bytes of the first of each kind, on every
 // path a conversion takes (blocks, a reader with shift state, the reformatter, a pipe).
 TEST(Report, CountsPlacesAndBytesThroughTheProgram) {
-  const std::string longLine = std::string(100000, 'a') + "\xFF\xFE\n";  // across input blocks
+  const std::string longLine = std::string(100000, 'a') + "\xA3\xE2\n";  // across input blocks
   const struct {
     const char* what;
     std::vector<std::string> args;  // the input is "in", the output "out"
     std::string input, report;
     bool pipe = false;              // the input comes through a pipe as standard input
   } cases[] = {
-      {"invalid BIG5", {"B", "in", "E", "out"}, "ab\ncd\nxx\xA4\x40 \xA4\x40 \xA4\x40 \xA4\x40\xFF\xFE\xFF\xFE\n",
-       "2 invalid codes (first at line 3, byte 14: FF FE)"},
+      {"invalid BIG5", {"B", "in", "E", "out"}, "ab\ncd\nxx\xA4\x40 \xA4\x40 \xA4\x40 \xA4\x40\xA3\xE2\xA3\xE2\n",
+       "2 invalid codes (first at line 3, byte 14: A3 E2)"},
       {"no telegraph code", {"B", "in", "L", "out"}, "abcd\xA3\xC0\xA3\xC0\n\xA3\xC0\n",
        "3 characters without a counterpart in telegraph code (first at line 1, byte 5: A3 C0)"},
       {"no telegraph number", {"B", "in", "L", "out"}, "a\xA4\x40\n\xA4\x40\xA1\x41 \xA1\x43\xA4\x40\n",
        "2 characters without a counterpart in telegraph code (first at line 2, byte 3: A1 41)"},
-      {"both kinds", {"B", "in", "L", "out"}, "x\xA3\xC0\n\xFF\xFEy\n",
-       "1 invalid code (first at line 2, byte 1: FF FE); 1 character without a counterpart in telegraph code "
+      {"both kinds", {"B", "in", "L", "out"}, "x\xA3\xC0\n\xA3\xE2y\n",
+       "1 invalid code (first at line 2, byte 1: A3 E2); 1 character without a counterpart in telegraph code "
        "(first at line 1, byte 2: A3 C0)"},
       {"inside SO of IBM host", {"H", "in", "B", "out"}, "\x0E\x4C\x41\xFF\xFF\x0F\n",
        "1 invalid code (first at line 1, byte 4: FF FF)"},
-      {"in the columns of the reformatter", {"B", "in", "L", "out", "N2", "1 4", "2 4"}, "ab\nc\xA3\xC0\xFF\xFE\n",
-       "1 invalid code (first at line 2, byte 4: FF FE); 1 character without a counterpart in telegraph code "
+      {"in the columns of the reformatter", {"B", "in", "L", "out", "N2", "1 4", "2 4"}, "ab\nc\xA3\xC0\xA3\xE2\n",
+       "1 invalid code (first at line 2, byte 4: A3 E2); 1 character without a counterpart in telegraph code "
        "(first at line 2, byte 2: A3 C0)"},
-      {"a long line", {"B", "in", "E", "out"}, "a\n" + longLine, "1 invalid code (first at line 2, byte 100001: FF FE)"},
+      {"a long line", {"B", "in", "E", "out"}, "a\n" + longLine, "1 invalid code (first at line 2, byte 100001: A3 E2)"},
       {"a long line from a pipe", {"B", "-", "E", "out"}, "a\n" + longLine,
-       "1 invalid code (first at line 2, byte 100001: FF FE)", true},
+       "1 invalid code (first at line 2, byte 100001: A3 E2)", true},
 
   };
   for (const auto& c : cases) {
@@ -114,8 +114,8 @@ TEST(Report, VerbosePlacesACodeGivenAfterLaterLineEnds) {
 }
 
 TEST(Report, StrictAndQuiet) {
-  const std::string report = "wenmap: 1 invalid code (first at line 1, byte 2: FF FE)\n";
-  const std::string invalid = "a\xFF\xFE\n", replaced = "a\xA1\x40\n", valid = "a\xA4\x40\n";
+  const std::string report = "wenmap: 1 invalid code (first at line 1, byte 2: A3 E2)\n";
+  const std::string invalid = "a\xA3\xE2\n", replaced = "a\xA1\x40\n", valid = "a\xA4\x40\n";
   const struct {
     std::vector<std::string> options;
     std::string input, output;  // the input bytes, the output file

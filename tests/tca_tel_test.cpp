@@ -190,7 +190,7 @@ TEST(TcaTel, TelegraphSymbolsComeBack) {
 
 TEST(TcaTel, UnencodableOrderBecomesSymbolFortyOne) {
   EXPECT_EQ(kCodeSets[kTelegraph].substitute, Bytes(0xF5, 0xD1));
-  EXPECT_EQ(test::ConvertText("\xFF\xFF" "a\n", kBig5, kTelegraph), "\xF5\xD1" "a\n");  // an invalid BIG5 code
+  EXPECT_EQ(test::ConvertText("\xA3\xE2" "a\n", kBig5, kTelegraph), "\xF5\xD1" "a\n");  // an invalid BIG5 code
 }
 
 // Properties of the tables that hold whatever the data.

@@ -66,11 +66,11 @@ def test_encoding_gives_the_executables_bytes_and_first_error(codec, rng, tmp_pa
 
 
 @pytest.mark.parametrize("codec,data,start,end,reason", [
-    ("wenmap-big5", b"ab\xff\xfecd", 2, 4, "invalid code in BIG5"),
+    ("wenmap-big5", b"ab\xa3\xe2cd", 2, 4, "invalid code in BIG5"),
     ("wenmap-big5", b"ab\xa4", 2, 3, "invalid code in BIG5"),  # a lead byte cut short by the end
     ("wenmap-euc", b"a\x8e\xa2\xff\xffb", 1, 5, "invalid code in EUC"),
     ("wenmap-ibmhost", b"a\x0e\xff\xff\x0fb", 2, 4, "invalid code in IBM host"),
-    ("wenmap-telegraph", b"\xa1\xb7\x81\x40", 2, 4, "invalid code in telegraph code"),
+    ("wenmap-telegraph", b"\xa1\xb7\xfe\xfe", 2, 4, "invalid code in telegraph code"),
 ])
 def test_a_strict_decoding_error_names_the_bad_code(codec, data, start, end, reason):
     with pytest.raises(UnicodeDecodeError) as error:
@@ -80,6 +80,11 @@ def test_a_strict_decoding_error_names_the_bad_code(codec, data, start, end, rea
     replaced = data.decode(codec, "replace")
     assert replaced.count("\ufffd") == 1
     assert data.decode(codec, "ignore") == replaced.replace("\ufffd", "")
+
+
+@pytest.mark.parametrize("data", [b"x\xffQ\x80Ry\n", b"\xa4\x30\xa4\x40\xfa\x41\xa4"])
+def test_an_ascii_byte_after_a_bad_code_is_read_as_pythons_big5_reads_it(data):
+    assert data.decode("wenmap-big5", "replace") == data.decode("big5", "replace")
 
 
 @pytest.mark.parametrize("codec", UNSHIFTED)
@@ -113,9 +118,9 @@ def test_a_ufeff_is_a_character_in_any_call(codec, pieces):
 
 
 @pytest.mark.parametrize("chunks", [
-    [b"ab\xa4", b"\x40\xff\xfe\n"],   # the bad code in the second chunk
-    [b"ab\xff", b"\xfe\n"],           # cut between the chunks
-    [bytes([b]) for b in b"\xa4\x40a\n\xa4\x40\xff\xfe\n"],
+    [b"ab\xa4", b"\x40\xa3\xe2\n"],   # the bad code in the second chunk
+    [b"ab\xa3", b"\xe2\n"],           # cut between the chunks
+    [bytes([b]) for b in b"\xa4\x40a\n\xa4\x40\xa3\xe2\n"],
 ])
 def test_an_incremental_error_points_into_the_bytes_it_holds(chunks):
     decoder = codecs.getincrementaldecoder("wenmap-big5")()
@@ -124,7 +129,7 @@ def test_an_incremental_error_points_into_the_bytes_it_holds(chunks):
             decoder.decode(chunk)
         decoder.decode(b"", final=True)
     e = error.value
-    assert e.object[e.start:e.end] == b"\xff\xfe"
+    assert e.object[e.start:e.end] == b"\xa3\xe2"
 
 
 def test_an_incremental_error_in_a_held_line_of_a_shifted_code():
@@ -362,9 +367,9 @@ def test_each_call_is_a_stream_of_its_own():
         "中é".encode("wenmap-big5")
     assert "\ufeff".encode("wenmap-big5", "replace") == b"?"
     with pytest.raises(ZeroDivisionError):
-        b"\xa4\xa4\xff\xfe".decode("wenmap-big5", "wenmap-test-raising-once")
-    assert b"\xa4\xa4\xff\xfe".decode("wenmap-big5", "wenmap-test-raising-once") == "中<fffe>"
-    assert b"\xff\xfe".decode("wenmap-big5", "wenmap-test-raising-once") == "<fffe>"
+        b"\xa4\xa4\xa3\xe2".decode("wenmap-big5", "wenmap-test-raising-once")
+    assert b"\xa4\xa4\xa3\xe2".decode("wenmap-big5", "wenmap-test-raising-once") == "中<a3e2>"
+    assert b"\xa3\xe2".decode("wenmap-big5", "wenmap-test-raising-once") == "<a3e2>"
 
 
 class _RaisingOnce:
@@ -393,7 +398,7 @@ codecs.register_error("wenmap-test-inside", _decoding_inside)
 
 
 def test_a_handler_may_use_the_codec_it_serves():
-    assert b"a\xff\xfeb".decode("wenmap-big5", "wenmap-test-inside") == "a<中中>b"
+    assert b"a\xa3\xe2b".decode("wenmap-big5", "wenmap-test-inside") == "a<中中>b"
     assert "a\u00e9b".encode("wenmap-big5", "wenmap-test-inside") == b"a<\xa4\xa4\xa4\xa4>b"
 
 

@@ -33,8 +33,8 @@ def test_a_stream_cut_anywhere_gives_what_one_call_gives(src, dst, rng):
 
 def test_the_counts_name_the_first_code_of_each_kind():
     converter = wenmap.Converter("BIG5", "TELEGRAPH")
-    converter.convert(b"ab\xff\xfe\xa4\x40", final=True)
-    assert (converter.invalid.count, converter.invalid.first_offset, converter.invalid.first) == (1, 2, b"\xff\xfe")
+    converter.convert(b"ab\xa3\xe2\xa4\x40", final=True)
+    assert (converter.invalid.count, converter.invalid.first_offset, converter.invalid.first) == (1, 2, b"\xa3\xe2")
     assert converter.unmapped.count == 0
     converter.reset()
     converter.convert(b"\xa4\x40", final=True)
@@ -43,7 +43,7 @@ def test_the_counts_name_the_first_code_of_each_kind():
 
 def test_skip_writes_nothing_for_a_bad_code():
     converter = wenmap.Converter("B", "U", policy="skip")
-    assert converter.convert(b"a\xff\xfeb\n", final=True) == b"ab\n"
+    assert converter.convert(b"a\xa3\xe2b\n", final=True) == b"ab\n"
     assert converter.invalid.count == 1
 
 
@@ -77,7 +77,7 @@ def test_code_sets_list_every_set_with_its_substitute():
         # An invalid code comes out as the substitute, after SO where it needs one, and the end of
         # the text returns a shifted output to SI.
         closed = b"\x0f" if s.letter in "HP" else b""
-        assert wenmap.convert(b"\xff\xfe", "BIG5", s.letter) in (s.substitute + closed, b"\x0e" + s.substitute + closed)
+        assert wenmap.convert(b"\xa3\xe2", "BIG5", s.letter) in (s.substitute + closed, b"\x0e" + s.substitute + closed)
 
 
 def test_a_large_conversion_lets_other_threads_run():

@@ -122,7 +122,7 @@ TEST(LibraryC, OtherCallsAreSafeOnNull) {
   // A descriptor with a record waiting: a null counts or records pointer takes nothing from it.
   wenmap_t* cd = wenmap_open_flags("B", "U", WENMAP_RECORD);
   int status;
-  Convert(cd, "\xFF\xFF", true, status);
+  Convert(cd, "\xA3\xE2", true, status);
   wenmap_counts(cd, nullptr);
   EXPECT_EQ(wenmap_take_records(cd, nullptr, 1), 0u);
   EXPECT_EQ(wenmap_take_records(cd, &record, 1), 1u);
@@ -178,12 +178,12 @@ TEST(LibraryC, CutCodeIsHeldUntilItsSecondByte) {
 TEST(LibraryC, LastCallWithoutInputAndReset) {
   wenmap_t* cd = wenmap_open("B", "H");
   int status;
-  const std::string first = Convert(cd, "\xA4\x40\xFF\xFF", false, status);
+  const std::string first = Convert(cd, "\xA4\x40\xA3\xE2", false, status);
   char buffer[16];
   char* out = buffer;
   std::size_t outleft = sizeof buffer;
   EXPECT_EQ(wenmap_convert(cd, nullptr, nullptr, &out, &outleft, 1), WENMAP_INPUT_EMPTY);
-  EXPECT_EQ(test::Hex(first + std::string(buffer, out)), test::Hex(wenmap::convert("\xA4\x40\xFF\xFF", "B", "H")));
+  EXPECT_EQ(test::Hex(first + std::string(buffer, out)), test::Hex(wenmap::convert("\xA4\x40\xA3\xE2", "B", "H")));
   wenmap_counts_t counts;
   wenmap_counts(cd, &counts);
   EXPECT_EQ(counts.invalid.count, 1u);

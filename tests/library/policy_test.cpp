@@ -86,9 +86,9 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"B", "U", "A", "\xFF\xFF", "B\n", Kind::invalid},
-    {"B", "H", "\xA4\x40", "\xFF\xFF", "\xA4\x40", Kind::invalid},
-    {"B", "P", "\xA4\x40", "\xFF\xFF", "\xA4\x40" "a\n", Kind::invalid},
+    {"B", "U", "A", "\xA3\xE2", "B\n", Kind::invalid},
+    {"B", "H", "\xA4\x40", "\xA3\xE2", "\xA4\x40", Kind::invalid},
+    {"B", "P", "\xA4\x40", "\xA3\xE2", "\xA4\x40" "a\n", Kind::invalid},
     {"B", "L", "\xA4\x40", "\xA1\x42", "\xA4\x40", Kind::unmapped},
     {"I", "N", "\x81\x40", "\x81\x4B", "\x81\x40\n", Kind::unmapped},
     {"U", "B", "a", "\xF0\x9F\x98\x80", "b", Kind::unmapped},

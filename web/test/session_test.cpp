@@ -78,13 +78,13 @@ TEST(WebSession, PiecesOfAnySizeGiveTheWholeConversionAndReport) {
 }
 
 TEST(WebSession, ReportsPlacesAsMinusV) {
-  const Converted converted = Convert("BIG5", "TELEGRAPH", "ab\xA4\xD1\xFF\xFE\n\xA1\x41\n\xA4", {3});
+  const Converted converted = Convert("BIG5", "TELEGRAPH", "ab\xA4\xD1\xA3\xE2\n\xA1\x41\n\xA4", {3});
   EXPECT_EQ(converted.failures,
-            "invalid\t1\t5\tFF FE\twenmap: in.txt:1:5: FF FE: invalid code\n"
+            "invalid\t1\t5\tA3 E2\twenmap: in.txt:1:5: A3 E2: invalid code\n"
             "unmapped\t2\t1\tA1 41\twenmap: in.txt:2:1: A1 41: no counterpart in telegraph code\n"
             "invalid\t3\t1\tA4\twenmap: in.txt:3:1: A4: invalid code\n");
   EXPECT_EQ(converted.report,
-            "2 invalid codes (first at line 1, byte 5: FF FE); 1 character without a counterpart in telegraph code "
+            "2 invalid codes (first at line 1, byte 5: A3 E2); 1 character without a counterpart in telegraph code "
             "(first at line 2, byte 1: A1 41)");
   EXPECT_EQ(converted.invalid, 2);
   EXPECT_EQ(converted.unmapped, 1);
