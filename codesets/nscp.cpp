@@ -14,6 +14,7 @@ constexpr std::uint8_t kFrequentRow = 0x44;  // plane 1: symbols above this row,
 constexpr std::uint8_t kLastFrequentRow = 0x7D;
 
 constexpr Order kFirstPlane14 = 14000;
+constexpr Plane kPlane14 = 14;
 
 constexpr bool IsGraphic(std::uint8_t byte) { return byte >= kFirstByte && byte <= kLastByte; }
 
@@ -53,31 +54,28 @@ Order nscp::ToOrder(CodeWord code, InputShift& shift) {
   }
 }
 
-// SI before a single byte and SO before a plane-1 code when the output is not already there; a
-// single shift before every plane-2 and plane-14 code, which leaves the output shift as it was.
-CodeWord nscp::FromOrder(Order order, OutputShift& shift) {
+// A single byte goes through G0 (SI), plane 1 through G1 (SO), plane 2 through G2 (ESC N) and
+// every other order through G3 (ESC O) holding plane 14; the writer writes the shifts it needs.
+CodeWord nscp::FromOrder(Order order) {
   if (IsSingleByteOrder(order)) {
+    // A zero byte ends a text; it is no character of one.
     const auto byte = static_cast<std::uint8_t>(order - kSingleByteBase);
-    const CodeWord word = shift == OutputShift::SI ? Bytes(byte) : Bytes(kSI, byte);
-    shift = OutputShift::SI;
-    return word;
+    return byte == 0 ? CodeWord{} : Bytes(kSI, byte);
   }
   if (order >= kFirstSymbol && order <= kLastFrequent) {
     const auto [row, column] = order < 0 ? RowColumn(kFirstByte, static_cast<std::int16_t>(order - kFirstSymbol))
                                          : RowColumn(kFrequentRow, static_cast<std::int16_t>(order));
-    const CodeWord word = shift == OutputShift::SO ? Bytes(row, column) : Bytes(kSO, row, column);
-    shift = OutputShift::SO;
-    return word;
+    return Bytes(kSO, row, column);
   }
   if (order >= kFirstLessFrequent && order <= kNscLastLessFrequent) {
     const auto [row, column] = RowColumn(kFirstByte, static_cast<std::int16_t>(order - kFirstLessFrequent));
-    return Bytes(kESC, kSS2, row, column);
+    return Bytes(kSS2, row, column);
   }
   if (IsScalarOrder(order)) return CodeWord{};
   // Every other order, stray ones included, as plane 14; the offset is taken in 16 bits, so an
   // order below the plane gives a negative offset and wrapped row and column bytes.
   const auto [row, column] = RowColumn(kFirstByte, static_cast<std::int16_t>(order - kFirstPlane14));
-  return Bytes(kESC, kSS3, row, column);
+  return Bytes(kSS3, row, column, kPlane14);
 }
 
 }  // namespace wenmap

@@ -24,53 +24,72 @@ class Nscp : public testing::Test {
   void Enter(Shift shift);
 
   InputShift in;
-  OutputShift out = OutputShift::SI;
+  OutputShift out;
 };
+
+// The bytes the writer makes of an order's code word from the start state.
+std::string Written(Order order) {
+  OutputShift out;
+  return test::WriteAll(iso2022::Write, {nscp::FromOrder(order)}, out);
+}
 
 TEST_F(Nscp, TellingValuesFromTheStartState) {
   const struct {
     Order order;
     CodeWord word;
+    std::string bytes;
   } values[] = {
-      {-935, Bytes(0x41)},
-      {-10000, Bytes(SO, 0x21, 0x21)},
-      {-6866, Bytes(SO, 0x42, 0x41)},
-      {0, Bytes(SO, 0x44, 0x21)},
-      {5400, Bytes(SO, 0x7D, 0x4B)},
-      {5401, Bytes(ESC, 0x4E, 0x21, 0x21)},
-      {13050, Bytes(ESC, 0x4E, 0x72, 0x44)},
-      {14000, Bytes(ESC, 0x4F, 0x21, 0x21)},
-      {22835, Bytes(ESC, 0x4F, 0x7E, 0x7E)},
+      {-935, Bytes(SI, 0x41), "A"},
+      {-10000, Bytes(SO, 0x21, 0x21), "\x0e!!"},
+      {-6866, Bytes(SO, 0x42, 0x41), "\x0e" "BA"},
+      {0, Bytes(SO, 0x44, 0x21), "\x0e" "D!"},
+      {5400, Bytes(SO, 0x7D, 0x4B), "\x0e}K"},
+      {5401, Bytes(0x4E, 0x21, 0x21), "\x1bN!!"},
+      {13050, Bytes(0x4E, 0x72, 0x44), "\x1bNrD"},
+      {14000, Bytes(0x4F, 0x21, 0x21, 14), "\x1bO!!"},
+      {22835, Bytes(0x4F, 0x7E, 0x7E, 14), "\x1bO~~"},
   };
   for (const auto& v : values) {
-    out = OutputShift{};
-    EXPECT_EQ(nscp::FromOrder(v.order, out), v.word) << v.order;
+    EXPECT_EQ(nscp::FromOrder(v.order), v.word) << v.order;
+    EXPECT_EQ(Written(v.order), v.bytes) << v.order;
   }
 }
 
-// SI after every single byte, SO after every plane-1 code; single shifts leave the output as it was.
+// SI before a single byte and SO before a plane-1 code where the output is not already there;
+// the single shifts leave it as it was.
 TEST_F(Nscp, OutputShiftFollowsTheCodes) {
-  const Order orders[] = {0, 1, -935, 5401};
-  std::vector<CodeWord> words;
-  for (Order order : orders) words.push_back(nscp::FromOrder(order, out));
-  EXPECT_EQ(test::WriteAll(iso2022::Write, words), "\x0e\x44\x21\x44\x22\x0f\x41\x1bN!!");
-
-  EXPECT_EQ(nscp::FromOrder(0, out), Bytes(SO, 0x44, 0x21));
-  EXPECT_EQ(nscp::FromOrder(22835, out), Bytes(ESC, 0x4F, 0x7E, 0x7E));
-  EXPECT_EQ(out, OutputShift::SO);
-  // The byte 0x00 in SO: of {SI, 0x00} only the SI is written.
-  const CodeWord nul = nscp::FromOrder(-1000, out);
-  EXPECT_EQ(nul, Bytes(SI, 0x00));
-  EXPECT_EQ(test::WriteAll(iso2022::Write, {nul}), "\x0f");
-  EXPECT_EQ(out, OutputShift::SI);
+  const struct {
+    Order order;
+    std::string bytes;
+    OutputShift::Locking after;
+  } steps[] = {
+      {0, "\x0e\x44\x21", OutputShift::SO}, {1, "\x44\x22", OutputShift::SO},
+      {-935, "\x0f\x41", OutputShift::SI},   {5401, "\x1bN!!", OutputShift::SI},
+      {-934, "\x42", OutputShift::SI},        {2, "\x0e\x44\x23", OutputShift::SO},
+      {22835, "\x1bO~~", OutputShift::SO},    {13050, "\x1bNrD", OutputShift::SO},
+  };
+  for (const auto& step : steps) {
+    EXPECT_EQ(test::WriteAll(iso2022::Write, {nscp::FromOrder(step.order)}, out), step.bytes) << step.order;
+    EXPECT_EQ(out, step.after) << step.order;
+  }
+  // The byte 0x00 ends a text and is no character of one: it has no code.
+  EXPECT_TRUE(nscp::FromOrder(-1000).zero());
 }
 
-// Orders outside the five ranges still get bytes, by the plane-14 formula in 16-bit arithmetic.
+// Orders outside the five ranges still get bytes, by the plane-14 formula in 16-bit arithmetic;
+// a wrapped row of zero ends the code after ESC O.
 TEST_F(Nscp, StrayOrdersFollowTheFormulas) {
-  EXPECT_EQ(nscp::FromOrder(13051, out), Bytes(ESC, 0x4F, 0x21 - 10, 0x21 - 9));    // -949 = -10 * 94 - 9
-  EXPECT_EQ(nscp::FromOrder(22836, out), Bytes(ESC, 0x4F, 0x7F, 0x21));             // 8836 = 94 * 94
-  EXPECT_EQ(nscp::FromOrder(-32768, out), Bytes(ESC, 0x4F, 0x21 + 199, 0x21 + 62));  // wraps to 18768
-  EXPECT_EQ(nscp::FromOrder(-1, out), Bytes(SO, 0x21 + 106, 0x21 + 35));            // 9999 from the symbol row
+  const struct {
+    Order order;
+    std::string bytes;
+  } cases[] = {
+      {13051, std::string("\x1bO") + char{0x21 - 10} + char{0x21 - 9}},         // -949 = -10 * 94 - 9
+      {22836, "\x1bO\x7f!"},                                                     // 8836 = 94 * 94
+      {-32768, std::string("\x1bO") + char(0x21 + 199 - 256) + char{0x21 + 62}},  // wraps to 18768
+      {76400, "\x1bO"},                                                           // wraps to -3136: row 0
+      {-1, std::string("\x0e") + char(0x21 + 106 - 256) + char{0x21 + 35}},       // 9999 from the symbol row
+  };
+  for (const auto& c : cases) EXPECT_EQ(test::Hex(Written(c.order)), test::Hex(c.bytes)) << c.order;
 }
 
 void Nscp::Enter(Shift shift) {
@@ -159,8 +178,8 @@ TEST_F(Nscp, EveryOrderThroughTheStreamAndBack) {
   std::shuffle(orders.begin(), orders.end(), random);
 
   std::vector<CodeWord> words;
-  for (Order order : orders) words.push_back(nscp::FromOrder(order, out));
-  const std::string stream = test::WriteAll(iso2022::Write, words);
+  for (Order order : orders) words.push_back(nscp::FromOrder(order));
+  const std::string stream = test::WriteAll(iso2022::Write, words, out);
 
   InputCursor cursor{test::Data(stream), test::Data(stream) + stream.size()};
   std::vector<Order> back;
