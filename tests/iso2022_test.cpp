@@ -194,6 +194,14 @@ TEST_F(Iso2022, LinesThroughAConversion) {
       // next pair is written after a new SO, so that it reads back as a pair.
       {"\x0e\x44\x21", "\x0e\x44\x21\x0f"},
       {"\x44\x22\n", "\x0e\x44\x22\x0f\n\x0f"},
+      {"\x0f\n", "\n"},
+      // CNS planes 3 to 7 through G3, designated where the output's G3 holds another plane, and
+      // plane 14 after them; the designations of both sides carry over to the next line.
+      {"\x1b$+I\x1bO!!\x1bO!\"\n", "\x1b$+I\x1bO!!\x1bO!\"\n"},
+      {"\x1bO!!\x1b$+J\x1bO!!\n", "\x1bO!!\x1b$+J\x1bO!!\n"},
+      {"\x1b$+=\x1bO!!\n", "\x1b$+=\x1bO!!\n"},
+      {"\x1bO!!\n", "\x1bO!!\n"},
+      {"\x0e\x44\x21\x1b$+I\x1bO!!\x44\x22\x0f\n", "\x0e\x44\x21\x1b$+I\x1bO!!\x44\x22\x0f\n"},
   };
   Conversion conversion(kNscProtocol, kNscProtocol);
   for (const auto& step : run) {

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <random>
+#include <set>
 
 #include "framings/plain.h"
 #include "framings/iso2022.h"
+#include "codesets/cns_planes.h"
 #include "codesets/nscp.h"
 #include "tests/test_support.h"
 
@@ -14,9 +16,13 @@ namespace {
 
 constexpr std::uint8_t SO = 0x0E, SI = 0x0F, ESC = 0x1B;
 
-// SOplane2 and SOplane5 designate by this program's own finals; the others by registered finals:
-// CNS 11643 planes 1, 2 and 3, GB 2312 and ISO-IR-165.
-enum class Shift { None, SO, SS2, SS3, LS2, LS3, SOplane2, SOplane5, SOcns1, SS2cns2, SOcns3, SOgb2312, SOisoIr165 };
+// SOplane2, SOplane6, SS3plane3 and SS3plane15 designate by this program's own finals ("1", "5",
+// "2", ">"), which name the same planes; the others by registered finals: CNS 11643 planes 1 to
+// 3 and 7, GB 2312 and ISO-IR-165.
+enum class Shift {
+  None, SO, SS2, SS3, LS2, LS3, SOplane2, SOplane6, SOcns1, SS2cns2, SOcns3, SOgb2312, SOisoIr165,
+  SS3cns3, LS3cns7, SS3plane3, SS3plane15,
+};
 
 class Nscp : public testing::Test {
  protected:
@@ -48,10 +54,20 @@ TEST_F(Nscp, TellingValuesFromTheStartState) {
       {13050, Bytes(0x4E, 0x72, 0x44), "\x1bNrD"},
       {14000, Bytes(0x4F, 0x21, 0x21, 14), "\x1bO!!"},
       {22835, Bytes(0x4F, 0x7E, 0x7E, 14), "\x1bO~~"},
+      // CNS 11643 planes 3 to 7 by their scalar values, through G3 designated by the registered finals.
+      {ScalarOrder(0x4E28), Bytes(0x4F, 0x21, 0x21, 3), "\x1b$+I\x1bO!!"},   // 3-2121
+      {ScalarOrder(0x4416), Bytes(0x4F, 0x44, 0x21, 3), "\x1b$+I\x1bOD!"},   // 3-4421
+      {ScalarOrder(0x20086), Bytes(0x4F, 0x21, 0x21, 4), "\x1b$+J\x1bO!!"},  // 4-2121
+      {ScalarOrder(0x20055), Bytes(0x4F, 0x21, 0x21, 7), "\x1b$+M\x1bO!!"},  // 7-2121
+      // No code for a scalar that planes 3 to 7 do not hold: plane 15's 1-2121, or é.
+      {ScalarOrder(0x20002), CodeWord{}, ""},
+      {ScalarOrder(0xE9), CodeWord{}, ""},
   };
   for (const auto& v : values) {
     EXPECT_EQ(nscp::FromOrder(v.order), v.word) << v.order;
-    EXPECT_EQ(Written(v.order), v.bytes) << v.order;
+    if (!v.word.zero()) {
+      EXPECT_EQ(Written(v.order), v.bytes) << v.order;
+    }
   }
 }
 
@@ -96,7 +112,8 @@ void Nscp::Enter(Shift shift) {
   in = InputShift{};
   const std::string prefix[] = {"",           "\x0e",          "\x1bN",         "\x1bO",         "\x1bn",
                                 "\x1bo",       "\x1b$)1\x0e",    "\x1b$)5\x0e",    "\x1b$)G\x0e",    "\x1b$*H\x1bN",
-                                "\x1b$)I\x0e", "\x1b$)A\x0e",    "\x1b$)E\x0e"};
+                                "\x1b$)I\x0e", "\x1b$)A\x0e",    "\x1b$)E\x0e",    "\x1b$+I\x1bO",
+                                "\x1b$+M\x1bo", "\x1b$+2\x1bO",    "\x1b$+>\x1bO"};
   // The prefix ends with a character so that the reader consumes all of it.
   const std::string text = prefix[static_cast<int>(shift)] + "\x0a";
   test::ReadAll(iso2022::Read, text, in);
@@ -118,10 +135,16 @@ TEST_F(Nscp, CodeToOrderByShiftState) {
       {Shift::SS2, Bytes(0x20, 0x21), -1},     {Shift::SS2, Bytes(0x21, 0x7F), -1},
       {Shift::SS3, Bytes(0x7E, 0x7E), 22835},  {Shift::SS3, Bytes(0x21, 0x21), 14000},
       {Shift::LS2, Bytes(0x21, 0x21), 5401},   {Shift::LS3, Bytes(0x21, 0x21), 14000},
-      {Shift::SOplane2, Bytes(0x21, 0x21), 5401}, {Shift::SOplane5, Bytes(0x21, 0x21), -1},
+      {Shift::SOplane2, Bytes(0x21, 0x21), 5401}, {Shift::SOplane6, Bytes(0x21, 0x21), ScalarOrder(0x2F802)},
       {Shift::None, Bytes(0x21, 0x21), -1},  // G0 is a one-byte set: plane 0
       {Shift::SOcns1, Bytes(0x44, 0x21), 0},   {Shift::SOcns1, Bytes(0x21, 0x21), -10000},
-      {Shift::SS2cns2, Bytes(0x72, 0x44), 13050}, {Shift::SOcns3, Bytes(0x44, 0x21), -1},
+      {Shift::SS2cns2, Bytes(0x72, 0x44), 13050},
+      // CNS 11643 planes 3 to 7 by their scalar values, in whichever set they stand; an empty
+      // place is invalid, and plane 15, which the protocol has no designation of, is not read.
+      {Shift::SOcns3, Bytes(0x44, 0x21), ScalarOrder(0x4416)},   {Shift::SS3cns3, Bytes(0x21, 0x21), ScalarOrder(0x4E28)},
+      {Shift::SS3plane3, Bytes(0x21, 0x21), ScalarOrder(0x4E28)}, {Shift::LS3cns7, Bytes(0x21, 0x21), ScalarOrder(0x20055)},
+      {Shift::SS3cns3, Bytes(0x72, 0x45), -1},                   {Shift::SS3cns3, Bytes(0x7E, 0x7E), -1},
+      {Shift::SS3plane15, Bytes(0x21, 0x21), -1},
       // No character of GB 2312 or ISO-IR-165 is read as a CNS character.
       {Shift::SOgb2312, Bytes(0x44, 0x21), -1}, {Shift::SOgb2312, Bytes(0x21, 0x21), -1},
       {Shift::SOgb2312, Bytes(0x30, 0x21), -1}, {Shift::SOisoIr165, Bytes(0x44, 0x21), -1},
@@ -160,8 +183,8 @@ TEST_F(Nscp, SingleShiftToAOneByteSet) {
   EXPECT_EQ(nscp::ToOrder(Bytes(0x44, 0x21), in), kInvalid);
 }
 
-// Every order of the five ranges, in a shuffled sequence, written and read back from the start
-// state. The single bytes 0x00, 0x0E, 0x0F and 0x1B are framing bytes and stay out.
+// Every order of the five ranges and every character of planes 3 to 7, in a shuffled sequence,
+// written and read back from the start state. The single bytes 0x00, 0x0E, 0x0F and 0x1B are framing bytes and stay out.
 TEST_F(Nscp, EveryOrderThroughTheStreamAndBack) {
   std::vector<Order> orders;
   auto add = [&](int first, int last) {
@@ -174,6 +197,15 @@ TEST_F(Nscp, EveryOrderThroughTheStreamAndBack) {
   add(0, 5400);
   add(5401, 13050);
   add(14000, 22835);
+  // Every character of CNS 11643 planes 3 to 7, once.
+  std::set<std::uint32_t> scalars;
+  for (int plane = 3; plane <= 7; ++plane) {
+    for (int row = 0x21; row <= 0x7E; ++row) {
+      for (int cell = 0x21; cell <= 0x7E; ++cell) scalars.insert(cns::ScalarOfPlace(plane, row, cell));
+    }
+  }
+  scalars.erase(0);
+  for (std::uint32_t scalar : scalars) orders.push_back(ScalarOrder(scalar));
   std::mt19937 random(4);
   std::shuffle(orders.begin(), orders.end(), random);
 

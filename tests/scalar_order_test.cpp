@@ -25,12 +25,13 @@ TEST(ScalarOrder, GoesToUnicodeAsItsScalarAndToAFamilyAsItsCharacter) {
 }
 
 TEST(ScalarOrder, ASetWithoutItWritesTheSubstituteAndCountsIt) {
+  constexpr std::uint32_t kInNoSet = 0x1D11E;  // the musical symbol G clef
   for (const CodeSet& set : kCodeSets) {
     if (set.family == Family::Unicode) continue;
     const Pair pair{&kCodeSets[kUtf8], &set};
     RunState st;
     Outcome outcome;
-    const CodeWord written = pair.Encode(pair.Map(0x20000), st, outcome);
+    const CodeWord written = pair.Encode(pair.Map(kInNoSet), st, outcome);
     EXPECT_EQ(outcome, Outcome::Unmapped) << set.name;
     RunState fresh;
     Outcome symbolZero;
