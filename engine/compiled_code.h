@@ -102,8 +102,10 @@ CompiledCode CompileOutput(const CodeSet& out, Convert convert) {
   };
   const Written si = write(OutputShift::SI);
   // An output that never shifts out of SI writes the same from both states.
-  const Written so = out.closesWithSI ? write(OutputShift::SO) : Written{si.bytes, si.length, {OutputShift::SO, si.after.g3}};
-  if (si.length > 4 || so.length > 4 || si.after.g3 != kForeignSet || so.after.g3 != kForeignSet) return CompiledCode{};
+  const Written so =
+      out.closesWithSI ? write(OutputShift::SO) : Written{si.bytes, si.length, {OutputShift::SO, si.after.g3}};
+  if (si.length > 4 || so.length > 4) return CompiledCode{};
+  if (si.after.g3 != kForeignSet || so.after.g3 != kForeignSet) return CompiledCode{};
   if (si.bytes == so.bytes && si.length == so.length && si.after == OutputShift::SI && so.after == OutputShift::SO) {
     entry.bytes = si.bytes;
     entry.length = static_cast<std::uint8_t>(si.length);

@@ -44,7 +44,8 @@ constexpr Plane PlaneOfFinal(std::uint8_t finalByte) {
 // program's own for the others.
 constexpr std::uint8_t FinalOfPlane(Plane plane) {
   constexpr int kCnsPlanes = kLastCnsPlaneFinal - kFirstCnsPlaneFinal + 1;
-  return static_cast<std::uint8_t>(plane <= kCnsPlanes ? kFirstCnsPlaneFinal + plane - 1 : kFirstOwnPlaneFinal + plane - 1);
+  const int first = plane <= kCnsPlanes ? kFirstCnsPlaneFinal : kFirstOwnPlaneFinal;
+  return static_cast<std::uint8_t>(first + plane - 1);
 }
 
 // Writes ESC $ + F, which designates `plane` into G3.

@@ -141,8 +141,10 @@ TEST_F(Nscp, CodeToOrderByShiftState) {
       {Shift::SS2cns2, Bytes(0x72, 0x44), 13050},
       // CNS 11643 planes 3 to 7 by their scalar values, in whichever set they stand; an empty
       // place is invalid, and plane 15, which the protocol has no designation of, is not read.
-      {Shift::SOcns3, Bytes(0x44, 0x21), ScalarOrder(0x4416)},   {Shift::SS3cns3, Bytes(0x21, 0x21), ScalarOrder(0x4E28)},
-      {Shift::SS3plane3, Bytes(0x21, 0x21), ScalarOrder(0x4E28)}, {Shift::LS3cns7, Bytes(0x21, 0x21), ScalarOrder(0x20055)},
+      {Shift::SOcns3, Bytes(0x44, 0x21), ScalarOrder(0x4416)},
+      {Shift::SS3cns3, Bytes(0x21, 0x21), ScalarOrder(0x4E28)},
+      {Shift::SS3plane3, Bytes(0x21, 0x21), ScalarOrder(0x4E28)},
+      {Shift::LS3cns7, Bytes(0x21, 0x21), ScalarOrder(0x20055)},
       {Shift::SS3cns3, Bytes(0x72, 0x45), -1},                   {Shift::SS3cns3, Bytes(0x7E, 0x7E), -1},
       {Shift::SS3plane15, Bytes(0x21, 0x21), -1},
       // No character of GB 2312 or ISO-IR-165 is read as a CNS character.
@@ -184,7 +186,8 @@ TEST_F(Nscp, SingleShiftToAOneByteSet) {
 }
 
 // Every order of the five ranges and every character of planes 3 to 7, in a shuffled sequence,
-// written and read back from the start state. The single bytes 0x00, 0x0E, 0x0F and 0x1B are framing bytes and stay out.
+// written and read back from the start state. The single bytes 0x00, 0x0E, 0x0F and 0x1B are
+// framing bytes and stay out.
 TEST_F(Nscp, EveryOrderThroughTheStreamAndBack) {
   std::vector<Order> orders;
   auto add = [&](int first, int last) {
