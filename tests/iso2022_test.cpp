@@ -163,8 +163,8 @@ TEST_F(Iso2022, WriterWritesTheShiftsItNeeds) {
   }
 }
 
-// Through a conversion, line after line of one run: shifts left at the end of a line, the end-of-line SI,
-// and texts that end in shift or escape bytes.
+// Through a conversion, line after line of one run, by the tables and by the general path: shifts
+// left at the end of a line, the end-of-line SI, and texts that end in shift or escape bytes.
 TEST_F(Iso2022, LinesThroughAConversion) {
   const struct {
     std::string line;
@@ -203,11 +203,13 @@ TEST_F(Iso2022, LinesThroughAConversion) {
       {"\x1bO!!\n", "\x1bO!!\n"},
       {"\x0e\x44\x21\x1b$+I\x1bO!!\x44\x22\x0f\n", "\x0e\x44\x21\x1b$+I\x1bO!!\x44\x22\x0f\n"},
   };
-  Conversion conversion(kNscProtocol, kNscProtocol);
-  for (const auto& step : run) {
-    SCOPED_TRACE(testing::PrintToString(step.line));
-    EXPECT_EQ(test::ConvertText(conversion, step.line), step.converted);
-    EXPECT_EQ(conversion.state().in.heldCount, 0);
+  for (const auto path : {Conversion::Path::Compiled, Conversion::Path::General}) {
+    Conversion conversion(kNscProtocol, kNscProtocol, path);
+    for (const auto& step : run) {
+      SCOPED_TRACE(testing::PrintToString(step.line));
+      EXPECT_EQ(test::ConvertText(conversion, step.line), step.converted);
+      EXPECT_EQ(conversion.state().in.heldCount, 0);
+    }
   }
 }
 

@@ -9,6 +9,8 @@
 #include "framings/iso2022.h"
 #include "codesets/cns_planes.h"
 #include "codesets/nscp.h"
+#include "engine/conversion.h"
+#include "engine/registry.h"
 #include "tests/test_support.h"
 
 namespace wenmap {
@@ -106,6 +108,26 @@ TEST_F(Nscp, StrayOrdersFollowTheFormulas) {
       {-1, std::string("\x0e") + char(0x21 + 106 - 256) + char{0x21 + 35}},       // 9999 from the symbol row
   };
   for (const auto& c : cases) EXPECT_EQ(test::Hex(Written(c.order)), test::Hex(c.bytes)) << c.order;
+}
+
+// UTF-8 text into NSC with protocol, by the tables and by the general path: the characters of
+// planes 3 to 7 go through G3, designated where it holds another plane, and leave SO as it was.
+TEST_F(Nscp, UnicodeTextWithCharactersOfPlanes3To7) {
+  const struct {
+    std::string text;
+    std::string written;
+  } cases[] = {
+      {"a\u4E28b\n", "a\x1b$+I\x1bO!!b\n"},
+      {"\u4E00\u4E28\u4E00\n", "\x0e\x44\x21\x1b$+I\x1bO!!\x44\x21\x0f\n"},
+      {"\U00020086\U00020086\u4E28\n", "\x1b$+J\x1bO!!\x1bO!!\x1b$+I\x1bO!!\n"},
+  };
+  for (const auto path : {Conversion::Path::Compiled, Conversion::Path::General}) {
+    for (const auto& c : cases) {
+      Conversion conversion(kUtf8, kNscProtocol, path);
+      EXPECT_EQ(test::Hex(test::ConvertText(conversion, c.text)), test::Hex(c.written)) << test::Hex(c.text);
+      EXPECT_EQ(conversion.unmapped().count, 0u) << test::Hex(c.text);
+    }
+  }
 }
 
 void Nscp::Enter(Shift shift) {
