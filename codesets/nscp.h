@@ -10,8 +10,9 @@ namespace nscp {
 
 // Reads the input shift state to choose the plane, and ends a pending single shift.
 Order ToOrder(CodeWord code, InputShift& shift);
-// Puts the shift bytes to write in front of the character and keeps the output shift state.
-CodeWord FromOrder(Order order, OutputShift& shift);
+// The code word that iso2022::Write frames: the set that holds the character, named by the shift
+// that reaches it, and its bytes.
+CodeWord FromOrder(Order order);
 
 }  // namespace nscp
 

@@ -57,7 +57,7 @@ constexpr bool CopiesItself(const CompiledCode& code, int byte) {
          code.shift != NeedsShift::SO && code.outcome == Outcome::Kept;
 }
 
-constexpr OutputShift ShiftState(bool shiftedOut) { return shiftedOut ? OutputShift::SO : OutputShift::SI; }
+constexpr OutputShift::Locking ShiftState(bool shiftedOut) { return shiftedOut ? OutputShift::SO : OutputShift::SI; }
 
 // Stores a compiled code after the shift it needs; `shiftedOut` is the output's state. The room
 // for four output bytes per input byte allows the store of all four.
@@ -76,10 +76,11 @@ constexpr OutputShift ShiftState(bool shiftedOut) { return shiftedOut ? OutputSh
   out += code.length;
 }
 
-// The output `convert(st, outcome)` gives, written by set `out`'s writer from either output shift
-// state (from SI alone for an output without shifts, whose routines leave the state alone). It is
+// The output `convert(st, outcome)` gives, written by set `out`'s writer from either locking shift
+// (from SI alone for an output without shifts, whose routines leave the state alone). It is
 // compiled when it writes the same bytes from both, leaving the state alone, or writes them after
-// one shift byte that it needs; otherwise inLength stays 0.
+// one shift byte that it needs; otherwise inLength stays 0. It is written with G3 holding none of
+// the planes, so that a code whose bytes depend on what G3 holds designates it, and is not compiled.
 template <typename Convert>
 CompiledCode CompileOutput(const CodeSet& out, Convert convert) {
   struct Written {
@@ -88,9 +89,9 @@ CompiledCode CompileOutput(const CodeSet& out, Convert convert) {
     OutputShift after;
   };
   CompiledCode entry;
-  const auto write = [&](OutputShift from) {
+  const auto write = [&](OutputShift::Locking from) {
     RunState st;
-    st.out = from;
+    st.out = OutputShift(from, kForeignSet);
     const CodeWord converted = convert(st, entry.outcome);
     std::array<std::uint8_t, 8> bytes{};
     std::uint8_t* end = bytes.data();
@@ -101,8 +102,10 @@ CompiledCode CompileOutput(const CodeSet& out, Convert convert) {
   };
   const Written si = write(OutputShift::SI);
   // An output that never shifts out of SI writes the same from both states.
-  const Written so = out.closesWithSI ? write(OutputShift::SO) : Written{si.bytes, si.length, OutputShift::SO};
+  const Written so =
+      out.closesWithSI ? write(OutputShift::SO) : Written{si.bytes, si.length, {OutputShift::SO, si.after.g3}};
   if (si.length > 4 || so.length > 4) return CompiledCode{};
+  if (si.after.g3 != kForeignSet || so.after.g3 != kForeignSet) return CompiledCode{};
   if (si.bytes == so.bytes && si.length == so.length && si.after == OutputShift::SI && so.after == OutputShift::SO) {
     entry.bytes = si.bytes;
     entry.length = static_cast<std::uint8_t>(si.length);

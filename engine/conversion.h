@@ -75,9 +75,10 @@ class Conversion {
              bool record = false);
 
   // Output room for `length` input bytes. A code of one byte gives at most two output bytes (a
-  // shift and the byte), a code of k >= 2 bytes at most four; a line end or a zero byte ends a
-  // text, and the text that ends adds at most one SI (two when its writer shifts first). That is
-  // at most four bytes for each input byte, and two for the text that the input ends in.
+  // shift and the byte), a code of k >= 2 bytes at most four, or eight with the designation in
+  // front of a code of G3; a line end or a zero byte ends a text, and the text that ends adds at
+  // most one SI (two when its writer shifts first). That is at most four bytes for each input
+  // byte, and two for the text that the input ends in.
   static constexpr std::size_t Room(std::size_t length) { return 4 * length + 2; }
 
   struct Result {

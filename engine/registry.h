@@ -160,7 +160,7 @@ inline constexpr std::array<CodeSet, kCodeSetCount> kCodeSets = [] {
        .runs = CodeSet::Runs::SoSi, .laterBytes = ibmhost::kLaterBytes},
       {.letter = 'P', .name = "NSCP", .alias = nullptr, .moreNames = {"ISO-2022-CN"}, .codec = "nscp", .framing = Framing::iso2022, .title = "NSC with protocol",
        .about = "NSC with protocol: CNS 11643 in a seven-bit ISO/IEC 2022 stream", .family = Family::Nsc,
-       .read = iso2022::Read, .write = PlainWriter<iso2022::Write>, .toOrder = nscp::ToOrder, .fromOrder = nscp::FromOrder,
+       .read = iso2022::Read, .write = iso2022::Write, .toOrder = nscp::ToOrder, .fromOrder = PlainCode<nscp::FromOrder>,
        .symbolKey = nsc::SymbolKey, .symbolOrder = nsc::SymbolOrder, .substitute = Bytes(kSO, 0x21, 0x21),
        .peers = &kNscPeers, .closesWithSI = true, .statefulReader = true, .statefulOrder = true, .runs = CodeSet::Runs::Escape},
       // Its input reaches the other families through the NSC numbering (UnicodeToNsc), and with it

@@ -40,6 +40,19 @@ constexpr Plane PlaneOfFinal(std::uint8_t finalByte) {
   return 0;
 }
 
+// The final byte that designates `plane`: the registered one of CNS 11643 planes 1 ... 7, this
+// program's own for the others.
+constexpr std::uint8_t FinalOfPlane(Plane plane) {
+  constexpr int kCnsPlanes = kLastCnsPlaneFinal - kFirstCnsPlaneFinal + 1;
+  const int first = plane <= kCnsPlanes ? kFirstCnsPlaneFinal : kFirstOwnPlaneFinal;
+  return static_cast<std::uint8_t>(first + plane - 1);
+}
+
+// Writes ESC $ + F, which designates `plane` into G3.
+void DesignateIntoG3(Plane plane, std::uint8_t*& out) {
+  for (const std::uint8_t byte : {kESC, kMultiByte, kG3, FinalOfPlane(plane)}) *out++ = byte;
+}
+
 // A locking shift: `set` in force, and no single shift pending.
 void LockShift(InputShift& st, GSet set) {
   st.locking = set;
@@ -124,7 +137,22 @@ CodeWord iso2022::Read(InputCursor& in, InputShift& st) {
   }
 }
 
-// The shift bytes to write already stand in the CodeWord, in front of the character.
-void iso2022::Write(CodeWord word, std::uint8_t*& out) { WriteUpToZero(word, 4, out); }
+void iso2022::Write(CodeWord word, std::uint8_t*& out, OutputShift& shift) {
+  const auto [set, row, column, plane] = word.Byte;
+  if (set == kSI) {
+    if (row == 0 || shift == OutputShift::SO) *out++ = kSI;
+    shift = OutputShift::SI;
+    if (row != 0) *out++ = row;
+  } else if (set == kSO) {
+    WriteUpToZero(shift == OutputShift::SO ? Bytes(row, column) : Bytes(kSO, row, column), 3, out);
+    shift = OutputShift::SO;
+  } else {
+    if (set == kSS3 && shift.g3 != plane) {
+      DesignateIntoG3(plane, out);
+      shift.g3 = plane;
+    }
+    WriteUpToZero(Bytes(kESC, set, row, column), 4, out);
+  }
+}
 
 }  // namespace wenmap

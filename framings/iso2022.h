@@ -13,7 +13,13 @@ namespace wenmap {
 namespace iso2022 {
 
 CodeWord Read(InputCursor& in, InputShift& shift);
-void Write(CodeWord word, std::uint8_t*& out);
+// Writes a code word that names the set of its character by the shift that reaches it, with the
+// shifts the output needs: {SI, byte} a byte of G0, after SI where the output stands in SO;
+// {SO, row, column} a pair of G1, after SO where it stands in SI; {N, row, column} a pair of G2
+// after ESC N, and {O, row, column, plane} one of G3 after ESC O, designated first (ESC $ + F)
+// where G3 holds another plane. {SI} alone is the shift SI. Eight bytes at most; a row or column
+// of zero ends the pair, as the bytes of a code up to the first zero byte.
+void Write(CodeWord word, std::uint8_t*& out, OutputShift& shift);
 
 }  // namespace iso2022
 

@@ -49,7 +49,25 @@ struct InputShift {
   friend bool operator==(const InputShift&, const InputShift&) = default;
 };
 
-// Output side: the last shift written.
-enum class OutputShift : std::uint8_t { SI, SO };
+// Output side: the locking shift last written, SI or SO, and the plane the output last
+// designated into G3. A run starts in SI with the designations of kInitialDesignations, which the
+// output never writes. A locking shift compares with and assigns to the locking shift alone: the
+// designations stay as they are when SI or SO is written.
+struct OutputShift {
+  enum Locking : std::uint8_t { SI, SO };
+
+  Locking locking = SI;
+  Plane g3 = kInitialDesignations[3];
+
+  constexpr OutputShift() = default;
+  constexpr OutputShift(Locking shift, Plane inG3 = kInitialDesignations[3]) : locking(shift), g3(inG3) {}
+  constexpr OutputShift& operator=(Locking shift) {
+    locking = shift;
+    return *this;
+  }
+
+  friend constexpr bool operator==(const OutputShift& st, Locking shift) { return st.locking == shift; }
+  friend constexpr bool operator==(const OutputShift&, const OutputShift&) = default;
+};
 
 }  // namespace wenmap

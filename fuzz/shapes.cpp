@@ -43,11 +43,12 @@ void AddAscii(std::string& out, Material& material, std::size_t bytes) {
 }
 
 // The escape sequences of the seven-bit framing that change its state, and SO and SI.
-constexpr std::array<std::string_view, 7> kEscapes = {
+constexpr std::array<std::string_view, 8> kEscapes = {
     "\x1B$)G",  // plane 1 into G1
     "\x1B$)H",  // plane 2 into G1
     "\x1B$*H",  // plane 2 into G2
     "\x1B$+I",  // plane 3 into G3
+    "\x1B$+=",  // plane 14 into G3, as a run starts
     "\x1B(B",   // ASCII into G0
     "\x0E",     // SO
     "\x0F",     // SI

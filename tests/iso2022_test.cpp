@@ -126,22 +126,45 @@ TEST_F(Iso2022, StateCarriesToTheNextText) {
   EXPECT_EQ(InputState(shift), "SO+SS2");
 }
 
-TEST_F(Iso2022, WriterStopsAtTheFirstZeroByte) {
+// The writer frames a code word by the shift that reaches its set, from the output state before it.
+TEST_F(Iso2022, WriterWritesTheShiftsItNeeds) {
+  constexpr OutputShift kSI, kSO{OutputShift::SO}, kSIwithPlane3{OutputShift::SI, 3};
   const struct {
+    OutputShift from;
     CodeWord word;
     std::string bytes;
+    OutputShift after;
   } cases[] = {
-      {Bytes(0x1B, 0x4E, 0x21, 0x21), "\x1bN!!"},
-      {Bytes(0x0E, 0x44, 0x21, 0), "\x0e\x44\x21"},
-      {Bytes(0x41, 0, 0x42, 0), "A"},
-      {Bytes(0x0F, 0, 0, 0), "\x0f"},
-      {Bytes(0, 0, 0, 0), std::string(1, '\0')},
+      {kSI, Bytes(0x0F, 0x41), "A", kSI},
+      {kSO, Bytes(0x0F, 0x41), "\x0f" "A", kSI},
+      // SI alone, as a text is closed: one SI from either state.
+      {kSI, Bytes(0x0F), "\x0f", kSI},
+      {kSO, Bytes(0x0F), "\x0f", kSI},
+      {kSI, Bytes(0x0E, 0x44, 0x21), "\x0e" "D!", kSO},
+      {kSO, Bytes(0x0E, 0x44, 0x21), "D!", kSO},
+      {kSI, Bytes(0x4E, 0x21, 0x21), "\x1bN!!", kSI},
+      {kSO, Bytes(0x4E, 0x21, 0x21), "\x1bN!!", kSO},
+      {kSO, Bytes(0x4F, 0x21, 0x21, 14), "\x1bO!!", kSO},
+      // G3 is designated where it holds another plane: CNS 11643 planes by their registered finals,
+      // plane 14 by this program's own.
+      {kSO, Bytes(0x4F, 0x21, 0x21, 3), "\x1b$+I\x1bO!!", {OutputShift::SO, 3}},
+      {kSIwithPlane3, Bytes(0x4F, 0x7E, 0x7E, 3), "\x1bO~~", kSIwithPlane3},
+      {kSIwithPlane3, Bytes(0x4F, 0x21, 0x22, 7), "\x1b$+M\x1bO!\"", {OutputShift::SI, 7}},
+      {kSIwithPlane3, Bytes(0x4F, 0x21, 0x21, 14), "\x1b$+=\x1bO!!", kSI},
+      {kSIwithPlane3, Bytes(0x0E, 0x21, 0x21), "\x0e!!", {OutputShift::SO, 3}},
+      // A zero row or column ends the code, as the first zero byte of its bytes.
+      {kSI, Bytes(0x4F, 0, 0x41, 14), "\x1bO", kSI},
+      {kSI, Bytes(0x4F, 0x41, 0, 14), "\x1bO" "A", kSI},
   };
-  for (const auto& c : cases) EXPECT_EQ(test::WriteAll(iso2022::Write, {c.word}), c.bytes);
+  for (const auto& c : cases) {
+    OutputShift out = c.from;
+    EXPECT_EQ(test::Hex(test::WriteAll(iso2022::Write, {c.word}, out)), test::Hex(c.bytes)) << test::Hex(c.word);
+    EXPECT_EQ(out, c.after) << test::Hex(c.word);
+  }
 }
 
-// Through a conversion, line after line of one run: shifts left at the end of a line, the end-of-line SI,
-// and texts that end in shift or escape bytes.
+// Through a conversion, line after line of one run, by the tables and by the general path: shifts
+// left at the end of a line, the end-of-line SI, and texts that end in shift or escape bytes.
 TEST_F(Iso2022, LinesThroughAConversion) {
   const struct {
     std::string line;
@@ -171,12 +194,22 @@ TEST_F(Iso2022, LinesThroughAConversion) {
       // next pair is written after a new SO, so that it reads back as a pair.
       {"\x0e\x44\x21", "\x0e\x44\x21\x0f"},
       {"\x44\x22\n", "\x0e\x44\x22\x0f\n\x0f"},
+      {"\x0f\n", "\n"},
+      // CNS planes 3 to 7 through G3, designated where the output's G3 holds another plane, and
+      // plane 14 after them; the designations of both sides carry over to the next line.
+      {"\x1b$+I\x1bO!!\x1bO!\"\n", "\x1b$+I\x1bO!!\x1bO!\"\n"},
+      {"\x1bO!!\x1b$+J\x1bO!!\n", "\x1bO!!\x1b$+J\x1bO!!\n"},
+      {"\x1b$+=\x1bO!!\n", "\x1b$+=\x1bO!!\n"},
+      {"\x1bO!!\n", "\x1bO!!\n"},
+      {"\x0e\x44\x21\x1b$+I\x1bO!!\x44\x22\x0f\n", "\x0e\x44\x21\x1b$+I\x1bO!!\x44\x22\x0f\n"},
   };
-  Conversion conversion(kNscProtocol, kNscProtocol);
-  for (const auto& step : run) {
-    SCOPED_TRACE(testing::PrintToString(step.line));
-    EXPECT_EQ(test::ConvertText(conversion, step.line), step.converted);
-    EXPECT_EQ(conversion.state().in.heldCount, 0);
+  for (const auto path : {Conversion::Path::Compiled, Conversion::Path::General}) {
+    Conversion conversion(kNscProtocol, kNscProtocol, path);
+    for (const auto& step : run) {
+      SCOPED_TRACE(testing::PrintToString(step.line));
+      EXPECT_EQ(test::ConvertText(conversion, step.line), step.converted);
+      EXPECT_EQ(conversion.state().in.heldCount, 0);
+    }
   }
 }
 

@@ -89,13 +89,13 @@ TEST(PlainFraming, OutputsWithoutShiftsIgnoreTheOutputShiftState) {
     for (Order order = kFirstSymbol - 2; order <= kLastSecondNumber + 2; ++order) {
       CodeWord codes[2];
       std::string written[2];
-      for (const OutputShift from : {OutputShift::SI, OutputShift::SO}) {
+      for (const OutputShift::Locking from : {OutputShift::SI, OutputShift::SO}) {
         OutputShift shift = from;
         const CodeWord code = set.fromOrder(order, shift);
         std::uint8_t bytes[8];
         std::uint8_t* end = bytes;
         set.write(code.zero() ? set.substitute : code, end, shift);
-        ASSERT_EQ(shift, from) << set.name << " order " << order;
+        ASSERT_EQ(shift, OutputShift(from)) << set.name << " order " << order;
         codes[static_cast<int>(from)] = code;
         written[static_cast<int>(from)].assign(bytes, end);
       }

@@ -268,7 +268,7 @@ std::vector<CodeWord> ReadAll(CodeWord (*reader)(InputCursor&), const std::strin
 }
 
 std::string WriteAll(Writer writer, const std::vector<CodeWord>& codes, OutputShift& shift) {
-  std::string out(4 * codes.size(), '\0');
+  std::string out(8 * codes.size(), '\0');  // a designation and a code of four bytes at most
   auto* begin = reinterpret_cast<std::uint8_t*>(out.data());
   std::uint8_t* end = begin;
   for (const CodeWord& code : codes) writer(code, end, shift);
