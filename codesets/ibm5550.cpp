@@ -3,6 +3,7 @@
 
 #include "codesets/ibm_cells.h"
 #include "codesets/families.h"
+#include "codesets/private_use_tab.h"
 #include "codesets/row_layout.h"
 
 namespace wenmap {
@@ -16,7 +17,8 @@ constexpr RowLayout<2> kRow = {{{
 }}};
 static_assert(kRow.Cells() == 188 && kRow.LowSecondBytes() == ibm5550::kLaterBytes);
 
-// Areas: symbols 8140-8B61, frequently used 8C40-A8C9, less frequently used A940-D1C4.
+// Areas: symbols 8140-8B61, frequently used 8C40-A8C9, less frequently used A940-D1C4, and the
+// user-defined area DB40-FBFC of private-use characters.
 constexpr std::uint8_t kSymbolRow = 0x81;
 constexpr std::uint8_t kFrequentRow = 0x8C;
 constexpr std::uint8_t kLessFrequentRow = 0xA9;
@@ -32,6 +34,7 @@ CodeWord ibm5550::FromOrder(Order order) {
   if (order >= kFirstLessFrequent && order <= kIbmLastLessFrequent) {
     return kRow.Encode(kLessFrequentRow, IbmCellOfOrder(order) - kFirstLessFrequent);
   }
+  if (IsScalarOrder(order)) return PrivateUseCode(kRow, kIbm5550PrivateUse, order);
   return CodeWord{};
 }
 
@@ -48,7 +51,7 @@ Order ibm5550::ToOrder(CodeWord code) {
     return order <= kLastFrequent ? static_cast<Order>(order) : kInvalid;
   }
   const int cell = kRow.Position(kLessFrequentRow, code) + kFirstLessFrequent;
-  return cell <= kIbmLastLessFrequent ? IbmOrderOfCell(cell) : kInvalid;
+  return cell <= kIbmLastLessFrequent ? IbmOrderOfCell(cell) : PrivateUseOrder(kRow, kIbm5550PrivateUse, code);
 }
 
 }  // namespace wenmap

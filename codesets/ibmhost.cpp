@@ -3,6 +3,7 @@
 
 #include "codesets/ibm_cells.h"
 #include "codesets/families.h"
+#include "codesets/private_use_tab.h"
 #include "codesets/row_layout.h"
 
 namespace wenmap {
@@ -17,7 +18,8 @@ constexpr RowLayout<2> kRow = {{{
 static_assert(kRow.Cells() == 188);
 
 // Areas: the double-byte space 4040, symbols from 4141 (written up to 4B61, read up to 46FD and in
-// row 0x47), frequently used 4C41-68CA, less frequently used 6941-91C5.
+// row 0x47), frequently used 4C41-68CA, less frequently used 6941-91C5, and the user-defined area
+// C241-E2FD of private-use characters.
 constexpr std::uint8_t kSpaceByte = 0x40;
 static_assert((kRow.LowSecondBytes() | LaterByteRange(kSpaceByte, kSpaceByte)) == ibmhost::kLaterBytes);
 constexpr std::uint8_t kSymbolRow = 0x41;
@@ -30,7 +32,8 @@ constexpr bool IsFormsCell(std::uint8_t second) {
 }
 constexpr std::uint8_t kFrequentRow = 0x4C;
 constexpr std::uint8_t kLessFrequentRow = 0x69;
-constexpr std::uint8_t kLastRow = 0x91;
+constexpr std::uint8_t kLastCharacterRow = 0x91;
+constexpr std::uint8_t kLastRow = 0xFE;
 constexpr Order kFirstSymbolWritten = -9999;  // order -10000 is the space
 constexpr Order kLastSymbolWritten = -8087;
 
@@ -46,6 +49,7 @@ CodeWord ibmhost::FromOrder(Order order) {
   if (order >= kFirstLessFrequent && order <= kIbmLastLessFrequent) {
     return kRow.Encode(kLessFrequentRow, IbmCellOfOrder(order) - kFirstLessFrequent);
   }
+  if (IsScalarOrder(order)) return PrivateUseCode(kRow, kIbmHostPrivateUse, order);
   return CodeWord{};
 }
 
@@ -63,6 +67,7 @@ Order ibmhost::ToOrder(CodeWord code) {
     const int order = kRow.Position(kFrequentRow, code);
     return order <= kLastFrequent ? static_cast<Order>(order) : kInvalid;
   }
+  if (row > kLastCharacterRow) return PrivateUseOrder(kRow, kIbmHostPrivateUse, code);
   const int cell = kRow.Position(kLessFrequentRow, code) + kFirstLessFrequent;
   return cell >= kFirstLessFrequent && cell <= kIbmLastLessFrequent ? IbmOrderOfCell(cell) : kInvalid;
 }

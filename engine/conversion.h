@@ -38,6 +38,9 @@ struct RunState {
   OutputShift out = OutputShift::SI;
   SubstitutionCount invalid;   // codes that are not valid in the input set
   SubstitutionCount unmapped;  // characters without a counterpart in the output set
+  // User-defined characters read from or written to a user-defined code as private-use characters;
+  // kept, not substituted.
+  SubstitutionCount privateUse;
   // Where the span being converted starts, and its offset in the run's input.
   const std::uint8_t* spanBegin = nullptr;
   std::uint64_t spanOffset = 0;
@@ -101,6 +104,7 @@ class Conversion {
   const RunState& state() const { return state_; }
   const SubstitutionCount& invalid() const { return state_.invalid; }
   const SubstitutionCount& unmapped() const { return state_.unmapped; }
+  const SubstitutionCount& privateUse() const { return state_.privateUse; }
   // Whether the conversion takes its outputs from tables.
   bool compiled() const { return table_ != nullptr; }
   // Whether the Stop policy ended the run; every later call converts nothing.

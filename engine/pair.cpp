@@ -2,6 +2,7 @@
 #include "engine/pair.h"
 
 #include "engine/compiled_pair.h"
+#include "codesets/private_use.h"
 #include "engine/copy_ascii.h"
 
 namespace wenmap {
@@ -14,6 +15,8 @@ constexpr Outcome OutcomeOf(Mapped how) {
       return Outcome::Invalid;
     case Mapped::Unmapped:
       return Outcome::Unmapped;
+    case Mapped::PrivateUse:
+      return Outcome::PrivateUse;
     case Mapped::Kept:
       break;
   }
@@ -23,6 +26,7 @@ constexpr Outcome OutcomeOf(Mapped how) {
 void Note(RunState& st, Outcome outcome, const std::uint8_t* next, CodeWord code) {
   if (outcome == Outcome::Invalid) st.Note(st.invalid, next, code);
   if (outcome == Outcome::Unmapped) st.Note(st.unmapped, next, code);
+  if (outcome == Outcome::PrivateUse) st.Note(st.privateUse, next, code);
 }
 
 // A conversion loop over a text with the table of a reader with shift state. The cursor, the
@@ -156,6 +160,21 @@ struct TableLoop {
 
 }  // namespace
 
+Order Pair::HeldPrivateUse(Order order) const {
+  if (out->family == Family::Unicode) return 0;
+  const bool scalar = in->family == Family::Unicode ? order >= 0 : IsScalarOrder(order);
+  if (!scalar) return 0;
+  const Order held = in->family == Family::Unicode ? ScalarOrder(static_cast<std::uint32_t>(order)) : order;
+  OutputShift shift = OutputShift::SI;
+  return IsPrivateUse(ScalarOfScalarOrder(held)) && !out->fromOrder(held, shift).zero() ? held : 0;
+}
+
+MappedOrder Pair::Map(Order order) const {
+  const Order held = HeldPrivateUse(order);
+  if (held != 0) return {held, Mapped::PrivateUse};
+  return MapOrder(in->mapping(), out->mapping(), order);
+}
+
 CodeWord Pair::Encode(const MappedOrder& mapped, RunState& st, Outcome& outcome) const {
   outcome = OutcomeOf(mapped.how);
   CodeWord result = out->fromOrder(mapped.order, st.out);
@@ -166,7 +185,7 @@ CodeWord Pair::Encode(const MappedOrder& mapped, RunState& st, Outcome& outcome)
     result = out->fromOrder(kFirstSymbol, st.out);
   }
   if (!result.zero()) return result;
-  if (outcome == Outcome::Kept) outcome = Outcome::Unmapped;
+  if (!Substituted(outcome)) outcome = Outcome::Unmapped;
   return out->substitute;
 }
 
@@ -179,7 +198,7 @@ bool Pair::ConvertNext(RunState& st, InputCursor& cursor, std::uint8_t*& o) cons
   const OutputShift outBefore = st.out;
   const CodeWord converted = ConvertCode(code, st, outcome);
   Note(st, outcome, cursor.next, code);
-  if (outcome == Outcome::Kept || st.policy == Policy::substitute) [[likely]] {
+  if (!Substituted(outcome) || st.policy == Policy::substitute) [[likely]] {
     out->write(converted, o, st.out);
     return true;
   }

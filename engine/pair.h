@@ -24,7 +24,11 @@ struct Pair {
   CodeWord ConvertOrder(Order order, RunState& st, Outcome& outcome) const { return Encode(Map(order), st, outcome); }
   // The two steps of ConvertOrder: the order in the output set's numbering, which no shift state
   // changes, and its code.
-  MappedOrder Map(Order order) const { return MapOrder(in->mapping(), out->mapping(), order); }
+  MappedOrder Map(Order order) const;
+  // The scalar order of a private-use character (Unicode input's scalar, or another set's scalar
+  // order) that the legacy output set holds as a user-defined code, which it goes to before any
+  // other reading of the code point; 0 for any other order.
+  Order HeldPrivateUse(Order order) const;
   CodeWord Encode(const MappedOrder& mapped, RunState& st, Outcome& outcome) const;
   CodeWord ConvertCode(CodeWord code, RunState& st, Outcome& outcome) const {
     return ConvertOrder(in->toOrder(code, st.in), st, outcome);

@@ -140,12 +140,16 @@ Order OrderOfLine(const CodeSet& set, const std::string& line) {
   return code.zero() ? kInvalid : set.toOrder(code, shift);
 }
 
-// A line for every symbol and character the set can write that reads back as the same order.
-std::vector<std::string> CodesOf(int set) {
+// A line for every symbol and character the set can write that reads back as the same order; with
+// `scalarOrders` also those of its scalar orders (user-defined characters), last. Their peers are
+// other converters than those of the rest (tests/private_use_peer_test.cpp).
+std::vector<std::string> CodesOf(int set, bool scalarOrders) {
   const CodeSet& s = kCodeSets[set];
   std::vector<std::string> codes;
-  for (Order order = kFirstSymbol; order <= LastOrder(s); ++order) {
+  const Order last = scalarOrders ? ScalarOrder(kLastScalar) : LastOrder(s);
+  for (Order order = kFirstSymbol; order <= last; ++order) {
     if (order == kFirstSymbol + kCommonSymbols) order = 0;
+    if (order == LastOrder(s) + 1) order = kFirstScalarOrder;
     const std::string line = WrittenLine(s, order);
     if (!line.empty() && OrderOfLine(s, line) == order) codes.push_back(line);
   }
@@ -162,8 +166,8 @@ struct OwnCodes {
   std::vector<std::string> kept, changed;
 };
 
-OwnCodes OwnCodesOf(const test::TempDir& dir, int set) {
-  const std::vector<std::string> all = CodesOf(set);
+OwnCodes OwnCodesOf(const test::TempDir& dir, int set, bool scalarOrders) {
+  const std::vector<std::string> all = CodesOf(set, scalarOrders);
   const std::vector<std::string> self = Converted(dir, set, set, all);
   EXPECT_EQ(self.size(), all.size());
   OwnCodes own;
@@ -220,7 +224,7 @@ std::string ShownAsFamily(int set, const std::string& line) {
 void AddOneWayMappings(int start, OneWay& found) {
   const test::TempDir dir;
   const auto shown = [start](const std::string& line) { return ShownAsFamily(start, line); };
-  const OwnCodes own = OwnCodesOf(dir, start);
+  const OwnCodes own = OwnCodesOf(dir, start, true);
   const std::vector<std::string>& kept = own.kept;
   std::vector<std::string> changed;
   for (const std::string& line : own.changed) changed.push_back(shown(line));
@@ -324,7 +328,7 @@ TEST(KnownDifferences, PeerConverters) {
     const char in = test::kLetters[c.in], out = test::kLetters[c.out];
     const std::string pair = std::string(1, in) + "→" + out;
     const std::string substitute = Shown(SubstituteLine(dir, c.out));
-    const auto differences = test::PeerDifferences(in, out, c.peer, OwnCodesOf(dir, c.in).kept, c.oursLines, c.peerLines);
+    const auto differences = test::PeerDifferences(in, out, c.peer, OwnCodesOf(dir, c.in, false).kept, c.oursLines, c.peerLines);
     for (const auto& [line, d] : differences) {
       // Neither has a counterpart: wenmap writes its substitute where the peer writes nothing.
       if (d.ours == substitute && d.peer.empty()) continue;

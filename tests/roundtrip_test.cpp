@@ -42,10 +42,17 @@ constexpr OrderRange kSingleBytes = {-1000, -745};
 // nscp_test sends every order through its stream and back.
 const auto kLayouts = test::PerSet<std::optional<CodeLayout>>(
     // BIG5: 442 symbols and the 41 codes of the extension after them, 5401 frequent and 7652 less
-    // frequent characters.
-    CodeLayout{{kSingleBytes, {-10000, -9518}, {0, 13052}}, {}, 256 + 442 + 41 + 5401 + 7652, 2},
-    // IBM 5550: 1914 symbols.
-    CodeLayout{{kSingleBytes, {-10000, -8087}, {0, 13052}}, {}, 256 + 1914 + 5401 + 7652, 2},
+    // frequent characters; the user-defined areas 8140-A0FE, C6A1-C8FE and FA40-FEFE as U+E000 ...
+    // U+F848.
+    CodeLayout{{kSingleBytes, {-10000, -9518}, {0, 13052}, {ScalarOrder(0xE000), ScalarOrder(0xF848)}},
+               {},
+               256 + 442 + 41 + 5401 + 7652 + 32 * 157 + (94 + 2 * 157) + 5 * 157,
+               2},
+    // IBM 5550: 1914 symbols; the 33 user-defined rows DB40-FBFC as U+E000 ... U+F83B.
+    CodeLayout{{kSingleBytes, {-10000, -8087}, {0, 13052}, {ScalarOrder(0xE000), ScalarOrder(0xF83B)}},
+               {},
+               256 + 1914 + 5401 + 7652 + 33 * 188,
+               2},
     // NSC internal code: 3135 symbols, 5401 and 7650 characters, plane 2 with a low second byte.
     CodeLayout{{kSingleBytes, {-10000, -6866}, {0, 13050}}, {}, 256 + 3135 + 5401 + 7650, 2},
     // EUC: plane 2 in four bytes.
@@ -60,9 +67,12 @@ const auto kLayouts = test::PerSet<std::optional<CodeLayout>>(
                256 + 7903 + 135 + 8490, 2},
     // IBM host: it writes the symbols of rows 0x47 to 0x4B (orders -8871 ... -8087) and of them
     // reads only the 29 small and vertical forms 4741 ... 475D and the 33 control pictures
-    // 4781 ... 47A1; it reads the 1128 symbols before them and 4040, order -10000.
-    CodeLayout{{kSingleBytes, {-10000, -8087}, {0, 13052}}, {{-8842, -8809, kInvalid}, {-8775, -8087, kInvalid}},
-               256 + 1 + 1128 + 29 + 33 + 5401 + 7652, 2},
+    // 4781 ... 47A1; it reads the 1128 symbols before them and 4040, order -10000. The 33
+    // user-defined rows C241-E2FD are U+E000 ... U+F83B.
+    CodeLayout{{kSingleBytes, {-10000, -8087}, {0, 13052}, {ScalarOrder(0xE000), ScalarOrder(0xF83B)}},
+               {{-8842, -8809, kInvalid}, {-8775, -8087, kInvalid}},
+               256 + 1 + 1128 + 29 + 33 + 5401 + 7652 + 33 * 188,
+               2},
     std::nullopt,
     // UTF-8: ASCII and every scalar value but the surrogates; 1920 scalars in two bytes.
     CodeLayout{{{-1000, -873}, {0x80, 0xD7FF}, {0xE000, kLastScalar}}, {}, 128 + 1920, 4});
@@ -99,10 +109,12 @@ Order WrittenFrom(const CodeLayout& layout, Order order) {
   return order;
 }
 
-// Every order from -65536 to one past the last scalar value: the orders the layout encodes have a
-// code of their length that reads back as the layout says, and no other order has a code.
+// Every order from -65536 to one past the last scalar value, and every scalar order: the orders the
+// layout encodes have a code of their length that reads back as the layout says, and no other order
+// has a code.
 void ExpectEveryOrderComesBack(const CodeSet& set, const CodeLayout& layout) {
-  for (Order order = -0x10000; order <= kLastScalar + 1; ++order) {
+  for (Order order = -0x10000; order <= ScalarOrder(kLastScalar + 1); ++order) {
+    if (order == kLastScalar + 2) order = kFirstScalarOrder;
     const CodeWord code = test::CodeOf(set, order);
     if (!Encoded(layout, order)) {
       ASSERT_TRUE(code.zero()) << "order " << order << " code " << test::Hex(code);
