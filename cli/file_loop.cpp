@@ -253,6 +253,8 @@ int ConvertOrThrow(const Settings& settings, std::FILE* input, std::FILE* output
   // The iconv form converts several files into one output: its report names the file.
   const std::string file = settings.form == Form::Iconv ? settings.inputName + ": " : "";
   if (!report.empty() && !settings.quiet) std::fprintf(stderr, "wenmap: %s%s\n", file.c_str(), report.c_str());
+  const std::string privateUse = PrivateUseText(converter.private_use().count);
+  if (!privateUse.empty() && !settings.quiet) std::fprintf(stderr, "wenmap: %s%s\n", file.c_str(), privateUse.c_str());
   if (!report.empty() && settings.strict && status == 0) status = kSubstitutedStatus;
   return status;
 }

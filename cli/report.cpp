@@ -48,6 +48,12 @@ std::string ReportText(const Substitutions& invalid, const Substitutions& unmapp
   return text;
 }
 
+std::string PrivateUseText(std::uint64_t count) {
+  if (count == 0) return "";
+  if (count == 1) return "1 user-defined character kept as a private-use character";
+  return std::to_string(count) + " user-defined characters kept as private-use characters";
+}
+
 std::string FailureLine(std::string_view inputName, Position place, std::string_view bytes, Kind kind,
                         std::string_view outputSet) {
   const std::string what = kind == Kind::invalid ? "invalid code" : "no counterpart in " + std::string(outputSet);

@@ -49,6 +49,10 @@ struct Substitutions {
 // nothing was substituted. `outputSet` names the output code set.
 std::string ReportText(const Substitutions& invalid, const Substitutions& unmapped, std::string_view outputSet);
 
+// "3 user-defined characters kept as private-use characters", a line of its own beside the report;
+// "" for none. They were converted, so --strict does not fail on them.
+std::string PrivateUseText(std::uint64_t count);
+
 // One line of --verbose, as compilers give places: "wenmap: IN:LINE:BYTE: XX YY: invalid code",
 // or "...: no counterpart in OUTPUT-SET".
 std::string FailureLine(std::string_view inputName, Position place, std::string_view bytes, Kind kind,

@@ -285,6 +285,7 @@ void Converter::reset() {
 
 Tally Converter::invalid() const { return TallyOf(state_->conversion.invalid()); }
 Tally Converter::unmapped() const { return TallyOf(state_->conversion.unmapped()); }
+Tally Converter::private_use() const { return TallyOf(state_->conversion.privateUse()); }
 
 std::vector<Substitution> Converter::take_substitutions() {
   std::vector<Substitution> substitutions;

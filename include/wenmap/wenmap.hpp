@@ -153,6 +153,10 @@ class Converter {
   // The counts of the stream so far (also in every Result).
   Tally invalid() const;
   Tally unmapped() const;
+  // User-defined characters read from or written to a user-defined code as private-use
+  // characters: converted, not substituted, and counted so that they are not taken for ordinary
+  // text. Not in Result, whose layout stays as it was.
+  Tally private_use() const;
 
   // With Options::record: every substitution since the last call, in input order, handed over.
   std::vector<Substitution> take_substitutions();
