@@ -2,7 +2,7 @@
 #include "codesets/big5.h"
 
 #include "codesets/families.h"
-#include "codesets/private_use_tab.h"
+#include "codesets/peer_codes_tab.h"
 #include "codesets/row_layout.h"
 
 namespace wenmap {

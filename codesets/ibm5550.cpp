@@ -3,7 +3,7 @@
 
 #include "codesets/ibm_cells.h"
 #include "codesets/families.h"
-#include "codesets/private_use_tab.h"
+#include "codesets/peer_codes_tab.h"
 #include "codesets/row_layout.h"
 
 namespace wenmap {
@@ -34,14 +34,16 @@ CodeWord ibm5550::FromOrder(Order order) {
   if (order >= kFirstLessFrequent && order <= kIbmLastLessFrequent) {
     return kRow.Encode(kLessFrequentRow, IbmCellOfOrder(order) - kFirstLessFrequent);
   }
-  if (IsScalarOrder(order)) return PrivateUseCode(kRow, kIbm5550PrivateUse, order);
-  return CodeWord{};
+  if (!IsScalarOrder(order)) return CodeWord{};
+  const CodeWord code = PrivateUseCode(kRow, kIbm5550PrivateUse, order);
+  return code.zero() ? PeerCodeOf(kIbm5550PeerCodes, order) : code;
 }
 
-Order ibm5550::ToOrder(CodeWord code) {
-  if (code.single()) return SingleByteOrder(code.Byte[0]);
+namespace {
+
+// The order of a code of the areas of symbols and characters, kInvalid for any other.
+Order AreaOrder(CodeWord code) {
   const std::uint8_t row = code.Byte[0];
-  if (row < kSymbolRow || row > kLastRow || !kRow.IsSecondByte(code.Byte[1])) return kInvalid;
   if (row < kFrequentRow) {
     const int order = kFirstSymbol + kRow.Position(kSymbolRow, code);
     return order <= kLastSymbol ? static_cast<Order>(order) : kInvalid;
@@ -51,7 +53,20 @@ Order ibm5550::ToOrder(CodeWord code) {
     return order <= kLastFrequent ? static_cast<Order>(order) : kInvalid;
   }
   const int cell = kRow.Position(kLessFrequentRow, code) + kFirstLessFrequent;
-  return cell <= kIbmLastLessFrequent ? IbmOrderOfCell(cell) : PrivateUseOrder(kRow, kIbm5550PrivateUse, code);
+  return cell <= kIbmLastLessFrequent ? IbmOrderOfCell(cell) : kInvalid;
+}
+
+}  // namespace
+
+// Beyond the areas, the codes that x-IBM948 reads: the user-defined area and three characters after
+// the ends of the character areas (A8CA, D1C5, D1C6).
+Order ibm5550::ToOrder(CodeWord code) {
+  if (code.single()) return SingleByteOrder(code.Byte[0]);
+  if (code.Byte[0] < kSymbolRow || code.Byte[0] > kLastRow || !kRow.IsSecondByte(code.Byte[1])) return kInvalid;
+  const Order order = AreaOrder(code);
+  if (order != kInvalid) return order;
+  const Order peer = PeerCodeOrder(kIbm5550PeerCodes, code);
+  return peer != kInvalid ? peer : PrivateUseOrder(kRow, kIbm5550PrivateUse, code);
 }
 
 }  // namespace wenmap

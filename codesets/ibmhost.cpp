@@ -3,7 +3,7 @@
 
 #include "codesets/ibm_cells.h"
 #include "codesets/families.h"
-#include "codesets/private_use_tab.h"
+#include "codesets/peer_codes_tab.h"
 #include "codesets/row_layout.h"
 
 namespace wenmap {
@@ -49,17 +49,20 @@ CodeWord ibmhost::FromOrder(Order order) {
   if (order >= kFirstLessFrequent && order <= kIbmLastLessFrequent) {
     return kRow.Encode(kLessFrequentRow, IbmCellOfOrder(order) - kFirstLessFrequent);
   }
-  if (IsScalarOrder(order)) return PrivateUseCode(kRow, kIbmHostPrivateUse, order);
-  return CodeWord{};
+  if (!IsScalarOrder(order)) return CodeWord{};
+  const CodeWord code = PrivateUseCode(kRow, kIbmHostPrivateUse, order);
+  return code.zero() ? PeerCodeOf(kIbmHostPeerCodes, order) : code;
 }
 
-// Reads the symbols of rows 0x41-0x46 and those of row 0x47; the rest of rows 0x47-0x4B, which the
-// encoder can write, gives -1.
-Order ibmhost::ToOrder(CodeWord code) {
-  if (code.single()) return SingleByteOrder(code.Byte[0]);
+namespace {
+
+// The order of a code of the areas: the symbols of rows 0x41-0x46 and those of row 0x47, the
+// characters; kInvalid for any other code, also for the rest of rows 0x47-0x4B, which the encoder
+// can write.
+Order AreaOrder(CodeWord code) {
   const std::uint8_t row = code.Byte[0];
   if (row == kSpaceByte && code.Byte[1] == kSpaceByte) return kFirstSymbol;
-  if (row < kSymbolRow || row > kLastRow || !kRow.IsSecondByte(code.Byte[1])) return kInvalid;
+  if (row < kSymbolRow || row > kLastCharacterRow || !kRow.IsSecondByte(code.Byte[1])) return kInvalid;
   if (row <= kLastFullSymbolRow || (row == kFormsRow && IsFormsCell(code.Byte[1]))) {
     return static_cast<Order>(kFirstSymbolWritten + kRow.Position(kSymbolRow, code));
   }
@@ -67,9 +70,22 @@ Order ibmhost::ToOrder(CodeWord code) {
     const int order = kRow.Position(kFrequentRow, code);
     return order <= kLastFrequent ? static_cast<Order>(order) : kInvalid;
   }
-  if (row > kLastCharacterRow) return PrivateUseOrder(kRow, kIbmHostPrivateUse, code);
   const int cell = kRow.Position(kLessFrequentRow, code) + kFirstLessFrequent;
   return cell >= kFirstLessFrequent && cell <= kIbmLastLessFrequent ? IbmOrderOfCell(cell) : kInvalid;
+}
+
+}  // namespace
+
+// Beyond the areas, the codes that IBM937 reads: the user-defined area, the radicals of rows 0x48
+// and 0x49 (as the ideographs IBM937 reads them as, which the host also holds in its character
+// area) and a few single codes.
+Order ibmhost::ToOrder(CodeWord code) {
+  if (code.single()) return SingleByteOrder(code.Byte[0]);
+  const Order order = AreaOrder(code);
+  if (order != kInvalid) return order;
+  const Order peer = PeerCodeOrder(kIbmHostPeerCodes, code);
+  if (peer != kInvalid || !kRow.IsSecondByte(code.Byte[1]) || code.Byte[0] > kLastRow) return peer;
+  return PrivateUseOrder(kRow, kIbmHostPrivateUse, code);
 }
 
 }  // namespace wenmap

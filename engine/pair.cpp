@@ -2,7 +2,7 @@
 #include "engine/pair.h"
 
 #include "engine/compiled_pair.h"
-#include "codesets/private_use.h"
+#include "codesets/peer_codes.h"
 #include "engine/copy_ascii.h"
 
 namespace wenmap {
@@ -160,19 +160,36 @@ struct TableLoop {
 
 }  // namespace
 
-Order Pair::HeldPrivateUse(Order order) const {
-  if (out->family == Family::Unicode) return 0;
-  const bool scalar = in->family == Family::Unicode ? order >= 0 : IsScalarOrder(order);
-  if (!scalar) return 0;
-  const Order held = in->family == Family::Unicode ? ScalarOrder(static_cast<std::uint32_t>(order)) : order;
-  OutputShift shift = OutputShift::SI;
-  return IsPrivateUse(ScalarOfScalarOrder(held)) && !out->fromOrder(held, shift).zero() ? held : 0;
+std::uint32_t Pair::ScalarOfInput(Order order) const {
+  if (in->family == Family::Unicode) return order > 0 ? static_cast<std::uint32_t>(order) : 0;
+  if (IsScalarOrder(order)) return ScalarOfScalarOrder(order);
+  return IsSymbolOrder(order) ? in->peers->ScalarOfSymbol(order - kFirstSymbol) : 0;
+}
+
+Order Pair::HeldScalarOrder(std::uint32_t scalar) const {
+  if (scalar == 0 || out->family == Family::Unicode) return 0;
+  return Writes(ScalarOrder(scalar)) ? ScalarOrder(scalar) : 0;
 }
 
 MappedOrder Pair::Map(Order order) const {
-  const Order held = HeldPrivateUse(order);
-  if (held != 0) return {held, Mapped::PrivateUse};
-  return MapOrder(in->mapping(), out->mapping(), order);
+  const std::uint32_t scalar = ScalarOfInput(order);
+  const Mapped kept = IsPrivateUse(scalar) ? Mapped::PrivateUse : Mapped::Kept;
+  // A legacy symbol goes by the symbol mapping first, also where its peer gives it a private-use
+  // code point.
+  const bool symbol = in->family != Family::Unicode && IsSymbolOrder(order);
+  if (kept == Mapped::PrivateUse && !symbol) {
+    const Order held = HeldScalarOrder(scalar);
+    if (held != 0) return {held, kept};
+  }
+  const MappedOrder mapped = MapOrder(in->mapping(), out->mapping(), order);
+  if (scalar == 0 || (mapped.how == Mapped::Kept && Writes(mapped.order))) return mapped;
+  const Order held = HeldScalarOrder(scalar);
+  return held != 0 ? MappedOrder{held, kept} : mapped;
+}
+
+bool Pair::Writes(Order order) const {
+  OutputShift shift = OutputShift::SI;
+  return !out->fromOrder(order, shift).zero();
 }
 
 CodeWord Pair::Encode(const MappedOrder& mapped, RunState& st, Outcome& outcome) const {

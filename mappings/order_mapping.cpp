@@ -1,7 +1,7 @@
 // The mapping of orders between code sets.
 #include "mappings/order_mapping.h"
 
-#include "codesets/private_use.h"
+#include "codesets/peer_codes.h"
 #include "mappings/ibm_nsc.h"
 #include "mappings/tca_tel.h"
 #include "mappings/unicode.h"

@@ -1,7 +1,8 @@
-// The user-defined areas against the peers that map them, both ways through UTF-8, over every
-// two-byte code and every private-use code point of the Basic Multilingual Plane: BIG5 against
-// ICU's windows-950-2000 (uconv), IBM 5550 against the JDK's x-IBM948, IBM host against glibc's
-// IBM937. And every private-use character a set holds comes back from UTF-8 through it.
+// The user-defined areas and the other codes beyond the areas against the peers that map them,
+// both ways through UTF-8, over every two-byte code and every private-use code point of the Basic
+// Multilingual Plane: BIG5 against ICU's windows-950-2000 (uconv), IBM 5550 against the JDK's
+// x-IBM948, IBM host against glibc's IBM937. And every such character a set holds comes back from
+// UTF-8 through it.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -15,8 +16,9 @@ namespace {
 
 // Prints each disagreement, one a line: "B read 8157 U+F83E U+2027" (the set, the way, the code or
 // code point, what the peer gives, what wenmap gives; "-" for nothing) where either side reads a
-// code as private use, or a private-use code point is written, and "B back U+E000" for a code
-// point that the set writes but that does not come back from it.
+// code as private use or the peer reads a code that wenmap does not, or a code point of `scalars`
+// is written, and "B back U+E000" for a code point that the set writes but that does not come
+// back from it.
 constexpr const char* kSweep = R"(
 import subprocess, sys
 wenmap, java = sys.argv[1], sys.argv[2]
@@ -31,7 +33,7 @@ peers = {
 }
 seconds = {"B": list(range(0x40, 0x7F)) + list(range(0xA1, 0xFF)),
            "I": list(range(0x40, 0x7F)) + list(range(0x80, 0xFD)),
-           "H": list(range(0x41, 0x80)) + list(range(0x81, 0xFE))}
+           "H": list(range(0x41, 0xFE))}  # with 0x80, which IBM937 reads in 4180
 firsts = {"B": range(0x81, 0xFF), "I": range(0x81, 0xFD), "H": range(0x41, 0xFF)}
 
 def run(command, lines, newline=b"\n", out_newline=b"\n"):
@@ -46,13 +48,17 @@ def points(text):
 def private(text):
     return len(text) == 1 and 0xE000 <= ord(text) <= 0xF8FF
 
-scalars = [chr(s) for s in range(0xE000, 0xF900)]
+# The private-use code points, and the characters of the codes beyond the areas that no family holds.
+scalars = [chr(s) for s in range(0xE000, 0xF900)] + ["\u0430", "\u6491", "\u691E", "\u6EB8"]
 for letter, (read, write, so, si, newline) in peers.items():
     codes = [bytes([a, b]) for a in firsts[letter] for b in seconds[letter]]
     theirs = [t.decode() for t in run(read, [so + c + si for c in codes], newline)]
     ours = [t.decode() for t in run([wenmap, "-q", letter, "-", "U", "-"], [so + c + si for c in codes])]
+    # A peer that skips a bad first byte reads the second alone: that is no code it reads.
+    alone = dict(zip(range(0x40, 0x100), [t.decode() for t in run(read, [bytes([b]) for b in range(0x40, 0x100)], newline)]))
     for code, t, o in zip(codes, theirs, ours):
-        if t != o and (private(t) or private(o)):
+        read_alone = letter != "H" and t == alone[code[1]]
+        if t != o and (private(t) or private(o) or (t and not read_alone and o == "\ufffd")):
             print(letter, "read", code.hex().upper(), points(t), points(o))
     substitute = run([wenmap, "-q", "B", "-", letter, "-"], [b"\xff\xff"])[0]
     lines = [s.encode() for s in scalars]

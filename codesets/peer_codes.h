@@ -1,7 +1,9 @@
-// User-defined areas: codes that stand for Unicode private-use characters, which travel as scalar
-// orders.
+// Codes beyond the areas of symbols and characters that a set's peer converter reads, which travel
+// as scalar orders: the user-defined areas, which stand for Unicode private-use characters, and
+// single codes of characters that no family numbers or that the set holds twice.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -36,6 +38,32 @@ constexpr CodeWord PrivateUseCode(const RowLayout<N>& row, const PrivateUseRun (
   for (const PrivateUseRun& run : runs) {
     if (scalar >= run.firstScalar && scalar - run.firstScalar < static_cast<std::uint32_t>(run.count)) {
       return row.Encode(run.firstRow, run.firstCell + static_cast<int>(scalar - run.firstScalar));
+    }
+  }
+  return CodeWord{};
+}
+
+// A code, first byte first (0xA8CA), and the code point its peer reads it as.
+struct PeerCode {
+  std::uint16_t code;
+  std::uint32_t scalar;
+};
+
+// The scalar order of a code of `codes` (in the order of the codes), or kInvalid.
+template <std::size_t R>
+constexpr Order PeerCodeOrder(const PeerCode (&codes)[R], CodeWord code) {
+  const auto value = static_cast<std::uint16_t>(code.Byte[0] << 8 | code.Byte[1]);
+  const PeerCode* found =
+      std::lower_bound(codes, codes + R, value, [](const PeerCode& entry, std::uint16_t v) { return entry.code < v; });
+  return found != codes + R && found->code == value ? ScalarOrder(found->scalar) : kInvalid;
+}
+
+// The code of a scalar order that `codes` hold, or the zero CodeWord.
+template <std::size_t R>
+constexpr CodeWord PeerCodeOf(const PeerCode (&codes)[R], Order order) {
+  for (const PeerCode& entry : codes) {
+    if (ScalarOrder(entry.scalar) == order) {
+      return Bytes(static_cast<std::uint8_t>(entry.code >> 8), static_cast<std::uint8_t>(entry.code));
     }
   }
   return CodeWord{};
