@@ -66,6 +66,13 @@ void FailureList::Add(Kind kind, Position place, std::string_view bytes) {
   std::fprintf(stream_, "%s\n", FailureLine(inputName_, place, bytes, kind, outputSet_).c_str());
 }
 
+void FailureList::AddPrivateUse(Position place, std::string_view bytes) {
+  ++listed_;
+  std::fprintf(stream_, "wenmap: %s:%llu:%llu: %s: user-defined character kept as a private-use character\n",
+               inputName_.c_str(), static_cast<unsigned long long>(place.line),
+               static_cast<unsigned long long>(place.byte), Hex(bytes).c_str());
+}
+
 void FailureList::Finish() const {
   if (unlisted_ > 0) {
     std::fprintf(stream_, "wenmap: %s: %llu more codes not listed\n", inputName_.c_str(),

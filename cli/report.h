@@ -68,6 +68,8 @@ class FailureList {
   // Whether the next code gets a line: its place is needed only then.
   bool Listing() const { return listed_ < kListed; }
   void Add(Kind kind, Position place, std::string_view bytes);
+  // "wenmap: IN:LINE:BYTE: FA 40: user-defined character kept as a private-use character".
+  void AddPrivateUse(Position place, std::string_view bytes);
   // Counts a code that gets no line.
   void AddUnlisted() { ++unlisted_; }
   // "wenmap: IN: 17 more codes not listed", when there are.

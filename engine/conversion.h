@@ -48,6 +48,7 @@ struct RunState {
   Policy policy = Policy::substitute;  // the code is counted whatever it says
   bool recording = false;
   std::vector<SubstitutionRecord> records;  // every substituted code, while recording
+  std::vector<SubstitutionRecord> privateUseRecords;  // every user-defined character, while recording
   // Where the Stop policy ended the run, in the span converted then: the first byte the reader
   // took for the code. Null while the run goes on.
   const std::uint8_t* stop = nullptr;
@@ -111,6 +112,8 @@ class Conversion {
   bool stopped() const { return state_.stop != nullptr; }
   // The substitutions recorded since the last call.
   std::vector<SubstitutionRecord> TakeRecords() { return std::exchange(state_.records, {}); }
+  // The user-defined characters recorded since the last call.
+  std::vector<SubstitutionRecord> TakePrivateUseRecords() { return std::exchange(state_.privateUseRecords, {}); }
   // Starts a new run with the same policy: shift states, counters and records are dropped, the
   // tables worked out so far kept.
   void Reset();

@@ -104,8 +104,8 @@ TEST(Report, CountsPlacesAndBytesThroughTheProgram) {
 }
 
 // User-defined characters read or written as private-use characters are converted and reported on
-// a line of their own, which --strict does not fail on; a private-use character from UTF-8 to
-// UTF-8 touches no user-defined code.
+// a line of their own, which --strict does not fail on, and -v lists each; a private-use character
+// from UTF-8 to UTF-8 touches no user-defined code.
 TEST(Report, UserDefinedCharactersOnALineOfTheirOwn) {
   const std::string three = "wenmap: 3 user-defined characters kept as private-use characters\n";
   const std::string one = "wenmap: 1 user-defined character kept as a private-use character\n";
@@ -130,6 +130,11 @@ TEST(Report, UserDefinedCharactersOnALineOfTheirOwn) {
       {{"--strict", "B", "in", "U", "out"}, "\xFA\x40\n", "\xEE\x80\x80\n", one},
       {{"--strict", "-q", "B", "in", "U", "out"}, "\xFA\x40\n", "\xEE\x80\x80\n", ""},
       {{"B", "in", "U", "out", "N1", "2", "3"}, "\xFA\x40\n", "\xEE\x80\x80\n", one},
+      // -v lists them with the substitutions, in input order.
+      {{"-q", "-v", "B", "in", "U", "out"}, "a\xFA\x40\xFF\xFF\n\xFE\xFE\n", "a\xEE\x80\x80\xEF\xBF\xBD\n\xEE\x8C\x90\n",
+       "wenmap: in:1:2: FA 40: user-defined character kept as a private-use character\n"
+       "wenmap: in:1:4: FF FF: invalid code\n"
+       "wenmap: in:2:1: FE FE: user-defined character kept as a private-use character\n"},
   };
   for (const auto& c : cases) {
     test::TempDir dir;

@@ -118,6 +118,21 @@ TEST(LibraryCounts, UserDefinedCharactersApart) {
   }
 }
 
+// With record, each of them is handed over apart from the substitutions, once.
+TEST(LibraryCounts, UserDefinedCharactersRecorded) {
+  Converter converter("IBMHOST", "BIG5", {.record = true});
+  std::string out;
+  converter.convert(std::string_view("\x0E\xC2\x41\xFF\xFF\xC2\x42\x0F"), out, true);
+  const std::vector<wenmap::KeptCode> kept = converter.take_private_use();
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0].offset, 1u);
+  EXPECT_EQ(test::Hex(kept[0].code), "C241");
+  EXPECT_EQ(kept[1].offset, 5u);
+  EXPECT_EQ(converter.take_substitutions().size(), 1u);
+  EXPECT_TRUE(converter.take_private_use().empty());
+  EXPECT_EQ(test::Hex(out), "FA40A140FA41");
+}
+
 // With less room than the output needs, the output waits in the converter and comes first in the
 // following calls; the bytes are those of one call with room enough.
 TEST(LibraryRoom, OutputThatDoesNotFitWaits) {
