@@ -33,7 +33,6 @@ constexpr bool IsFormsCell(std::uint8_t second) {
 constexpr std::uint8_t kFrequentRow = 0x4C;
 constexpr std::uint8_t kLessFrequentRow = 0x69;
 constexpr std::uint8_t kLastCharacterRow = 0x91;
-constexpr std::uint8_t kLastRow = 0xFE;
 constexpr Order kFirstSymbolWritten = -9999;  // order -10000 is the space
 constexpr Order kLastSymbolWritten = -8087;
 
@@ -77,14 +76,14 @@ Order AreaOrder(CodeWord code) {
 }  // namespace
 
 // Beyond the areas, the codes that IBM937 reads: the user-defined area, the radicals of rows 0x48
-// and 0x49 (as the ideographs IBM937 reads them as, which the host also holds in its character
-// area) and a few single codes.
+// and 0x49 (as the ideographs IBM937 reads them as, most of which the host also holds in its
+// character area) and a few single codes.
 Order ibmhost::ToOrder(CodeWord code) {
   if (code.single()) return SingleByteOrder(code.Byte[0]);
   const Order order = AreaOrder(code);
   if (order != kInvalid) return order;
   const Order peer = PeerCodeOrder(kIbmHostPeerCodes, code);
-  if (peer != kInvalid || !kRow.IsSecondByte(code.Byte[1]) || code.Byte[0] > kLastRow) return peer;
+  if (peer != kInvalid || !kRow.IsSecondByte(code.Byte[1])) return peer;
   return PrivateUseOrder(kRow, kIbmHostPrivateUse, code);
 }
 
