@@ -15,8 +15,9 @@ namespace {
 // comparison is a test), glibc's IBM937 and ISO-2022-CN for the others.
 constexpr NameNote kNotes[] = {
     {"CP950",
-     "read as BIG5; Microsoft's CP950 also has C6A1-C7FC (kana, Cyrillic), lacks A3C0-A3E0 (control "
-     "pictures here) and reads C94A DDFC as U+FA0C U+FA0D (here U+5140 U+55C0)",
+     "read as BIG5; some CP950 tables read C6A1-C7FC as kana and Cyrillic (here private use, as "
+     "Microsoft's), lack A3C0-A3E0 (control pictures here) and read C94A DDFC as U+FA0C U+FA0D (here "
+     "U+5140 U+55C0)",
      false},
     {"IBM937", "read as IBMHOST: its double-byte codes, with ASCII outside them, not EBCDIC", true},
     {"CP937", "read as IBMHOST: its double-byte codes, with ASCII outside them, not EBCDIC", true},

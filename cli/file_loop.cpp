@@ -81,16 +81,29 @@ bool WriteAll(int fd, const unsigned char* from, std::size_t size, Watch& watch)
 bool Stopped(Status status) { return status == Status::stopped_invalid || status == Status::stopped_unmapped; }
 
 // After a call of the converter: the places of the first substitutions, and a line of -v for
-// each substitution it recorded. `place` gives the place of an input offset of that call.
+// each substitution and each user-defined character it recorded, in input order. `place` gives
+// the place of an input offset of that call.
 template <typename Place>
 void NoteSubstitutions(Converter& converter, Watch& watch, Place place) {
   watch.places.Note(converter, place);
   if (!watch.failures) return;
-  for (const Substitution& substitution : converter.take_substitutions()) {
-    if (watch.failures->Listing()) {
-      watch.failures->Add(substitution.kind, place(substitution.offset), Text(substitution.code));
-    } else {
+  const std::vector<Substitution> substitutions = converter.take_substitutions();
+  const std::vector<KeptCode> kept = converter.take_private_use();
+  auto s = substitutions.begin();
+  auto k = kept.begin();
+  while (s != substitutions.end() || k != kept.end()) {
+    const bool substitution = k == kept.end() || (s != substitutions.end() && s->offset < k->offset);
+    if (!watch.failures->Listing()) {
       watch.failures->AddUnlisted();
+    } else if (substitution) {
+      watch.failures->Add(s->kind, place(s->offset), Text(s->code));
+    } else {
+      watch.failures->AddPrivateUse(place(k->offset), Text(k->code));
+    }
+    if (substitution) {
+      ++s;
+    } else {
+      ++k;
     }
   }
 }
@@ -253,6 +266,8 @@ int ConvertOrThrow(const Settings& settings, std::FILE* input, std::FILE* output
   // The iconv form converts several files into one output: its report names the file.
   const std::string file = settings.form == Form::Iconv ? settings.inputName + ": " : "";
   if (!report.empty() && !settings.quiet) std::fprintf(stderr, "wenmap: %s%s\n", file.c_str(), report.c_str());
+  const std::string privateUse = PrivateUseText(converter.private_use().count);
+  if (!privateUse.empty() && !settings.quiet) std::fprintf(stderr, "wenmap: %s%s\n", file.c_str(), privateUse.c_str());
   if (!report.empty() && settings.strict && status == 0) status = kSubstitutedStatus;
   return status;
 }

@@ -48,6 +48,12 @@ std::string ReportText(const Substitutions& invalid, const Substitutions& unmapp
   return text;
 }
 
+std::string PrivateUseText(std::uint64_t count) {
+  if (count == 0) return "";
+  if (count == 1) return "1 user-defined character kept as a private-use character";
+  return std::to_string(count) + " user-defined characters kept as private-use characters";
+}
+
 std::string FailureLine(std::string_view inputName, Position place, std::string_view bytes, Kind kind,
                         std::string_view outputSet) {
   const std::string what = kind == Kind::invalid ? "invalid code" : "no counterpart in " + std::string(outputSet);
@@ -58,6 +64,13 @@ std::string FailureLine(std::string_view inputName, Position place, std::string_
 void FailureList::Add(Kind kind, Position place, std::string_view bytes) {
   ++listed_;
   std::fprintf(stream_, "%s\n", FailureLine(inputName_, place, bytes, kind, outputSet_).c_str());
+}
+
+void FailureList::AddPrivateUse(Position place, std::string_view bytes) {
+  ++listed_;
+  std::fprintf(stream_, "wenmap: %s:%llu:%llu: %s: user-defined character kept as a private-use character\n",
+               inputName_.c_str(), static_cast<unsigned long long>(place.line),
+               static_cast<unsigned long long>(place.byte), Hex(bytes).c_str());
 }
 
 void FailureList::Finish() const {

@@ -49,6 +49,10 @@ struct Substitutions {
 // nothing was substituted. `outputSet` names the output code set.
 std::string ReportText(const Substitutions& invalid, const Substitutions& unmapped, std::string_view outputSet);
 
+// "3 user-defined characters kept as private-use characters", a line of its own beside the report;
+// "" for none. They were converted, so --strict does not fail on them.
+std::string PrivateUseText(std::uint64_t count);
+
 // One line of --verbose, as compilers give places: "wenmap: IN:LINE:BYTE: XX YY: invalid code",
 // or "...: no counterpart in OUTPUT-SET".
 std::string FailureLine(std::string_view inputName, Position place, std::string_view bytes, Kind kind,
@@ -64,6 +68,8 @@ class FailureList {
   // Whether the next code gets a line: its place is needed only then.
   bool Listing() const { return listed_ < kListed; }
   void Add(Kind kind, Position place, std::string_view bytes);
+  // "wenmap: IN:LINE:BYTE: FA 40: user-defined character kept as a private-use character".
+  void AddPrivateUse(Position place, std::string_view bytes);
   // Counts a code that gets no line.
   void AddUnlisted() { ++unlisted_; }
   // "wenmap: IN: 17 more codes not listed", when there are.

@@ -2,6 +2,7 @@
 #include "codesets/big5.h"
 
 #include "codesets/families.h"
+#include "codesets/peer_codes_tab.h"
 #include "codesets/row_layout.h"
 
 namespace wenmap {
@@ -39,25 +40,13 @@ constexpr int kControlPictureShift = kFirstCommonControlPicture - kFirstBig5Cont
 
 constexpr Order SymbolAt(int symbol) { return kFirstSymbol + symbol; }
 
-}  // namespace
+// The first lead byte of the user-defined area 8140-A0FE.
+constexpr std::uint8_t kFirstLead = 0x81;
 
-CodeWord big5::FromOrder(Order order) {
-  if (IsSingleByteOrder(order)) return Bytes(static_cast<std::uint8_t>(order - kSingleByteBase));
-  if (order >= kFirstSymbol && order <= kFirstSymbol + kLastSymbol) return kRow.Encode(kSymbolLead, order - kFirstSymbol);
-  if (order >= kFirstSymbol + kFirstExtensionSymbol && order <= kFirstSymbol + kLastExtensionSymbol) {
-    return Bytes(kExtensionLead, kRow.ByteOfCell(order - kFirstSymbol - kFirstExtensionSymbol + kFirstExtensionCell));
-  }
-  if (order >= 0 && order <= kLastFrequent) return kRow.Encode(kFrequentLead, order);
-  if (order >= kFirstLessFrequent && order <= kIbmLastLessFrequent) {
-    return kRow.Encode(kLessFrequentLead, order - kFirstLessFrequent);
-  }
-  return CodeWord{};
-}
-
-Order big5::ToOrder(CodeWord code) {
-  if (code.single()) return SingleByteOrder(code.Byte[0]);
+// The order of a code of the symbol and character areas, or kInvalid.
+Order AreaOrder(CodeWord code) {
   const std::uint8_t lead = code.Byte[0];
-  if (lead < 0xA1 || lead > 0xFE || !kRow.IsSecondByte(code.Byte[1])) return kInvalid;
+  if (lead < kSymbolLead) return kInvalid;
   if (lead < kFrequentLead) {
     const int p = kRow.Position(kSymbolLead, code);
     return p <= kLastSymbol ? static_cast<Order>(kFirstSymbol + p) : kInvalid;
@@ -73,6 +62,30 @@ Order big5::ToOrder(CodeWord code) {
   // Leads 0xC7 and 0xC8 fall below the first less frequently used order.
   const int v = kRow.Position(kLessFrequentLead, code) + kFirstLessFrequent;
   return v >= kFirstLessFrequent && v <= kIbmLastLessFrequent ? static_cast<Order>(v) : kInvalid;
+}
+
+}  // namespace
+
+CodeWord big5::FromOrder(Order order) {
+  if (IsSingleByteOrder(order)) return Bytes(static_cast<std::uint8_t>(order - kSingleByteBase));
+  if (order >= kFirstSymbol && order <= kFirstSymbol + kLastSymbol) return kRow.Encode(kSymbolLead, order - kFirstSymbol);
+  if (order >= kFirstSymbol + kFirstExtensionSymbol && order <= kFirstSymbol + kLastExtensionSymbol) {
+    return Bytes(kExtensionLead, kRow.ByteOfCell(order - kFirstSymbol - kFirstExtensionSymbol + kFirstExtensionCell));
+  }
+  if (order >= 0 && order <= kLastFrequent) return kRow.Encode(kFrequentLead, order);
+  if (order >= kFirstLessFrequent && order <= kIbmLastLessFrequent) {
+    return kRow.Encode(kLessFrequentLead, order - kFirstLessFrequent);
+  }
+  if (IsScalarOrder(order)) return PrivateUseCode(kRow, kBig5PrivateUse, order);
+  return CodeWord{};
+}
+
+// The user-defined areas 8140-A0FE, C6A1-C8FE and FA40-FEFE are private-use characters.
+Order big5::ToOrder(CodeWord code) {
+  if (code.single()) return SingleByteOrder(code.Byte[0]);
+  if (code.Byte[0] < kFirstLead || code.Byte[0] > 0xFE || !kRow.IsSecondByte(code.Byte[1])) return kInvalid;
+  const Order order = AreaOrder(code);
+  return order != kInvalid ? order : PrivateUseOrder(kRow, kBig5PrivateUse, code);
 }
 
 // The symbols after the control pictures (A3E1 and the extension) have no common index.

@@ -3,6 +3,7 @@
 
 #include "codesets/ibm_cells.h"
 #include "codesets/families.h"
+#include "codesets/peer_codes_tab.h"
 #include "codesets/row_layout.h"
 
 namespace wenmap {
@@ -16,7 +17,8 @@ constexpr RowLayout<2> kRow = {{{
 }}};
 static_assert(kRow.Cells() == 188 && kRow.LowSecondBytes() == ibm5550::kLaterBytes);
 
-// Areas: symbols 8140-8B61, frequently used 8C40-A8C9, less frequently used A940-D1C4.
+// Areas: symbols 8140-8B61, frequently used 8C40-A8C9, less frequently used A940-D1C4, and the
+// user-defined area DB40-FBFC of private-use characters.
 constexpr std::uint8_t kSymbolRow = 0x81;
 constexpr std::uint8_t kFrequentRow = 0x8C;
 constexpr std::uint8_t kLessFrequentRow = 0xA9;
@@ -33,13 +35,16 @@ CodeWord ibm5550::FromOrder(Order order) {
   if (order >= kFirstLessFrequent && order <= kIbmLastLessFrequent) {
     return kRow.Encode(kLessFrequentRow, IbmCellOfOrder(order) - kFirstLessFrequent);
   }
-  return CodeWord{};
+  if (!IsScalarOrder(order)) return CodeWord{};
+  const CodeWord code = PrivateUseCode(kRow, kIbm5550PrivateUse, order);
+  return code.zero() ? PeerCodeOf(kIbm5550PeerCodes, order) : code;
 }
 
-Order ibm5550::ToOrder(CodeWord code) {
-  if (code.single()) return SingleByteOrder(code.Byte[0]);
+namespace {
+
+// The order of a code of the areas of symbols and characters, kInvalid for any other.
+Order AreaOrder(CodeWord code) {
   const std::uint8_t row = code.Byte[0];
-  if (row < kSymbolRow || row > kLastRow || !kRow.IsSecondByte(code.Byte[1])) return kInvalid;
   if (row < kFrequentRow) {
     const int order = kFirstSymbol + kRow.Position(kSymbolRow, code);
     return order <= kLastSymbol ? static_cast<Order>(order) : kInvalid;
@@ -50,6 +55,19 @@ Order ibm5550::ToOrder(CodeWord code) {
   }
   const int cell = kRow.Position(kLessFrequentRow, code) + kFirstLessFrequent;
   return cell <= kIbmLastLessFrequent ? IbmOrderOfCell(cell) : kInvalid;
+}
+
+}  // namespace
+
+// Beyond the areas, the codes that x-IBM948 reads: the user-defined area and three characters after
+// the ends of the character areas (A8CA, D1C5, D1C6).
+Order ibm5550::ToOrder(CodeWord code) {
+  if (code.single()) return SingleByteOrder(code.Byte[0]);
+  if (code.Byte[0] < kSymbolRow || code.Byte[0] > kLastRow || !kRow.IsSecondByte(code.Byte[1])) return kInvalid;
+  const Order order = AreaOrder(code);
+  if (order != kInvalid) return order;
+  const Order peer = PeerCodeOrder(kIbm5550PeerCodes, code);
+  return peer != kInvalid ? peer : PrivateUseOrder(kRow, kIbm5550PrivateUse, code);
 }
 
 }  // namespace wenmap

@@ -3,6 +3,7 @@
 
 #include "codesets/ibm_cells.h"
 #include "codesets/families.h"
+#include "codesets/peer_codes_tab.h"
 #include "codesets/row_layout.h"
 
 namespace wenmap {
@@ -17,7 +18,8 @@ constexpr RowLayout<2> kRow = {{{
 static_assert(kRow.Cells() == 188);
 
 // Areas: the double-byte space 4040, symbols from 4141 (written up to 4B61, read up to 46FD and in
-// row 0x47), frequently used 4C41-68CA, less frequently used 6941-91C5.
+// row 0x47), frequently used 4C41-68CA, less frequently used 6941-91C5, and the user-defined area
+// C241-E2FD of private-use characters.
 constexpr std::uint8_t kSpaceByte = 0x40;
 static_assert((kRow.LowSecondBytes() | LaterByteRange(kSpaceByte, kSpaceByte)) == ibmhost::kLaterBytes);
 constexpr std::uint8_t kSymbolRow = 0x41;
@@ -30,7 +32,7 @@ constexpr bool IsFormsCell(std::uint8_t second) {
 }
 constexpr std::uint8_t kFrequentRow = 0x4C;
 constexpr std::uint8_t kLessFrequentRow = 0x69;
-constexpr std::uint8_t kLastRow = 0x91;
+constexpr std::uint8_t kLastCharacterRow = 0x91;
 constexpr Order kFirstSymbolWritten = -9999;  // order -10000 is the space
 constexpr Order kLastSymbolWritten = -8087;
 
@@ -46,16 +48,20 @@ CodeWord ibmhost::FromOrder(Order order) {
   if (order >= kFirstLessFrequent && order <= kIbmLastLessFrequent) {
     return kRow.Encode(kLessFrequentRow, IbmCellOfOrder(order) - kFirstLessFrequent);
   }
-  return CodeWord{};
+  if (!IsScalarOrder(order)) return CodeWord{};
+  const CodeWord code = PrivateUseCode(kRow, kIbmHostPrivateUse, order);
+  return code.zero() ? PeerCodeOf(kIbmHostPeerCodes, order) : code;
 }
 
-// Reads the symbols of rows 0x41-0x46 and those of row 0x47; the rest of rows 0x47-0x4B, which the
-// encoder can write, gives -1.
-Order ibmhost::ToOrder(CodeWord code) {
-  if (code.single()) return SingleByteOrder(code.Byte[0]);
+namespace {
+
+// The order of a code of the areas: the symbols of rows 0x41-0x46 and those of row 0x47, the
+// characters; kInvalid for any other code, also for the rest of rows 0x47-0x4B, which the encoder
+// can write.
+Order AreaOrder(CodeWord code) {
   const std::uint8_t row = code.Byte[0];
   if (row == kSpaceByte && code.Byte[1] == kSpaceByte) return kFirstSymbol;
-  if (row < kSymbolRow || row > kLastRow || !kRow.IsSecondByte(code.Byte[1])) return kInvalid;
+  if (row < kSymbolRow || row > kLastCharacterRow || !kRow.IsSecondByte(code.Byte[1])) return kInvalid;
   if (row <= kLastFullSymbolRow || (row == kFormsRow && IsFormsCell(code.Byte[1]))) {
     return static_cast<Order>(kFirstSymbolWritten + kRow.Position(kSymbolRow, code));
   }
@@ -65,6 +71,20 @@ Order ibmhost::ToOrder(CodeWord code) {
   }
   const int cell = kRow.Position(kLessFrequentRow, code) + kFirstLessFrequent;
   return cell >= kFirstLessFrequent && cell <= kIbmLastLessFrequent ? IbmOrderOfCell(cell) : kInvalid;
+}
+
+}  // namespace
+
+// Beyond the areas, the codes that IBM937 reads: the user-defined area, the radicals of rows 0x48
+// and 0x49 (as the ideographs IBM937 reads them as, most of which the host also holds in its
+// character area) and a few single codes.
+Order ibmhost::ToOrder(CodeWord code) {
+  if (code.single()) return SingleByteOrder(code.Byte[0]);
+  const Order order = AreaOrder(code);
+  if (order != kInvalid) return order;
+  const Order peer = PeerCodeOrder(kIbmHostPeerCodes, code);
+  if (peer != kInvalid || !kRow.IsSecondByte(code.Byte[1])) return peer;
+  return PrivateUseOrder(kRow, kIbmHostPrivateUse, code);
 }
 
 }  // namespace wenmap

@@ -119,9 +119,15 @@ void wenmap_counts(const wenmap_t* cd, wenmap_counts_t* counts) {
   counts->unmapped = TallyOf(cd->converter.unmapped());
 }
 
+void wenmap_private_use(const wenmap_t* cd, wenmap_tally_t* tally) {
+  if (tally == nullptr) return;
+  *tally = cd == nullptr ? wenmap_tally_t{} : TallyOf(cd->converter.private_use());
+}
+
 size_t wenmap_take_records(wenmap_t* cd, wenmap_record_t* records, size_t capacity) {
   if (cd == nullptr || records == nullptr) return 0;
   for (wenmap::Substitution& record : cd->converter.take_substitutions()) cd->records.push_back(record);
+  cd->converter.take_private_use();  // the records are of substitutions only
   const size_t n = std::min(capacity, cd->records.size());
   for (size_t i = 0; i < n; ++i) {
     const wenmap::Substitution& record = cd->records[i];

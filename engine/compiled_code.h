@@ -16,8 +16,9 @@ namespace wenmap {
 
 // What the output got for an input code; in a table worked out as it is used also what the entry
 // is: Pending, not worked out yet (the value of a zeroed entry), or General, a code that the
-// general path converts. The conversion loops test it once per code.
-enum class Outcome : std::uint8_t { Pending, Kept, Invalid, Unmapped, General };
+// general path converts. PrivateUse is kept too, and counted: a user-defined character read or
+// written as a private-use character. The conversion loops test it once per code.
+enum class Outcome : std::uint8_t { Pending, Kept, Invalid, Unmapped, PrivateUse, General };
 
 // What the output needs in front of a code: nothing, or its shift state to be SI or SO.
 enum class NeedsShift : std::uint8_t { None, SI, SO };
@@ -50,6 +51,11 @@ constexpr CompiledCode Settled(const CompiledCode& entry) {
 
 // Whether the output got a substitute.
 constexpr bool Substituted(Outcome outcome) { return outcome == Outcome::Invalid || outcome == Outcome::Unmapped; }
+
+// Whether the code is counted: substituted, or a user-defined character. One range, for the
+// conversion loops, which test it at every line end.
+constexpr bool Counted(Outcome outcome) { return outcome >= Outcome::Invalid && outcome <= Outcome::PrivateUse; }
+static_assert(Counted(Outcome::Invalid) && Counted(Outcome::Unmapped) && !Counted(Outcome::General));
 
 // Whether the compiled code writes `byte` unchanged from an output that stands in SI.
 constexpr bool CopiesItself(const CompiledCode& code, int byte) {

@@ -143,10 +143,12 @@ struct Position {
   st.Note(kind, next, input);
 }
 
-// Counts the substituted code that ends at `next`: in the loop where only the count changes, out
-// of it for the first of its kind and for a run that records every one.
+// Counts the substituted (or user-defined) code that ends at `next`: in the loop where only the
+// count changes, out of it for the first of its kind and for a run that records every one.
 [[gnu::always_inline]] inline void Note(RunState& st, Outcome outcome, const std::uint8_t* next, int inLength) {
-  SubstitutionCount& kind = outcome == Outcome::Invalid ? st.invalid : st.unmapped;
+  SubstitutionCount& kind = outcome == Outcome::Invalid    ? st.invalid
+                            : outcome == Outcome::Unmapped ? st.unmapped
+                                                           : st.privateUse;
   if (kind.count != 0 && !st.recording) {
     ++kind.count;
   } else {
@@ -230,7 +232,7 @@ Conversion::Result Run(PairTable& pair, RunState& st, const std::uint8_t* begin,
     PutCompiled(first, out, shiftedOut, Shifts);
     p += 1 + firstTwo;
     if (first.outcome != Outcome::Kept) [[unlikely]] {
-      if (!Substituted(first.outcome)) {
+      if (!Counted(first.outcome)) {
         p -= 1 + firstTwo;
         step(b1, true);
         return;
@@ -243,7 +245,7 @@ Conversion::Result Run(PairTable& pair, RunState& st, const std::uint8_t* begin,
     PutCompiled(second, out, shiftedOut, Shifts);
     p += 1 + secondTwo;
     if (second.outcome != Outcome::Kept) [[unlikely]] {
-      if (!Substituted(second.outcome)) {
+      if (!Counted(second.outcome)) {
         p -= 1 + secondTwo;
         return;
       }

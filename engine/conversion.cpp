@@ -48,7 +48,7 @@ void RunState::Note(SubstitutionCount& kind, const std::uint8_t* next, CodeWord 
     kind.firstOffset = offset;
     kind.firstCode = taken;
   }
-  if (recording) records.push_back({offset, taken, &kind == &unmapped});
+  if (recording) (&kind == &privateUse ? privateUseRecords : records).push_back({offset, taken, &kind == &unmapped});
 }
 
 Conversion::Conversion(int in, int out, Path path, Policy policy, bool record) : in_(in), out_(out) {

@@ -38,6 +38,9 @@ struct RunState {
   OutputShift out = OutputShift::SI;
   SubstitutionCount invalid;   // codes that are not valid in the input set
   SubstitutionCount unmapped;  // characters without a counterpart in the output set
+  // User-defined characters read from or written to a user-defined code as private-use characters;
+  // kept, not substituted.
+  SubstitutionCount privateUse;
   // Where the span being converted starts, and its offset in the run's input.
   const std::uint8_t* spanBegin = nullptr;
   std::uint64_t spanOffset = 0;
@@ -45,6 +48,7 @@ struct RunState {
   Policy policy = Policy::substitute;  // the code is counted whatever it says
   bool recording = false;
   std::vector<SubstitutionRecord> records;  // every substituted code, while recording
+  std::vector<SubstitutionRecord> privateUseRecords;  // every user-defined character, while recording
   // Where the Stop policy ended the run, in the span converted then: the first byte the reader
   // took for the code. Null while the run goes on.
   const std::uint8_t* stop = nullptr;
@@ -102,12 +106,15 @@ class Conversion {
   const RunState& state() const { return state_; }
   const SubstitutionCount& invalid() const { return state_.invalid; }
   const SubstitutionCount& unmapped() const { return state_.unmapped; }
+  const SubstitutionCount& privateUse() const { return state_.privateUse; }
   // Whether the conversion takes its outputs from tables.
   bool compiled() const { return table_ != nullptr; }
   // Whether the Stop policy ended the run; every later call converts nothing.
   bool stopped() const { return state_.stop != nullptr; }
   // The substitutions recorded since the last call.
   std::vector<SubstitutionRecord> TakeRecords() { return std::exchange(state_.records, {}); }
+  // The user-defined characters recorded since the last call.
+  std::vector<SubstitutionRecord> TakePrivateUseRecords() { return std::exchange(state_.privateUseRecords, {}); }
   // Starts a new run with the same policy: shift states, counters and records are dropped, the
   // tables worked out so far kept.
   void Reset();

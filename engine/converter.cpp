@@ -285,6 +285,15 @@ void Converter::reset() {
 
 Tally Converter::invalid() const { return TallyOf(state_->conversion.invalid()); }
 Tally Converter::unmapped() const { return TallyOf(state_->conversion.unmapped()); }
+Tally Converter::private_use() const { return TallyOf(state_->conversion.privateUse()); }
+
+std::vector<KeptCode> Converter::take_private_use() {
+  std::vector<KeptCode> kept;
+  for (const SubstitutionRecord& record : state_->conversion.TakePrivateUseRecords()) {
+    kept.push_back({record.offset, BytesOf(record.code)});
+  }
+  return kept;
+}
 
 std::vector<Substitution> Converter::take_substitutions() {
   std::vector<Substitution> substitutions;

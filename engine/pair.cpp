@@ -2,6 +2,7 @@
 #include "engine/pair.h"
 
 #include "engine/compiled_pair.h"
+#include "codesets/peer_codes.h"
 #include "engine/copy_ascii.h"
 
 namespace wenmap {
@@ -14,6 +15,8 @@ constexpr Outcome OutcomeOf(Mapped how) {
       return Outcome::Invalid;
     case Mapped::Unmapped:
       return Outcome::Unmapped;
+    case Mapped::PrivateUse:
+      return Outcome::PrivateUse;
     case Mapped::Kept:
       break;
   }
@@ -23,6 +26,7 @@ constexpr Outcome OutcomeOf(Mapped how) {
 void Note(RunState& st, Outcome outcome, const std::uint8_t* next, CodeWord code) {
   if (outcome == Outcome::Invalid) st.Note(st.invalid, next, code);
   if (outcome == Outcome::Unmapped) st.Note(st.unmapped, next, code);
+  if (outcome == Outcome::PrivateUse) st.Note(st.privateUse, next, code);
 }
 
 // A conversion loop over a text with the table of a reader with shift state. The cursor, the
@@ -156,6 +160,38 @@ struct TableLoop {
 
 }  // namespace
 
+std::uint32_t Pair::ScalarOfInput(Order order) const {
+  if (in->family == Family::Unicode) return order > 0 ? static_cast<std::uint32_t>(order) : 0;
+  if (IsScalarOrder(order)) return ScalarOfScalarOrder(order);
+  return IsSymbolOrder(order) ? in->peers->ScalarOfSymbol(order - kFirstSymbol) : 0;
+}
+
+Order Pair::HeldScalarOrder(std::uint32_t scalar) const {
+  if (scalar == 0 || out->family == Family::Unicode) return 0;
+  return Writes(ScalarOrder(scalar)) ? ScalarOrder(scalar) : 0;
+}
+
+MappedOrder Pair::Map(Order order) const {
+  const std::uint32_t scalar = ScalarOfInput(order);
+  const Mapped kept = IsPrivateUse(scalar) ? Mapped::PrivateUse : Mapped::Kept;
+  // A legacy symbol goes by the symbol mapping first, also where its peer gives it a private-use
+  // code point.
+  const bool symbol = in->family != Family::Unicode && IsSymbolOrder(order);
+  if (kept == Mapped::PrivateUse && !symbol) {
+    const Order held = HeldScalarOrder(scalar);
+    if (held != 0) return {held, kept};
+  }
+  const MappedOrder mapped = MapOrder(in->mapping(), out->mapping(), order);
+  if (scalar == 0 || (mapped.how == Mapped::Kept && Writes(mapped.order))) return mapped;
+  const Order held = HeldScalarOrder(scalar);
+  return held != 0 ? MappedOrder{held, kept} : mapped;
+}
+
+bool Pair::Writes(Order order) const {
+  OutputShift shift = OutputShift::SI;
+  return !out->fromOrder(order, shift).zero();
+}
+
 CodeWord Pair::Encode(const MappedOrder& mapped, RunState& st, Outcome& outcome) const {
   outcome = OutcomeOf(mapped.how);
   CodeWord result = out->fromOrder(mapped.order, st.out);
@@ -166,7 +202,7 @@ CodeWord Pair::Encode(const MappedOrder& mapped, RunState& st, Outcome& outcome)
     result = out->fromOrder(kFirstSymbol, st.out);
   }
   if (!result.zero()) return result;
-  if (outcome == Outcome::Kept) outcome = Outcome::Unmapped;
+  if (!Substituted(outcome)) outcome = Outcome::Unmapped;
   return out->substitute;
 }
 
@@ -179,7 +215,7 @@ bool Pair::ConvertNext(RunState& st, InputCursor& cursor, std::uint8_t*& o) cons
   const OutputShift outBefore = st.out;
   const CodeWord converted = ConvertCode(code, st, outcome);
   Note(st, outcome, cursor.next, code);
-  if (outcome == Outcome::Kept || st.policy == Policy::substitute) [[likely]] {
+  if (!Substituted(outcome) || st.policy == Policy::substitute) [[likely]] {
     out->write(converted, o, st.out);
     return true;
   }

@@ -24,7 +24,18 @@ struct Pair {
   CodeWord ConvertOrder(Order order, RunState& st, Outcome& outcome) const { return Encode(Map(order), st, outcome); }
   // The two steps of ConvertOrder: the order in the output set's numbering, which no shift state
   // changes, and its code.
-  MappedOrder Map(Order order) const { return MapOrder(in->mapping(), out->mapping(), order); }
+  // A private-use character (Unicode input's, or a scalar order) that the legacy output set holds
+  // in its user-defined area goes there before any other reading of the code point; a character
+  // that the output set lacks by the mapping but holds by its code point (a scalar order of its
+  // own) goes there too.
+  MappedOrder Map(Order order) const;
+  // The code point of an input order: Unicode input's scalar, a scalar order's, a symbol's by the
+  // input set's peer; 0 for the others, which the families number.
+  std::uint32_t ScalarOfInput(Order order) const;
+  // The scalar order of `scalar` where the legacy output set writes it, else 0.
+  Order HeldScalarOrder(std::uint32_t scalar) const;
+  // Whether the output set has a code for `order`.
+  bool Writes(Order order) const;
   CodeWord Encode(const MappedOrder& mapped, RunState& st, Outcome& outcome) const;
   CodeWord ConvertCode(CodeWord code, RunState& st, Outcome& outcome) const {
     return ConvertOrder(in->toOrder(code, st.in), st, outcome);

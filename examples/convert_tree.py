@@ -5,7 +5,8 @@
 
 Each file SRC/PATH becomes DST/PATH, holding exactly what `wenmap FROM SRC/PATH TO DST/PATH`
 writes; code sets are named as wenmap.Converter takes them (BIG5 or B, UTF-8 or U, ...). Each file
-with substituted codes gets a line of report on standard output, as the executable's report. A run
+with substituted codes gets a line of report on standard output, as the executable's report, and so
+does each file with user-defined characters kept as private-use characters. A run
 that stopped is resumed: a file converted before, with the same codes, whose source has the same
 size and modification time and whose output is still the one written, is skipped (the record of
 the files converted is DST/.convert_tree.journal, one JSON object a line).
@@ -56,9 +57,19 @@ def substitution_report(path, tallies, title):
     return "; ".join(parts)
 
 
+def private_use_report(count):
+    """The executable's line for the user-defined characters kept as private-use characters."""
+    if count == 0:
+        return ""
+    if count == 1:
+        return "1 user-defined character kept as a private-use character"
+    return f"{count} user-defined characters kept as private-use characters"
+
+
 def convert_file(src, dst, from_, to):
     """Converts the file src into dst (written beside it first, then renamed); returns its tallies
-    as (count, first offset, first code in hex) for invalid and unmapped codes."""
+    as (count, first offset, first code in hex) for invalid and unmapped codes, and the count of
+    user-defined characters."""
     converter = wenmap.Converter(from_, to)
     os.makedirs(os.path.dirname(dst), exist_ok=True)
     partial = os.path.join(os.path.dirname(dst), f".{os.path.basename(dst)}.convert_tree-partial")
@@ -67,7 +78,8 @@ def convert_file(src, dst, from_, to):
             target.write(converter.convert(chunk))
         target.write(converter.convert(b"", final=True))
     os.replace(partial, dst)
-    return [(t.count, t.first_offset, t.first.hex()) for t in (converter.invalid, converter.unmapped)]
+    return [(t.count, t.first_offset, t.first.hex()) for t in (converter.invalid, converter.unmapped)], \
+        converter.private_use.count
 
 
 def convert_batch(src_root, dst_root, paths, from_, to):
@@ -77,11 +89,12 @@ def convert_batch(src_root, dst_root, paths, from_, to):
     for path in paths:
         src, dst = os.path.join(src_root, path), os.path.join(dst_root, path)
         before = os.stat(src)
-        tallies = convert_file(src, dst, from_, to)
+        tallies, private_use = convert_file(src, dst, from_, to)
         written = os.stat(dst)
         entries.append({"path": path, "from": from_, "to": to, "size": before.st_size, "mtime_ns": before.st_mtime_ns,
                         "out_size": written.st_size, "out_mtime_ns": written.st_mtime_ns,
-                        "report": substitution_report(src, tallies, title)})
+                        "report": substitution_report(src, tallies, title),
+                        "private_use": private_use_report(private_use)})
     return entries
 
 
@@ -219,8 +232,9 @@ def main():
             converting = time.monotonic() - start - starting
 
     for entry in sorted(converted + skipped, key=lambda e: e["path"]):
-        if entry["report"]:
-            print(f"{entry['path']}: {entry['report']}")
+        for report in (entry["report"], entry.get("private_use", "")):
+            if report:
+                print(f"{entry['path']}: {report}")
     with_reports = sum(1 for e in converted + skipped if e["report"])
     print(f"convert_tree: {len(converted)} files converted, {len(skipped)} unchanged and skipped, "
           f"{with_reports} with substitutions; {starting:.2f} s to start the cluster, {converting:.2f} s to convert",

@@ -1,6 +1,7 @@
 // The mapping of orders between code sets.
 #include "mappings/order_mapping.h"
 
+#include "codesets/peer_codes.h"
 #include "mappings/ibm_nsc.h"
 #include "mappings/tca_tel.h"
 #include "mappings/unicode.h"
@@ -79,8 +80,12 @@ MappedOrder MapOrder(const MappingSide& in, const MappingSide& out, Order order)
   if (order == kInvalid) return {kFirstSymbol, Mapped::Invalid};
   if (IsSingleByteOrder(order)) return {order, Mapped::Kept};
   if (in.family != Family::Unicode && IsScalarOrder(order)) {
-    const auto scalar = static_cast<Order>(ScalarOfScalarOrder(order));
-    return out.family == Family::Unicode ? MappedOrder{scalar, Mapped::Kept} : MapOrder(kUnicodeInput, out, scalar);
+    const std::uint32_t scalar = ScalarOfScalarOrder(order);
+    MappedOrder mapped = out.family == Family::Unicode ? MappedOrder{static_cast<Order>(scalar), Mapped::Kept}
+                                                       : MapOrder(kUnicodeInput, out, static_cast<Order>(scalar));
+    // Read from a user-defined code.
+    if (IsPrivateUse(scalar) && mapped.how == Mapped::Kept) mapped.how = Mapped::PrivateUse;
+    return mapped;
   }
   const bool fromUnicode = in.family == Family::Unicode && out.family != Family::Unicode;
   const MappingSide& symbolsIn = fromUnicode ? kNscSymbols : in;
@@ -95,7 +100,11 @@ MappedOrder MapOrder(const MappingSide& in, const MappingSide& out, Order order)
       if (same != kInvalid) return {same, Mapped::Kept};
     }
     // No family holds it: the output set's own table of scalar orders may.
-    if (order == kNoNscCounterpart) return {ScalarOrder(static_cast<std::uint32_t>(scalar)), Mapped::Kept};
+    // Private use: for the output set's user-defined code, where it has one.
+    if (order == kNoNscCounterpart) {
+      const auto value = static_cast<std::uint32_t>(scalar);
+      return {ScalarOrder(value), IsPrivateUse(value) ? Mapped::PrivateUse : Mapped::Kept};
+    }
   }
   if (IsSymbolOrder(order)) {
     const MappedSymbol symbol = MapSymbol(symbolsIn, out, order);

@@ -54,8 +54,9 @@ struct MappedSymbol {
 // same place.
 MappedSymbol MapSymbol(const MappingSide& in, const MappingSide& out, Order order);
 
-// What became of an order: kept, an invalid code, or a character without a counterpart.
-enum class Mapped : std::uint8_t { Kept, Invalid, Unmapped };
+// What became of an order: kept, an invalid code, a character without a counterpart, or a
+// user-defined character kept as a private-use character.
+enum class Mapped : std::uint8_t { Kept, Invalid, Unmapped, PrivateUse };
 
 struct MappedOrder {
   Order order;  // in the output set's numbering; -10000 for an invalid code

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "codesets/peer_codes.h"
 #include "engine/conversion.h"
 #include "engine/registry.h"
 #include "tests/test_support.h"
@@ -142,14 +143,16 @@ TEST(BadLeadByte, Big5AsGlibcAndPythonReadIt) {
   std::istringstream lines(python.out);
   for (std::string kind, hex, shape; lines >> kind >> hex >> shape;) {
     const int code = std::stoi(hex, nullptr, 16);
+    const bool held = ReadOf(kBig5, code >> 8, code & 0xFF) == Read::Pair;
     if (kind == "keep") {
       ++keeps;
-      EXPECT_EQ(shape, "kept") << hex;
+      // The peers read no user-defined code; wenmap reads them as private-use characters.
+      const bool userDefined = IsPrivateUse(ScalarOfScalarOrder(big5::ToOrder(Bytes(code >> 8, code & 0xFF))));
+      EXPECT_EQ(shape, userDefined ? "pair" : "kept") << hex;
       continue;
     }
     ++takes;
     // Where wenmap does not hold the peers' character, the code is invalid here, its second byte kept.
-    const bool held = ReadOf(kBig5, code >> 8, code & 0xFF) == Read::Pair;
     EXPECT_EQ(shape, held ? "pair" : "kept") << hex;
   }
   EXPECT_GT(keeps, 0);

@@ -1,8 +1,10 @@
 // What --list says about CP950, checked against Python's cp950 codec: over every two-byte code,
-// wenmap's BIG5 and cp950 differ in C6A1-C7FC (cp950 only), A3C0-A3E0 (wenmap only) and C94A
-// DDFC (the compatibility ideographs against the characters they are equivalent to), nowhere else.
+// wenmap's BIG5 and cp950 differ in C6A1-C7FC (kana and Cyrillic in cp950, private use here, as in
+// Microsoft's mapping), A3C0-A3E0 and the other user-defined codes (wenmap only) and C94A DDFC (the
+// compatibility ideographs against the characters they are equivalent to), nowhere else.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -13,8 +15,9 @@
 namespace wenmap {
 namespace {
 
-// Each code on which the two differ, one a line: "cp950 C6A1", "wenmap A3C0" or "both C94A"
-// (both read it, as different characters that are canonically equivalent).
+// Each code on which the two differ, one a line: "cp950 C6A1", "wenmap A3C0", "both C94A" (both
+// read it, as different characters that are canonically equivalent) or "other C6A1" (both read
+// it, wenmap as a private-use character).
 constexpr const char* kCompare = R"(
 import subprocess, sys, unicodedata
 codes = [bytes([lead, trail]) for lead in range(0x81, 0xFF)
@@ -32,7 +35,7 @@ for code, ours in zip(codes, out):
         continue
     kind = "cp950" if ours is None else "wenmap" if theirs is None else "both"
     if kind == "both" and unicodedata.normalize("NFC", theirs) != ours:
-        kind = "other"
+        kind = "other" if len(ours) == 1 and 0xE000 <= ord(ours) <= 0xF8FF else "unexplained"
     print(kind, code.hex().upper())
 )";
 
@@ -42,28 +45,27 @@ TEST(Cp950Peer, DiffersFromBig5WhereTheListSays) {
   const test::RunResult python =
       test::RunShell("/usr/bin/python3 " + (dir / "compare.py").string() + " " + test::Quote(WENMAP_EXE));
   ASSERT_EQ(python.status, 0) << python.err;
-  std::set<std::string> cp950Only, wenmapOnly, equivalent, other;
+  std::map<std::string, std::set<std::string>> found;
   std::istringstream lines(python.out);
-  for (std::string kind, code; lines >> kind >> code;) {
-    (kind == "cp950" ? cp950Only : kind == "wenmap" ? wenmapOnly : kind == "both" ? equivalent : other).insert(code);
-  }
-  std::set<std::string> expectedCp950, expectedWenmap;
-  for (const unsigned lead : {0xC6u, 0xC7u}) {
+  for (std::string kind, code; lines >> kind >> code;) found[kind].insert(code);
+  std::set<std::string> expectedWenmap, expectedOther;
+  for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
     for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+      if (trail > 0x7E && trail < 0xA1) continue;
       const unsigned code = lead << 8 | trail;
-      const bool validTrail = trail <= 0x7E || trail >= 0xA1;
-      if (validTrail && code >= 0xC6A1 && code <= 0xC7FC) {
-        expectedCp950.insert(test::Hex(std::string{static_cast<char>(lead), static_cast<char>(trail)}));
+      const std::string hex = test::Hex(std::string{static_cast<char>(lead), static_cast<char>(trail)});
+      if (code >= 0xC6A1 && code <= 0xC7FC) {
+        expectedOther.insert(hex);
+      } else if (lead <= 0xA0 || (code >= 0xC6A1 && code <= 0xC8FE) || lead >= 0xFA || (code >= 0xA3C0 && code <= 0xA3E0)) {
+        expectedWenmap.insert(hex);
       }
     }
   }
-  for (unsigned code = 0xA3C0; code <= 0xA3E0; ++code) {
-    expectedWenmap.insert(test::Hex(std::string{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)}));
-  }
-  EXPECT_EQ(cp950Only, expectedCp950);
-  EXPECT_EQ(wenmapOnly, expectedWenmap);
-  EXPECT_EQ(equivalent, (std::set<std::string>{"C94A", "DDFC"}));
-  EXPECT_TRUE(other.empty()) << *other.begin();
+  EXPECT_EQ(found["cp950"], std::set<std::string>{});
+  EXPECT_EQ(found["wenmap"], expectedWenmap);
+  EXPECT_EQ(found["other"], expectedOther);
+  EXPECT_EQ(found["both"], (std::set<std::string>{"C94A", "DDFC"}));
+  EXPECT_EQ(found["unexplained"], std::set<std::string>{});
   // And the note names them.
   const auto notes = cli::NotesOf(code_sets()[0]);
   ASSERT_FALSE(notes.empty());

@@ -385,8 +385,8 @@ TEST(Driver, Big5ToBig5KeepsValidCodesAndReplacesTheRest) {
       const std::string code = {static_cast<char>(lead), static_cast<char>(trail)};
       const int value = lead << 8 | trail;
       const bool validTrail = (trail >= 0x40 && trail <= 0x7E) || (trail >= 0xA1 && trail <= 0xFE);
-      const bool inArea = (value >= 0xA140 && value <= 0xA3E1) || (value >= 0xA440 && value <= 0xC67E) ||
-                          (value >= 0xC940 && value <= 0xF9FE);
+      // Only A3E2-A3FE hold nothing: the rest not in an area is user-defined.
+      const bool inArea = value < 0xA3E2 || value > 0xA3FE;
       const bool cut = trail < 0x80 && !(validTrail && inArea);
       const std::map<int, std::string> copies = {{0xF9E9, "\xA2\xA5"}, {0xF9EA, "\xA2\xA6"}, {0xF9EB, "\xA2\xA7"},
                                                  {0xF9F9, "\xA2\xA4"}, {0xF9FA, "\xA2\x7E"}, {0xF9FB, "\xA2\xA1"},

@@ -45,7 +45,8 @@ TEST(IbmCodes, BoundariesConvertBothWays) {
 }
 
 // Host rows 0x47 ... 0x4B can be written; of them only the cells of row 0x47 that hold the small
-// and vertical forms (4741 ... 475D) and the control pictures (4781 ... 47A1) are read.
+// and vertical forms (4741 ... 475D) and the control pictures (4781 ... 47A1) are read as those
+// symbols, and the 213 radicals of rows 0x48 and 0x49 (4841 ... 4959) as ideographs.
 TEST(IbmCodes, HostReadsPastItsLastSymbolAndTheFormsOfRow47) {
   EXPECT_EQ(ibmhost::ToOrder(Word(0x46FA)), -8875);
   EXPECT_EQ(ibmhost::ToOrder(Word(0x46FD)), -8872);
@@ -55,22 +56,50 @@ TEST(IbmCodes, HostReadsPastItsLastSymbolAndTheFormsOfRow47) {
     const CodeWord code = ibmhost::FromOrder(order);
     const bool form = code.Byte[0] == 0x47 && ((code.Byte[1] >= 0x41 && code.Byte[1] <= 0x5D) ||
                                                 (code.Byte[1] >= 0x81 && code.Byte[1] <= 0xA1));
-    ASSERT_EQ(ibmhost::ToOrder(code), form ? order : kInvalid) << order;
+    const bool radical = code.Byte[0] == 0x48 || (code.Byte[0] == 0x49 && code.Byte[1] <= 0x59);
+    if (radical) {
+      ASSERT_TRUE(IsScalarOrder(ibmhost::ToOrder(code))) << order;
+    } else {
+      ASSERT_EQ(ibmhost::ToOrder(code), form ? order : kInvalid) << order;
+    }
   }
 }
 
 TEST(IbmCodes, InvalidCodes) {
   const SetCode invalid[] = {
-      {&kIbm5550Row, 0x8B62, 0}, {&kIbm5550Row, 0x8BFC, 0}, {&kIbm5550Row, 0xA8CA, 0}, {&kIbm5550Row, 0xA8FC, 0},
-      {&kIbm5550Row, 0xD1C5, 0}, {&kIbm5550Row, 0xFCFC, 0}, {&kIbm5550Row, 0x8C7F, 0}, {&kIbm5550Row, 0x8CFD, 0},
+      {&kIbm5550Row, 0x8B62, 0}, {&kIbm5550Row, 0x8BFC, 0}, {&kIbm5550Row, 0xA8CB, 0}, {&kIbm5550Row, 0xA8FC, 0},
+      {&kIbm5550Row, 0xD1C7, 0}, {&kIbm5550Row, 0xFCFC, 0}, {&kIbm5550Row, 0xDAFC, 0}, {&kIbm5550Row, 0x8C7F, 0}, {&kIbm5550Row, 0x8CFD, 0},
       {&kIbm5550Row, 0x8CFF, 0}, {&kIbm5550Row, 0x8040, 0}, {&kIbm5550Row, 0xFD40, 0}, {&kIbmHostRow, 0x4041, 0},
-      {&kIbmHostRow, 0x4140, 0}, {&kIbmHostRow, 0x475E, 0}, {&kIbmHostRow, 0x4B61, 0}, {&kIbmHostRow, 0x68CB, 0},
-      {&kIbmHostRow, 0x68FD, 0}, {&kIbmHostRow, 0x91C6, 0}, {&kIbmHostRow, 0x9241, 0}, {&kIbmHostRow, 0x4C80, 0},
-      {&kIbmHostRow, 0x4CFE, 0}, {&kIbmHostRow, 0x3F41, 0},
+      {&kIbmHostRow, 0x4140, 0}, {&kIbmHostRow, 0x475E, 0}, {&kIbmHostRow, 0x4B61, 0}, {&kIbmHostRow, 0x68CC, 0},
+      {&kIbmHostRow, 0x68FD, 0}, {&kIbmHostRow, 0x91C8, 0}, {&kIbmHostRow, 0x9241, 0}, {&kIbmHostRow, 0x4C80, 0},
+      {&kIbmHostRow, 0x4CFE, 0}, {&kIbmHostRow, 0x3F41, 0}, {&kIbmHostRow, 0x495A, 0}, {&kIbmHostRow, 0xC1FD, 0},
+      {&kIbmHostRow, 0xE341, 0}, {&kIbmHostRow, 0x4280, 0},
   };
   for (const SetCode& p : invalid) {
     EXPECT_EQ(test::OrderOf(*p.set, Word(p.bytes)), kInvalid) << p.set->title << " " << std::hex << p.bytes;
   }
+}
+
+// Beyond the areas, the codes the peers read (x-IBM948, IBM937) as scalar orders, both ways: the
+// ends of the user-defined areas and the single codes.
+TEST(IbmCodes, CodesBeyondTheAreasAsThePeersReadThem) {
+  const SetCode codes[] = {
+      {&kIbm5550Row, 0xDB40, ScalarOrder(0xE000)}, {&kIbm5550Row, 0xDBFC, ScalarOrder(0xE0BB)},
+      {&kIbm5550Row, 0xFBFC, ScalarOrder(0xF83B)}, {&kIbm5550Row, 0xA8CA, ScalarOrder(0x6491)},
+      {&kIbm5550Row, 0xD1C5, ScalarOrder(0x691E)}, {&kIbm5550Row, 0xD1C6, ScalarOrder(0x6EB8)},
+      {&kIbmHostRow, 0xC241, ScalarOrder(0xE000)}, {&kIbmHostRow, 0xC2FD, ScalarOrder(0xE0BB)},
+      {&kIbmHostRow, 0xE2FD, ScalarOrder(0xF83B)}, {&kIbmHostRow, 0x4180, ScalarOrder(0x0430)},
+      {&kIbmHostRow, 0x4841, ScalarOrder(0x4E00)}, {&kIbmHostRow, 0x4959, ScalarOrder(0x9FA0)},
+      {&kIbmHostRow, 0x68CB, ScalarOrder(0x6491)}, {&kIbmHostRow, 0x91C6, ScalarOrder(0x691E)},
+      {&kIbmHostRow, 0x91C7, ScalarOrder(0x6EB8)},
+  };
+  for (const SetCode& p : codes) {
+    SCOPED_TRACE(testing::Message() << p.set->title << " " << std::hex << p.bytes);
+    EXPECT_EQ(test::OrderOf(*p.set, Word(p.bytes)), p.order);
+    EXPECT_EQ(test::CodeOf(*p.set, p.order), Word(p.bytes));
+  }
+  EXPECT_TRUE(test::CodeOf(kIbm5550Row, ScalarOrder(0xF83C)).zero());
+  EXPECT_TRUE(test::CodeOf(kIbmHostRow, ScalarOrder(0xDFFF)).zero());
 }
 
 // That every code comes back as itself and every order too: tests/roundtrip_test.cpp.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "codesets/peer_codes.h"
 #include "codesets/utf8.h"
 #include "engine/registry.h"
 #include "tests/test_support.h"
@@ -142,7 +143,8 @@ Order OrderOfLine(const CodeSet& set, const std::string& line) {
 }
 
 // The codes of a set in its family's numbering, and those of the characters it holds beyond its
-// family (scalar orders: EUC's CNS 11643 planes 3 and above), which get rows of their own.
+// family (scalar orders: EUC's CNS 11643 planes 3 and above, user-defined characters as private
+// use), which get rows of their own.
 enum class Part { kFamily, kBeyond };
 
 // A line for every symbol and character of the part that the set can write and reads back as the
@@ -160,8 +162,11 @@ std::vector<std::string> CodesOf(int set, Part part) {
       add(order);
     }
   }
-  for (std::uint32_t scalar = 0; part == Part::kBeyond && s.holdsScalar != nullptr && scalar <= static_cast<std::uint32_t>(kLastScalar); ++scalar) {
-    if (s.holdsScalar(scalar)) add(ScalarOrder(scalar));
+  // NSC with protocol writes the designation of planes 3 to 7 only where it changes, so that its
+  // lines of them do not stand alone; nscp_test sends them through its stream and back.
+  const bool beyond = part == Part::kBeyond && !s.statefulOrder;
+  for (std::uint32_t scalar = 0; beyond && scalar <= static_cast<std::uint32_t>(kLastScalar); ++scalar) {
+    add(ScalarOrder(scalar));
   }
   return codes;
 }
@@ -344,8 +349,10 @@ TEST(KnownDifferences, PeerConverters) {
     const std::string pair = std::string(1, in) + "→" + out;
     const std::string substitute = Shown(SubstituteLine(dir, c.out));
     std::vector<std::string> codes = OwnCodesOf(dir, c.in, Part::kFamily).kept;
-    const std::vector<std::string> beyond = OwnCodesOf(dir, c.in, Part::kBeyond).kept;
-    codes.insert(codes.end(), beyond.begin(), beyond.end());
+    // The user-defined codes have other peers (tests/private_use_peer_test.cpp).
+    for (const std::string& line : OwnCodesOf(dir, c.in, Part::kBeyond).kept) {
+      if (!IsPrivateUse(ScalarOfScalarOrder(OrderOfLine(kCodeSets[c.in], line)))) codes.push_back(line);
+    }
     const auto differences = test::PeerDifferences(in, out, c.peer, codes, c.oursLines, c.peerLines);
     for (const auto& [line, d] : differences) {
       // Neither has a counterpart: wenmap writes its substitute where the peer writes nothing.

@@ -26,8 +26,8 @@ struct BadCode {
 // byte from 0x80 up that starts no code, are one invalid code too.
 TEST(NscFamilyAlter, InvalidCodesBecomeTheFirstSymbol) {
   const BadCode cases[] = {
-      {kBig5, "\xA3\xE2"},          {kBig5, "\xC6\xA1"},          {kBig5, "\xC8\x40", "@"},
-      {kBig5, "\xFA\x40", "@"},          {kBig5, "\xA4\x7F", "\x7F"},   {kNscInternal, "\xC2\xC2"},
+      {kBig5, "\xA3\xE2"},          {kBig5, "\xA3\xF0"},          {kBig5, "\xA3\xFE"},
+      {kBig5, "\xA4\x31", "1"},     {kBig5, "\xA4\x7F", "\x7F"},   {kNscInternal, "\xC2\xC2"},
       {kNscInternal, "\xC3\xA1"},   {kNscInternal, "\xFD\xCC"},   {kNscInternal, "\xF2\x45", "E"},
       {kNscInternal, "\x8E"},   {kNscInternal, "\xA1\x7F", "\x7F"}, {kEuc, "\x8E\xA1\xA1\xA1"},
       {kEuc, "\x8E\xB1\xA1\xA1"},   {kEuc, "\x8E\xA2\xF2\xC5"},   {kEuc, "\xA1\x21", "!"},

@@ -29,10 +29,9 @@ TEST(PlainFraming, TwoByteReader) {
       {"\x80\x20\x7F", {CutShort(0x80), Bytes(0x20), Bytes(0x7F)}},  // nor a byte the layout lacks
       {"\xA4\x7E\xA4\x80", {Bytes(0xA4, 0x7E), Bytes(0xA4, 0x80)}},
       {"a\xFE\xFF\xFE", {Bytes(0x61), Bytes(0xFE, 0xFF), CutShort(0xFE)}},
-      // A byte that starts no code is one on its own; a lead byte before a byte below 0x80 with
-      // which it makes no code is cut short.
+      // A byte that starts no code is one on its own; the user-defined codes are codes.
       {"\xFF\xA4\x40\x80\x80", {CutShort(0xFF), Bytes(0xA4, 0x40), CutShort(0x80), CutShort(0x80)}},
-      {"\xC7\x40\xFA\x7E\xA3\x7E", {CutShort(0xC7), Bytes(0x40), CutShort(0xFA), Bytes(0x7E), Bytes(0xA3, 0x7E)}},
+      {"\xC7\x40\xFA\x7E\xA3\x7E", {Bytes(0xC7, 0x40), Bytes(0xFA, 0x7E), Bytes(0xA3, 0x7E)}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(test::ReadAll(plain::Read<big5::kLeadBytes, big5::ToOrder>, c.text), c.codes) << c.text;

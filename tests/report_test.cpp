@@ -103,6 +103,50 @@ TEST(Report, CountsPlacesAndBytesThroughTheProgram) {
   }
 }
 
+// User-defined characters read or written as private-use characters are converted and reported on
+// a line of their own, which --strict does not fail on, and -v lists each; a private-use character
+// from UTF-8 to UTF-8 touches no user-defined code.
+TEST(Report, UserDefinedCharactersOnALineOfTheirOwn) {
+  const std::string three = "wenmap: 3 user-defined characters kept as private-use characters\n";
+  const std::string one = "wenmap: 1 user-defined character kept as a private-use character\n";
+  const struct {
+    std::vector<std::string> args;  // the input is "in", the output "out"
+    std::string input, output, err;
+    int status = 0;
+  } cases[] = {
+      {{"B", "in", "U", "out"}, "\xFA\x40\xFA\x41x\x81\x40\n", "\xEE\x80\x80\xEE\x80\x81x\xEE\xBA\xB8\n", three},
+      {{"U", "in", "B", "out"}, "\xEE\x80\x80\n", "\xFA\x40\n", one},
+      {{"U", "in", "U", "out"}, "\xEE\x80\x80\n", "\xEE\x80\x80\n", ""},
+      {{"B", "in", "H", "out"}, "\xFA\x40\xA4\x40\n", "\x0E\xC2\x41\x4C\x41\x0F\n", one},
+      {{"H", "in", "I", "out"}, "\x0E\xC2\x41\x0F\n", "\xDB\x40\n", one},
+      {{"I", "in", "B", "out"}, "\xDB\x40\xDB\x41\xFC\xFD\n", "\xFA\x40\xFA\x41\xA1\x40\n",
+       "wenmap: 1 invalid code (first at line 1, byte 5: FC FD)\nwenmap: 2 user-defined characters kept as private-use "
+       "characters\n"},
+      // Beyond the IBM host's area: no counterpart, not kept.
+      {{"B", "in", "H", "out"}, "\xC8\xFE\n", "\x0E\x40\x40\x0F\n",
+       "wenmap: 1 character without a counterpart in IBM host (first at line 1, byte 1: C8 FE)\n"},
+      {{"B", "in", "E", "out"}, "\xFA\x40\n", "\xA1\xA1\n",
+       "wenmap: 1 character without a counterpart in EUC (first at line 1, byte 1: FA 40)\n"},
+      {{"--strict", "B", "in", "U", "out"}, "\xFA\x40\n", "\xEE\x80\x80\n", one},
+      {{"--strict", "-q", "B", "in", "U", "out"}, "\xFA\x40\n", "\xEE\x80\x80\n", ""},
+      {{"B", "in", "U", "out", "N1", "2", "3"}, "\xFA\x40\n", "\xEE\x80\x80\n", one},
+      // -v lists them with the substitutions, in input order.
+      {{"-q", "-v", "B", "in", "U", "out"}, "a\xFA\x40\xA3\xE2\n\xFE\xFE\n", "a\xEE\x80\x80\xEF\xBF\xBD\n\xEE\x8C\x90\n",
+       "wenmap: in:1:2: FA 40: user-defined character kept as a private-use character\n"
+       "wenmap: in:1:4: A3 E2: invalid code\n"
+       "wenmap: in:2:1: FE FE: user-defined character kept as a private-use character\n"},
+  };
+  for (const auto& c : cases) {
+    test::TempDir dir;
+    test::WriteFile(dir / "in", c.input);
+    const auto run = test::RunWenmap(c.args, dir.path());
+    const std::string what = c.args[0] + " " + c.args[1] + " " + test::Hex(c.input);
+    EXPECT_EQ(run.status, c.status) << what;
+    EXPECT_EQ(run.err, c.err) << what;
+    EXPECT_EQ(test::Hex(test::ReadFile(dir / "out")), test::Hex(c.output)) << what;
+  }
+}
+
 // A code at the end of the first block of input that the converter gives only after the line
 // ends of the next block: -v places it where it stands.
 TEST(Report, VerbosePlacesACodeGivenAfterLaterLineEnds) {

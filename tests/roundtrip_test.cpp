@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "codesets/peer_codes_tab.h"
 #include "engine/registry.h"
 #include "tests/test_support.h"
 
@@ -17,11 +18,12 @@ namespace wenmap {
 using test::CarrySymbol;
 namespace {
 
-// Orders first ... last, whose codes read back as readsAs and on, or as invalid codes when
-// readsAs is kInvalid.
+// Orders first ... last, whose codes read back as readsAs and on, as invalid codes when readsAs is
+// kInvalid, or as scalar orders of other characters when it is kOtherScalarOrders.
 struct OneWay {
   Order first, last, readsAs;
 };
+constexpr Order kOtherScalarOrders = kFirstScalarOrder;
 
 struct OrderRange {
   Order first, last;
@@ -34,22 +36,39 @@ struct CodeLayout {
   std::vector<OneWay> oneWay;       // the encoded orders whose codes do not come back as themselves
   int shortCodes;                   // the codes of one or two bytes it reads
   int longestCode;                  // in bytes
+  HoldsScalarStep heldScalars = nullptr;  // the scalar orders it encodes beyond `encoded`
 };
 
 constexpr OrderRange kSingleBytes = {-1000, -745};
+
+// The set's areas and, one order each, the codes beyond them that its peer reads.
+template <std::size_t N>
+std::vector<OrderRange> WithPeerCodes(std::vector<OrderRange> areas, const PeerCode (&codes)[N]) {
+  for (const PeerCode& code : codes) areas.push_back({ScalarOrder(code.scalar), ScalarOrder(code.scalar)});
+  return areas;
+}
 
 // No layout for NSC with protocol: its codes carry shift bytes and read by the shift state, and
 // nscp_test sends every order through its stream and back.
 const auto kLayouts = test::PerSet<std::optional<CodeLayout>>(
     // BIG5: 442 symbols and the 41 codes of the extension after them, 5401 frequent and 7652 less
-    // frequent characters.
-    CodeLayout{{kSingleBytes, {-10000, -9518}, {0, 13052}}, {}, 256 + 442 + 41 + 5401 + 7652, 2},
-    // IBM 5550: 1914 symbols.
-    CodeLayout{{kSingleBytes, {-10000, -8087}, {0, 13052}}, {}, 256 + 1914 + 5401 + 7652, 2},
+    // frequent characters; the user-defined areas 8140-A0FE, C6A1-C8FE and FA40-FEFE as U+E000 ...
+    // U+F848.
+    CodeLayout{{kSingleBytes, {-10000, -9518}, {0, 13052}, {ScalarOrder(0xE000), ScalarOrder(0xF848)}},
+               {},
+               256 + 442 + 41 + 5401 + 7652 + 32 * 157 + (94 + 2 * 157) + 5 * 157,
+               2},
+    // IBM 5550: 1914 symbols; the 33 user-defined rows DB40-FBFC as U+E000 ... U+F83B, and the
+    // three characters A8CA D1C5 D1C6.
+    CodeLayout{WithPeerCodes({kSingleBytes, {-10000, -8087}, {0, 13052}, {ScalarOrder(0xE000), ScalarOrder(0xF83B)}},
+                             kIbm5550PeerCodes),
+               {},
+               256 + 1914 + 5401 + 7652 + 33 * 188 + 3,
+               2},
     // NSC internal code: 3135 symbols, 5401 and 7650 characters, plane 2 with a low second byte.
     CodeLayout{{kSingleBytes, {-10000, -6866}, {0, 13050}}, {}, 256 + 3135 + 5401 + 7650, 2},
-    // EUC: plane 2 in four bytes.
-    CodeLayout{{kSingleBytes, {-10000, -6866}, {0, 13050}}, {}, 256 + 3135 + 5401, 4},
+    // EUC: plane 2 in four bytes, and the characters of planes 3 to 7 and 15 as scalar orders.
+    CodeLayout{{kSingleBytes, {-10000, -6866}, {0, 13050}}, {}, 256 + 3135 + 5401, 4, euc::HoldsScalar},
     // TCA.
     CodeLayout{{kSingleBytes, {-10000, -6866}, {0, 13050}}, {}, 256 + 3135 + 5401 + 7650, 2},
     // Telegraph code: numbers 0 ... 7902 of the main region and 20000 ... 28489 of the second; the
@@ -60,9 +79,16 @@ const auto kLayouts = test::PerSet<std::optional<CodeLayout>>(
                256 + 7903 + 135 + 8490, 2},
     // IBM host: it writes the symbols of rows 0x47 to 0x4B (orders -8871 ... -8087) and of them
     // reads only the 29 small and vertical forms 4741 ... 475D and the 33 control pictures
-    // 4781 ... 47A1; it reads the 1128 symbols before them and 4040, order -10000.
-    CodeLayout{{kSingleBytes, {-10000, -8087}, {0, 13052}}, {{-8842, -8809, kInvalid}, {-8775, -8087, kInvalid}},
-               256 + 1 + 1128 + 29 + 33 + 5401 + 7652, 2},
+    // 4781 ... 47A1; it reads the 1128 symbols before them and 4040, order -10000, and the 213
+    // radicals of rows 0x48 and 0x49 (4841 ... 4959) as the ideographs they are. The 33
+    // user-defined rows C241-E2FD are U+E000 ... U+F83B; 4180 and three characters after the
+    // character areas (68CB 91C6 91C7) are read too.
+    CodeLayout{WithPeerCodes({kSingleBytes, {-10000, -8087}, {0, 13052}, {ScalarOrder(0xE000), ScalarOrder(0xF83B)}},
+                             kIbmHostPeerCodes),
+               {{-8842, -8809, kInvalid}, {-8775, -8684, kInvalid}, {-8683, -8471, kOtherScalarOrders},
+                {-8470, -8087, kInvalid}},
+               256 + 1 + 1128 + 29 + 33 + 5401 + 7652 + 33 * 188 + 213 + 4,
+               2},
     std::nullopt,
     // UTF-8: ASCII and every scalar value but the surrogates; 1920 scalars in two bytes.
     CodeLayout{{{-1000, -873}, {0x80, 0xD7FF}, {0xE000, kLastScalar}}, {}, 128 + 1920, 4});
@@ -75,6 +101,7 @@ int LengthOf(CodeWord code) {
 }
 
 bool Encoded(const CodeLayout& layout, Order order) {
+  if (IsScalarOrder(order) && layout.heldScalars != nullptr && layout.heldScalars(ScalarOfScalarOrder(order))) return true;
   for (const OrderRange& range : layout.encoded) {
     if (order >= range.first && order <= range.last) return true;
   }
@@ -84,7 +111,9 @@ bool Encoded(const CodeLayout& layout, Order order) {
 // The order the code of `order` reads back as.
 Order ReadsAs(const CodeLayout& layout, Order order) {
   for (const OneWay& way : layout.oneWay) {
-    if (order >= way.first && order <= way.last) return way.readsAs == kInvalid ? kInvalid : way.readsAs + order - way.first;
+    if (order >= way.first && order <= way.last) {
+      return way.readsAs == kInvalid || way.readsAs == kOtherScalarOrders ? way.readsAs : way.readsAs + order - way.first;
+    }
   }
   return order;
 }
@@ -92,17 +121,20 @@ Order ReadsAs(const CodeLayout& layout, Order order) {
 // The order the encoder writes the code of the read order `order` from.
 Order WrittenFrom(const CodeLayout& layout, Order order) {
   for (const OneWay& way : layout.oneWay) {
-    if (way.readsAs != kInvalid && order >= way.readsAs && order <= way.readsAs + way.last - way.first) {
+    if (way.readsAs != kInvalid && way.readsAs != kOtherScalarOrders && order >= way.readsAs &&
+        order <= way.readsAs + way.last - way.first) {
       return way.first + order - way.readsAs;
     }
   }
   return order;
 }
 
-// Every order from -65536 to one past the last scalar value: the orders the layout encodes have a
-// code of their length that reads back as the layout says, and no other order has a code.
+// Every order from -65536 to one past the last scalar value, and every scalar order: the orders the
+// layout encodes have a code of their length that reads back as the layout says, and no other order
+// has a code.
 void ExpectEveryOrderComesBack(const CodeSet& set, const CodeLayout& layout) {
-  for (Order order = -0x10000; order <= kLastScalar + 1; ++order) {
+  for (Order order = -0x10000; order <= ScalarOrder(kLastScalar + 1); ++order) {
+    if (order == kLastScalar + 2) order = kFirstScalarOrder;
     const CodeWord code = test::CodeOf(set, order);
     if (!Encoded(layout, order)) {
       ASSERT_TRUE(code.zero()) << "order " << order << " code " << test::Hex(code);
@@ -114,7 +146,11 @@ void ExpectEveryOrderComesBack(const CodeSet& set, const CodeLayout& layout) {
       ASSERT_GE(LengthOf(code), 2) << "order " << order << " code " << test::Hex(code);
       ASSERT_LE(LengthOf(code), layout.longestCode) << "order " << order << " code " << test::Hex(code);
     }
-    ASSERT_EQ(test::OrderOf(set, code), ReadsAs(layout, order)) << "order " << order << " code " << test::Hex(code);
+    if (ReadsAs(layout, order) == kOtherScalarOrders) {
+      ASSERT_TRUE(IsScalarOrder(test::OrderOf(set, code))) << "order " << order << " code " << test::Hex(code);
+    } else {
+      ASSERT_EQ(test::OrderOf(set, code), ReadsAs(layout, order)) << "order " << order << " code " << test::Hex(code);
+    }
   }
 }
 

@@ -41,6 +41,7 @@ step "table ibmhost" bash tools/check_ibmhost_tab.sh
 step "table tca_tel" bash tools/check_tca_tel_tab.sh
 step "table unicode" env WENMAP_TOOLS_BUILD=build/test-normal bash tools/check_unicode_tab.sh
 step "table symbol_peers" bash tools/check_symbol_peers.sh
+step "table peer_codes" bash tools/check_peer_codes.sh
 step "table frequency" bash tools/check_frequency_tab.sh
 step "table cns_planes" bash tools/check_cns_planes_tab.sh
 step package bash tests/check_package.sh

@@ -81,6 +81,11 @@ typedef struct wenmap_counts {
  * for a NULL `counts`. */
 void wenmap_counts(const wenmap_t *cd, wenmap_counts_t *counts);
 
+/* User-defined characters read from or written to a user-defined code as private-use characters
+ * (converted, not substituted) into *tally: zero for a NULL descriptor, nothing written for a
+ * NULL `tally`. Apart from wenmap_counts_t, whose layout stays as it was. */
+void wenmap_private_use(const wenmap_t *cd, wenmap_tally_t *tally);
+
 /* One substituted (skipped, or stopped at) code. */
 typedef struct wenmap_record {
   uint64_t offset;      /* of its first byte in the stream's input */

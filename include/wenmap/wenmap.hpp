@@ -89,6 +89,13 @@ struct Substitution {
   friend bool operator==(const Substitution&, const Substitution&) = default;
 };
 
+// A code that was converted and is told of all the same: a user-defined character.
+struct KeptCode {
+  std::uint64_t offset;  // of its first byte in the stream's input
+  CodeBytes code;        // its input bytes
+  friend bool operator==(const KeptCode&, const KeptCode&) = default;
+};
+
 // Codes of one kind since the stream began: how many, and the first of them.
 struct Tally {
   std::uint64_t count = 0;
@@ -153,9 +160,16 @@ class Converter {
   // The counts of the stream so far (also in every Result).
   Tally invalid() const;
   Tally unmapped() const;
+  // User-defined characters read from or written to a user-defined code as private-use
+  // characters: converted, not substituted, and counted so that they are not taken for ordinary
+  // text. Not in Result, whose layout stays as it was.
+  Tally private_use() const;
 
   // With Options::record: every substitution since the last call, in input order, handed over.
   std::vector<Substitution> take_substitutions();
+  // With Options::record: every user-defined character counted by private_use() since the last
+  // call, in input order, handed over (kept until taken, as the substitutions are).
+  std::vector<KeptCode> take_private_use();
 
   const CodeSetInfo& from() const;
   const CodeSetInfo& to() const;

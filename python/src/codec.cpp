@@ -242,6 +242,7 @@ void Decoder::DecodeByHandler(std::string_view data, const py::handle& original,
   std::string resumed;  // bytes kept from earlier calls and this call's, when resuming in the former
   for (;;) {
     const wenmap::Result result = utf8.Append(converter_, input, final);
+    converter_.take_private_use();  // recorded for the stops' sake too, but not asked for here
     if (!Stopped(result)) return;
     const wenmap::Substitution bad = converter_.take_substitutions().back();
     const py::object error = ErrorAt(bad, data, original);

@@ -112,6 +112,8 @@ void BindConverter(py::module_& m) {
       .def("reset", &StreamConverter::Reset, "Starts a new stream.")
       .def_property_readonly("invalid", [](const StreamConverter& c) { return c.converter().invalid(); })
       .def_property_readonly("unmapped", [](const StreamConverter& c) { return c.converter().unmapped(); })
+      .def_property_readonly("private_use", [](const StreamConverter& c) { return c.converter().private_use(); },
+                             "User-defined characters read or written as private-use characters (Tally).")
       .def_property_readonly("from_", [](const StreamConverter& c) { return &c.converter().from(); },
                              py::return_value_policy::reference)
       .def_property_readonly("to", [](const StreamConverter& c) { return &c.converter().to(); },

@@ -41,6 +41,13 @@ def test_the_counts_name_the_first_code_of_each_kind():
     assert converter.invalid.count == 0
 
 
+def test_user_defined_characters_are_counted_apart():
+    converter = wenmap.Converter("BIG5", "UTF-8")
+    assert converter.convert(b"a\xfa\x40\xfe\xfe", final=True) == "a\ue000\ue310".encode()
+    assert (converter.private_use.count, converter.private_use.first_offset, converter.private_use.first) == (2, 1, b"\xfa\x40")
+    assert converter.invalid.count == converter.unmapped.count == 0
+
+
 def test_skip_writes_nothing_for_a_bad_code():
     converter = wenmap.Converter("B", "U", policy="skip")
     assert converter.convert(b"a\xa3\xe2b\n", final=True) == b"ab\n"

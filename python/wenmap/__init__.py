@@ -2,7 +2,7 @@
 
     wenmap.convert(data, from_, to) -> bytes      one whole text
     wenmap.Converter(from_, to)                   a stream, cut anywhere: .convert(chunk, final=False),
-                                                  .invalid and .unmapped (Tally), .reset()
+                                                  .invalid, .unmapped and .private_use (Tally), .reset()
     wenmap.code_sets()                            the code sets with their letters, names, substitutes
     wenmap.detect(data) -> (name, confidence)     the code set a text is in ("ASCII", "UTF-8" or a
                                                   set's name), (None, 0.0) when unknown

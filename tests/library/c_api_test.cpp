@@ -115,6 +115,11 @@ TEST(LibraryC, OtherCallsAreSafeOnNull) {
   EXPECT_EQ(counts.invalid.count, 0u);
   EXPECT_EQ(counts.unmapped.count, 0u);
   EXPECT_EQ(counts.invalid.first_length, 0u);
+  wenmap_tally_t tally;
+  std::memset(&tally, 0xFF, sizeof tally);
+  wenmap_private_use(nullptr, &tally);
+  EXPECT_EQ(tally.count, 0u);
+  EXPECT_EQ(tally.first_length, 0u);
   wenmap_record_t record;
   EXPECT_EQ(wenmap_take_records(nullptr, &record, 1), 0u);
   EXPECT_EQ(wenmap_code_set_info(0, nullptr), -1);
@@ -124,6 +129,7 @@ TEST(LibraryC, OtherCallsAreSafeOnNull) {
   int status;
   Convert(cd, "\xA3\xE2", true, status);
   wenmap_counts(cd, nullptr);
+  wenmap_private_use(cd, nullptr);
   EXPECT_EQ(wenmap_take_records(cd, nullptr, 1), 0u);
   EXPECT_EQ(wenmap_take_records(cd, &record, 1), 1u);
   EXPECT_EQ(record.offset, 0u);
@@ -175,6 +181,23 @@ TEST(LibraryC, CutCodeIsHeldUntilItsSecondByte) {
 
 // From IBM host in SO, the last call without input closes the stream; reset drops the shift state
 // and the counts.
+// User-defined characters are counted apart, and the records hold only substitutions.
+TEST(LibraryC, UserDefinedCharactersCountedApart) {
+  wenmap_t* cd = wenmap_open_flags("IBM5550", "BIG5", WENMAP_RECORD);
+  int status;
+  EXPECT_EQ(test::Hex(Convert(cd, "\xDB\x40\xFC\xFD\xDB\x41", true, status)), "FA40A140FA41");
+  wenmap_tally_t tally;
+  wenmap_private_use(cd, &tally);
+  EXPECT_EQ(tally.count, 2u);
+  EXPECT_EQ(tally.first_offset, 0u);
+  EXPECT_EQ(test::Hex(std::string(reinterpret_cast<const char*>(tally.first), tally.first_length)), "DB40");
+  wenmap_record_t records[4];
+  ASSERT_EQ(wenmap_take_records(cd, records, 4), 1u);
+  EXPECT_EQ(records[0].offset, 2u);
+  EXPECT_EQ(records[0].unmapped, 0);
+  wenmap_close(cd);
+}
+
 TEST(LibraryC, LastCallWithoutInputAndReset) {
   wenmap_t* cd = wenmap_open("B", "H");
   int status;

@@ -99,6 +99,40 @@ TEST(LibraryCounts, FirstOfEachKindAcrossCuts) {
   }
 }
 
+// User-defined characters are counted apart from the substitutions, first one by offset and bytes,
+// on the compiled and the general path; reset drops the count.
+TEST(LibraryCounts, UserDefinedCharactersApart) {
+  const std::string input = "a\xFA\x40\xA3\xE2\xFE\xFE";
+  for (const wenmap::Policy policy : {wenmap::Policy::substitute, wenmap::Policy::skip}) {
+    Converter converter("BIG5", "UTF-8", {.policy = policy});
+    std::string out;
+    const wenmap::Result result = converter.convert(input, out, true);
+    EXPECT_EQ(result.invalid.count, 1u);
+    EXPECT_EQ(converter.private_use().count, 2u);
+    EXPECT_EQ(converter.private_use().first_offset, 1u);
+    EXPECT_EQ(test::Hex(converter.private_use().first), "FA40");
+    const std::string kept = policy == wenmap::Policy::skip ? "" : "\xEF\xBF\xBD";
+    EXPECT_EQ(test::Hex(out), test::Hex("a\xEE\x80\x80" + kept + "\xEE\x8C\x90"));
+    converter.reset();
+    EXPECT_EQ(converter.private_use().count, 0u);
+  }
+}
+
+// With record, each of them is handed over apart from the substitutions, once.
+TEST(LibraryCounts, UserDefinedCharactersRecorded) {
+  Converter converter("IBMHOST", "BIG5", {.record = true});
+  std::string out;
+  converter.convert(std::string_view("\x0E\xC2\x41\xFF\xFF\xC2\x42\x0F"), out, true);
+  const std::vector<wenmap::KeptCode> kept = converter.take_private_use();
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0].offset, 1u);
+  EXPECT_EQ(test::Hex(kept[0].code), "C241");
+  EXPECT_EQ(kept[1].offset, 5u);
+  EXPECT_EQ(converter.take_substitutions().size(), 1u);
+  EXPECT_TRUE(converter.take_private_use().empty());
+  EXPECT_EQ(test::Hex(out), "FA40A140FA41");
+}
+
 // With less room than the output needs, the output waits in the converter and comes first in the
 // following calls; the bytes are those of one call with room enough.
 TEST(LibraryRoom, OutputThatDoesNotFitWaits) {
