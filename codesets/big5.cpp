@@ -2,18 +2,12 @@
 #include "codesets/big5.h"
 
 #include "codesets/families.h"
-#include "codesets/row_layout.h"
 
 namespace wenmap {
 
 namespace {
 
-// Cells t and their trail bytes.
-constexpr RowLayout<2> kRow = {{{
-    {0, 0x40, 0x7E},
-    {63, 0xA1, 0xFE},
-}}};
-static_assert(kRow.Cells() == 157 && kRow.LowSecondBytes() == big5::kLaterBytes);
+using big5::kRow;
 
 // Areas: symbols A140-A3E1, frequently used A440-C67E, less frequently used C940-F9D5, and the
 // extension F9D6-F9FE that Big5 files hold (seven characters and box drawing), which takes the

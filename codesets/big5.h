@@ -1,6 +1,7 @@
 // BIG5: 157 cells per lead byte, trail bytes 0x40-0x7E and 0xA1-0xFE.
 #pragma once
 
+#include "codesets/row_layout.h"
 #include "core/codeword.h"
 #include "framings/plain.h"
 
@@ -13,6 +14,13 @@ inline constexpr int kSymbols = 483;
 
 // Trail bytes below 0x80.
 inline constexpr LaterBytes kLaterBytes = LaterByteRange(0x40, 0x7E);
+
+// Cells t and their trail bytes.
+inline constexpr RowLayout<2> kRow = {{{
+    {0, 0x40, 0x7E},
+    {63, 0xA1, 0xFE},
+}}};
+static_assert(kRow.Cells() == 157 && kRow.LowSecondBytes() == kLaterBytes);
 
 CodeWord FromOrder(Order order);
 Order ToOrder(CodeWord code);

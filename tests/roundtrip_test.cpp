@@ -65,7 +65,9 @@ const auto kLayouts = test::PerSet<std::optional<CodeLayout>>(
                256 + 1 + 1128 + 29 + 33 + 5401 + 7652, 2},
     std::nullopt,
     // UTF-8: ASCII and every scalar value but the surrogates; 1920 scalars in two bytes.
-    CodeLayout{{{-1000, -873}, {0x80, 0xD7FF}, {0xE000, kLastScalar}}, {}, 128 + 1920, 4});
+    CodeLayout{{{-1000, -873}, {0x80, 0xD7FF}, {0xE000, kLastScalar}}, {}, 128 + 1920, 4},
+    // BIG5-UAO: its extension's codes read as scalar orders, several as one; big5uao_test checks them.
+    std::nullopt);
 
 // The bytes of a code up to its last non-zero byte.
 int LengthOf(CodeWord code) {
@@ -330,6 +332,9 @@ TEST(RoundTrip, EveryScalarASetHoldsComesBack) {
     for (const Order n : kTelegraphToSubstitute) {
       if (set == kTelegraph) expected.push_back(test::Hex(test::Text(utf8::FromOrder(NscToUnicode(TelegraphToTca(n))))) + " -> E38080");
     }
+    // BIG5-UAO reads C94A and DDFC as the compatibility ideographs U+FA0C and U+FA0D, which UTF-8
+    // input gives as the characters they stand for, 兀 A461 and 嗀 DCD1.
+    if (set == kBig5Uao) expected = {"EFA88C -> E58580", "EFA88D -> E59780"};
     EXPECT_EQ(changed, expected);
     EXPECT_FALSE(held.empty());
   }
