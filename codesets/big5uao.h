@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "core/codeword.h"
 
@@ -23,7 +24,7 @@ struct ScalarCode {
 // Generated from Ruby's Big5-UAO (codesets/big5uao_tab.cpp): the scalar value of every code, and
 // the code written for every scalar value read, sorted by scalar.
 extern const std::array<std::uint16_t, kCodes> kScalarOfCode;
-extern const std::array<ScalarCode, 19316> kCodeOfScalar;
+extern const std::span<const ScalarCode> kCodeOfScalar;
 
 // Big5's codes are BIG5's orders; the extension's characters are scalar orders.
 CodeWord FromOrder(Order order);
