@@ -129,6 +129,10 @@ TEST(Big5Uao, TheExtensionReachesOtherSetsByCharacter) {
   // writes), and a symbol of another set whose character only the extension holds reaches it.
   EXPECT_EQ(test::ConvertText("\xE7\xBB\xB5\xE3\x81\x81\xE2\x91\xA0\n", kUtf8, kBig5Uao), "\x87\x40\xC6\xE7\x97\x41\n");
   EXPECT_EQ(test::ConvertText(test::ConvertText("\xE2\x91\xA0", kUtf8, kIbm5550), kIbm5550, kBig5Uao), "\x97\x41");
+  // A scalar that the NSC numbering takes as another character goes to the set's own code of it:
+  // U+FA0C to C94A and 箚 U+7B9A to FAD6, where BIG5 writes 兀 A461 and 劄 E35A.
+  EXPECT_EQ(test::ConvertText("\xEF\xA8\x8C\xE7\xAE\x9A", kUtf8, kBig5Uao), "\xC9\x4A\xFA\xD6");
+  EXPECT_EQ(test::ConvertText("\xEF\xA8\x8C\xE7\xAE\x9A", kUtf8, kBig5), "\xA4\x61\xE3\x5A");
 }
 
 }  // namespace

@@ -332,9 +332,6 @@ TEST(RoundTrip, EveryScalarASetHoldsComesBack) {
     for (const Order n : kTelegraphToSubstitute) {
       if (set == kTelegraph) expected.push_back(test::Hex(test::Text(utf8::FromOrder(NscToUnicode(TelegraphToTca(n))))) + " -> E38080");
     }
-    // BIG5-UAO reads C94A and DDFC as the compatibility ideographs U+FA0C and U+FA0D, which UTF-8
-    // input gives as the characters they stand for, 兀 A461 and 嗀 DCD1.
-    if (set == kBig5Uao) expected = {"EFA88C -> E58580", "EFA88D -> E59780"};
     EXPECT_EQ(changed, expected);
     EXPECT_FALSE(held.empty());
   }
