@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Times the Python module on the real-text corpus: wenmap.convert and the wenmap-big5 codec
 against the executable and Python's own big5 codec, Big5 to Unicode and back, in one run; the
-time of one call of each codec on short texts, a line and 20 MB; and the peak memory of each
-decoding 200 MB (--memory-mb), each in a process of its own.
+time of one call of each codec on short texts, a line and 20 MB; wenmap-big5uao against Python's
+big5hkscs both ways on the lines of the corpus that both read and write alike; and the peak memory
+of each decoding 200 MB (--memory-mb), each in a process of its own.
 
 The corpus is the one of bench/bench.py: the zh_TW manual pages of Debian's manpages-zh converted
 with `iconv -c -f UTF-8 -t BIG5`, concatenated (and repeated --repeat times). Three codes of it
@@ -186,6 +187,37 @@ def print_memory(peaks, size):
     print(f"| wenmap-big5 ÷ Python big5 | {wpeak / ppeak:.2f}× | {(wpeak - wread) / (ppeak - pread):.2f}× |")
 
 
+def shared_with_hkscs(big5):
+    """The lines of `big5` that wenmap-big5uao and Python's big5hkscs read as the same text and write
+    back as the same bytes."""
+    def shared(line):
+        try:
+            text = line.decode("wenmap-big5uao")
+            return text == line.decode("big5hkscs") and text.encode("wenmap-big5uao") == line == text.encode("big5hkscs")
+        except UnicodeError:
+            return False
+    return b"".join(line for line in big5.splitlines(keepends=True) if shared(line))
+
+
+def uao_rows(big5, runs):
+    """(title, size, {codec: seconds}) of wenmap-big5uao and Python's big5hkscs, each way, on the
+    text both hold."""
+    data = shared_with_hkscs(big5)
+    text = data.decode("big5hkscs")
+    size = len(data) / MB
+    decode = {"wenmap-big5uao": lambda: data.decode("wenmap-big5uao"), "Python big5hkscs": lambda: data.decode("big5hkscs")}
+    encode = {"wenmap-big5uao": lambda: text.encode("wenmap-big5uao"), "Python big5hkscs": lambda: text.encode("big5hkscs")}
+    return [(f"decode, {size:.1f} MB", size, time_row(decode, runs)), (f"encode, {size:.1f} MB", size, time_row(encode, runs))]
+
+
+def print_uao(table):
+    print("| BIG5-UAO, errors='strict' | wenmap-big5uao MB/s | Python big5hkscs MB/s | wenmap-big5uao ÷ Python big5hkscs |")
+    print("|---|---|---|---|")
+    for title, size, times in table:
+        ours, theirs = size / times["wenmap-big5uao"], size / times["Python big5hkscs"]
+        print(f"| {title} | {ours:.0f} | {theirs:.0f} | {ours / theirs:.2f}× |")
+
+
 def print_table(table):
     names = list(table[0][2])
     print("| direction | " + " | ".join(f"{n} MB/s" for n in names) + " | wenmap-big5 ÷ Python big5 |")
@@ -210,6 +242,7 @@ def main():
         big5 = corpus * args.repeat
         table = rows(big5, os.path.abspath(args.wenmap), scratch, args.runs)
         calls, lines = call_rows(corpus * (20_000_000 // len(corpus) + 1), args.runs)
+        uao = uao_rows(big5, args.runs)
         memory_size = args.memory_mb * 1_000_000
         peaks = memory_rows(corpus, scratch, memory_size)
     print(f"Python {sys.version.split()[0]}, wenmap {wenmap.__version__}; the {count} zh_TW pages of "
@@ -218,6 +251,8 @@ def main():
     print_table(table)
     print()
     print_calls(calls, lines)
+    print()
+    print_uao(uao)
     print()
     print_memory(peaks, memory_size)
 

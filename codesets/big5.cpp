@@ -3,18 +3,12 @@
 
 #include "codesets/families.h"
 #include "codesets/peer_codes_tab.h"
-#include "codesets/row_layout.h"
 
 namespace wenmap {
 
 namespace {
 
-// Cells t and their trail bytes.
-constexpr RowLayout<2> kRow = {{{
-    {0, 0x40, 0x7E},
-    {63, 0xA1, 0xFE},
-}}};
-static_assert(kRow.Cells() == 157 && kRow.LowSecondBytes() == big5::kLaterBytes);
+using big5::kRow;
 
 // Areas: symbols A140-A3E1, frequently used A440-C67E, less frequently used C940-F9D5, and the
 // extension F9D6-F9FE that Big5 files hold (seven characters and box drawing), which takes the
@@ -44,7 +38,7 @@ constexpr Order SymbolAt(int symbol) { return kFirstSymbol + symbol; }
 constexpr std::uint8_t kFirstLead = 0x81;
 
 // The order of a code of the symbol and character areas, or kInvalid.
-Order AreaOrder(CodeWord code) {
+Order OrderInAreas(CodeWord code) {
   const std::uint8_t lead = code.Byte[0];
   if (lead < kSymbolLead) return kInvalid;
   if (lead < kFrequentLead) {
@@ -80,12 +74,22 @@ CodeWord big5::FromOrder(Order order) {
   return CodeWord{};
 }
 
+namespace {
+
+// Two bytes of the layout: a lead byte and a trail byte.
+bool InLayout(CodeWord code) { return code.Byte[0] >= kFirstLead && code.Byte[0] <= 0xFE && kRow.IsSecondByte(code.Byte[1]); }
+
+}  // namespace
+
+Order big5::AreaOrder(CodeWord code) {
+  if (code.single()) return SingleByteOrder(code.Byte[0]);
+  return InLayout(code) ? OrderInAreas(code) : kInvalid;
+}
+
 // The user-defined areas 8140-A0FE, C6A1-C8FE and FA40-FEFE are private-use characters.
 Order big5::ToOrder(CodeWord code) {
-  if (code.single()) return SingleByteOrder(code.Byte[0]);
-  if (code.Byte[0] < kFirstLead || code.Byte[0] > 0xFE || !kRow.IsSecondByte(code.Byte[1])) return kInvalid;
   const Order order = AreaOrder(code);
-  return order != kInvalid ? order : PrivateUseOrder(kRow, kBig5PrivateUse, code);
+  return order == kInvalid && InLayout(code) ? PrivateUseOrder(kRow, kBig5PrivateUse, code) : order;
 }
 
 // The symbols after the control pictures (A3E1 and the extension) have no common index.

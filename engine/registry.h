@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "codesets/big5.h"
+#include "codesets/big5uao.h"
 #include "codesets/euc.h"
 #include "codesets/ibm5550.h"
 #include "codesets/ibmhost.h"
@@ -21,6 +22,7 @@
 #include "framings/iso2022.h"
 #include "framings/siso.h"
 #include "framings/utf8.h"
+#include "mappings/big5uao_peers.h"
 #include "mappings/ibm_nsc.h"
 #include "mappings/order_mapping.h"
 #include "mappings/symbol.h"
@@ -111,9 +113,10 @@ enum CodeSetNo : std::int16_t {
   kIbmHost,
   kNscProtocol,
   kUtf8,
+  kBig5Uao,
 };
 
-inline constexpr int kCodeSetCount = 9;
+inline constexpr int kCodeSetCount = 10;
 
 inline constexpr std::array<CodeSet, kCodeSetCount> kCodeSets = [] {
   using namespace registry_detail;
@@ -169,15 +172,21 @@ inline constexpr std::array<CodeSet, kCodeSetCount> kCodeSets = [] {
        .family = Family::Unicode, .read = PlainReader<utf8::Read>, .write = PlainWriter<utf8::Write>,
        .toOrder = PlainOrder<utf8::ToOrder>, .fromOrder = PlainCode<utf8::FromOrder>, .symbolKey = nsc::SymbolKey,
        .symbolOrder = utf8::SymbolOrder, .substitute = kReplacementCharacter},
+      // Big5's areas are BIG5's characters; its extension's reach the other sets by scalar value.
+      {.letter = 'O', .name = "BIG5-UAO", .alias = "UAO", .codec = "big5uao", .framing = Framing::plain, .title = "BIG5-UAO",
+       .about = "Big5 with Unicode-at-on's extension (Simplified Chinese, kana), as Taiwan's PTT boards write it",
+       .family = Family::Ibm, .read = kPlainReader<big5::kLeadBytes, big5uao::ToOrder>, .write = put2, .toOrder = PlainOrder<big5uao::ToOrder>,
+       .fromOrder = PlainCode<big5uao::FromOrder>, .symbolKey = big5::SymbolKey, .symbolOrder = big5::SymbolOrder,
+       .substitute = Bytes(0xA1, 0x40), .peers = &kBig5UaoPeers, .laterBytes = big5::kLaterBytes},
   }};
 }();
 
-static_assert(kUtf8 + 1 == kCodeSetCount, "every code set has a CodeSetNo");
+static_assert(kBig5Uao + 1 == kCodeSetCount, "every code set has a CodeSetNo");
 static_assert(kCodeSets[kBig5].letter == 'B' && kCodeSets[kIbm5550].letter == 'I' &&
               kCodeSets[kNscInternal].letter == 'N' && kCodeSets[kEuc].letter == 'E' &&
               kCodeSets[kTca].letter == 'T' && kCodeSets[kTelegraph].letter == 'L' &&
               kCodeSets[kIbmHost].letter == 'H' && kCodeSets[kNscProtocol].letter == 'P' &&
-              kCodeSets[kUtf8].letter == 'U');
+              kCodeSets[kUtf8].letter == 'U' && kCodeSets[kBig5Uao].letter == 'O');
 
 // The letters of the code sets in registry order.
 inline constexpr std::array<char, kCodeSets.size() + 1> kCodeLetters = [] {

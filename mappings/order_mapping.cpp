@@ -93,6 +93,12 @@ MappedOrder MapOrder(const MappingSide& in, const MappingSide& out, Order order)
     const Order scalar = order;
     order = UnicodeToNsc(scalar);
     if (TakesOwnCharacter(out, scalar, order)) return {ScalarOrder(static_cast<std::uint32_t>(scalar)), Mapped::Kept};
+    // A scalar that the NSC numbering reads as another character (a compatibility ideograph, a
+    // variant): the output set's own character of it, where it has one beyond the families.
+    if (order >= 0 && out.peers->orderBeyond != nullptr && NscToUnicode(order) != scalar) {
+      const Order own = out.peers->orderBeyond(static_cast<std::uint32_t>(scalar));
+      if (own != kInvalid) return {own, Mapped::Kept};
+    }
     // A scalar that no character has: the output set's symbol, or character, of the same
     // character by its peer.
     if (order < 0) {

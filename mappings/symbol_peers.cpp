@@ -27,7 +27,7 @@ Order SymbolPeers::OrderOfScalar(std::uint32_t scalar) const {
   for (const PeerCharacter& character : characters) {
     if (character.scalar == scalar) return character.order;
   }
-  return kInvalid;
+  return orderBeyond != nullptr ? orderBeyond(scalar) : kInvalid;
 }
 
 }  // namespace wenmap

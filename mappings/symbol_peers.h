@@ -25,11 +25,14 @@ struct SymbolPeers {
   std::span<const std::uint32_t> scalarOfSymbol;  // 0: the peer gives the symbol no character
   std::span<const PeerSymbol> symbolOfScalar;     // by scalar
   std::span<const PeerCharacter> characters = {};
+  // The order of a character the set holds beyond its symbols and families, kInvalid for none.
+  Order (*orderBeyond)(std::uint32_t scalar) = nullptr;
 
   // The scalar value the peer gives symbol s, or character `order`; 0 where it gives none.
   std::uint32_t ScalarOfSymbol(int s) const;
   std::uint32_t ScalarOfCharacter(Order order) const;
-  // The order of the set's symbol, or character, that the peer gives `scalar`; kInvalid for none.
+  // The order of the set's symbol, or character, that the peer gives `scalar`, else orderBeyond's;
+  // kInvalid for none.
   Order OrderOfScalar(std::uint32_t scalar) const;
 };
 

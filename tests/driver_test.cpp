@@ -42,7 +42,7 @@ TEST(UsageText, TheLegacyTextWithAMenuEntryForEverySet) {
     ASSERT_NE(at, std::string::npos) << set.letter;
     EXPECT_EQ(usage.find(entry, at + 1), std::string::npos) << set.letter << ": one entry";
   }
-  EXPECT_NE(usage.find("\t\t\t(U)TF-8\n\n        <X> :   Reformat output file as specified"), std::string::npos);
+  EXPECT_NE(usage.find("\t\t\t(U)TF-8\n\t\t\tBIG5-UA(O)\n\n        <X> :   Reformat output file as specified"), std::string::npos);
   EXPECT_NE(usage.find("the number of colum\n"), std::string::npos);
   EXPECT_TRUE(usage.ends_with("\n\t\t                y is the column lenth of output format")) << "no newline at the end";
 }

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "codesets/peer_codes.h"
 #include "codesets/utf8.h"
 #include "engine/registry.h"
 #include "tests/test_support.h"
@@ -341,6 +340,9 @@ TEST(KnownDifferences, PeerConverters) {
       {kEuc, kUtf8, {Peer::kIconv, "EUC-TW", "UTF-8"}},
       {kIbmHost, kUtf8, {Peer::kIconvFromEbcdic, "IBM937", "UTF-8"}},
       {kIbm5550, kUtf8, {Peer::kJdk, "x-IBM948", "UTF-8"}},
+      // What BIG5-UAO shares with Big5, against the plain Big5 peers.
+      {kBig5Uao, kUtf8, {Peer::kIconv, "BIG5", "UTF-8"}},
+      {kBig5Uao, kUtf8, {Peer::kJdk, "Big5", "UTF-8"}},
   };
   const test::TempDir dir;
   std::vector<Row> rows;
@@ -349,9 +351,11 @@ TEST(KnownDifferences, PeerConverters) {
     const std::string pair = std::string(1, in) + "→" + out;
     const std::string substitute = Shown(SubstituteLine(dir, c.out));
     std::vector<std::string> codes = OwnCodesOf(dir, c.in, Part::kFamily).kept;
-    // The user-defined codes have other peers (tests/private_use_peer_test.cpp).
-    for (const std::string& line : OwnCodesOf(dir, c.in, Part::kBeyond).kept) {
-      if (!IsPrivateUse(ScalarOfScalarOrder(OrderOfLine(kCodeSets[c.in], line)))) codes.push_back(line);
+    // Beyond the family only EUC's planes, which its peer reads: the user-defined codes have other
+    // peers (tests/private_use_peer_test.cpp), and BIG5-UAO's extension is Ruby's (big5uao_ruby_test).
+    if (kCodeSets[c.in].holdsScalar != nullptr) {
+      const std::vector<std::string> beyond = OwnCodesOf(dir, c.in, Part::kBeyond).kept;
+      codes.insert(codes.end(), beyond.begin(), beyond.end());
     }
     const auto differences = test::PeerDifferences(in, out, c.peer, codes, c.oursLines, c.peerLines);
     for (const auto& [line, d] : differences) {

@@ -91,7 +91,9 @@ const auto kLayouts = test::PerSet<std::optional<CodeLayout>>(
                2},
     std::nullopt,
     // UTF-8: ASCII and every scalar value but the surrogates; 1920 scalars in two bytes.
-    CodeLayout{{{-1000, -873}, {0x80, 0xD7FF}, {0xE000, kLastScalar}}, {}, 128 + 1920, 4});
+    CodeLayout{{{-1000, -873}, {0x80, 0xD7FF}, {0xE000, kLastScalar}}, {}, 128 + 1920, 4},
+    // BIG5-UAO: its extension's codes read as scalar orders, several as one; big5uao_test checks them.
+    std::nullopt);
 
 // The bytes of a code up to its last non-zero byte.
 int LengthOf(CodeWord code) {

@@ -12,8 +12,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tests/check_conflict_markers.sh
 source tools/require_packages.sh
-# The peer tests run glibc iconv, the JDK and ICU's uconv; the library's consumer test runs pkg-config.
-require_packages cmake g++ make libgtest-dev libc-bin python3 openjdk-17-jdk-headless icu-devtools pkg-config
+# The peer tests run glibc iconv, the JDK ICU's uconv and Ruby; the library's consumer test runs pkg-config.
+require_packages cmake g++ make libgtest-dev libc-bin python3 openjdk-17-jdk-headless icu-devtools pkg-config ruby
 
 jobs=$(parallel_jobs)
 # GNU nproc answers OMP_NUM_THREADS: the scripts below that size their jobs by nproc follow JOBS.
@@ -42,6 +42,7 @@ step "table tca_tel" bash tools/check_tca_tel_tab.sh
 step "table unicode" env WENMAP_TOOLS_BUILD=build/test-normal bash tools/check_unicode_tab.sh
 step "table symbol_peers" bash tools/check_symbol_peers.sh
 step "table peer_codes" bash tools/check_peer_codes.sh
+step "table big5uao" bash tools/check_big5uao_tab.sh
 step "table frequency" bash tools/check_frequency_tab.sh
 step "table cns_planes" bash tools/check_cns_planes_tab.sh
 step package bash tests/check_package.sh

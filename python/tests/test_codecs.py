@@ -14,7 +14,7 @@ UNSHIFTED = [c for c in CODECS if CODE_OF_CODEC[c] not in "HP"]  # whose codes n
 
 
 def test_every_code_set_has_its_codec():
-    assert {CODE_OF_CODEC[c] for c in CODECS} == set("BINETLHP")
+    assert {CODE_OF_CODEC[c] for c in CODECS} == set("BINETLHPO")
     for name in CODECS:
         assert codecs.lookup(name).name == name
         assert codecs.lookup(name.upper().replace("-", "_")).name == name
@@ -88,7 +88,8 @@ def test_an_ascii_byte_after_a_bad_code_is_read_as_pythons_big5_reads_it(data):
 
 
 @pytest.mark.parametrize("codec", UNSHIFTED)
-@pytest.mark.parametrize("text,start", [("aéb", 1), ("a\ud800b", 1), ("\ufeffab", 0), ("ab\U00010000", 2)])
+# ก U+0E01 is a character of no code set (BIG5-UAO holds é).
+@pytest.mark.parametrize("text,start", [("a\u0e01b", 1), ("a\ud800b", 1), ("\ufeffab", 0), ("ab\U00010000", 2)])
 def test_a_strict_encoding_error_names_the_bad_character(codec, text, start):
     with pytest.raises(UnicodeEncodeError) as error:
         text.encode(codec)
