@@ -53,7 +53,8 @@ const auto kPromised = test::PerSet<Ranges>(
            {-10000, -8872}, {0, 13052}},                                         // rows 0x47 on are not read
     Ranges{{Single(0x01), Single(0x0D)}, {Single(0x10), Single(0x1A)}, {Single(0x1C), Single(0xFF)},
            {-10000, -6866}, {0, 13050}, {14000, 22835}},                         // NSC with protocol
-    Ranges{kAscii, {0x80, 0xD7FF}, {0xE000, 0x10FFFF}});                         // UTF-8: every scalar value
+    Ranges{kAscii, {0x80, 0xD7FF}, {0xE000, 0x10FFFF}},                          // UTF-8: every scalar value
+    Ranges{kAscii, {0, 13052}});                                                 // BIG5-HKSCS: BIG5's characters
 
 int Count(const OrderRange& range) { return range.last - range.first + 1; }
 

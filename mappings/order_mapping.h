@@ -23,6 +23,8 @@ struct MappingSide {
   SymbolKeyStep symbolKey;
   SymbolOrderStep symbolOrder;
   const SymbolPeers* peers;  // the characters its peer converter gives its symbols
+  // Characters that its own table writes, as scalar orders, before any family's mapping of them.
+  bool (*writesScalar)(std::uint32_t scalar) = nullptr;
 };
 
 Order Identity(Order order);

@@ -65,7 +65,10 @@ const auto kLayouts = test::PerSet<std::optional<CodeLayout>>(
                256 + 1 + 1128 + 29 + 33 + 5401 + 7652, 2},
     std::nullopt,
     // UTF-8: ASCII and every scalar value but the surrogates; 1920 scalars in two bytes.
-    CodeLayout{{{-1000, -873}, {0x80, 0xD7FF}, {0xE000, kLastScalar}}, {}, 128 + 1920, 4});
+    CodeLayout{{{-1000, -873}, {0x80, 0xD7FF}, {0xE000, kLastScalar}}, {}, 128 + 1920, 4},
+    // No layout for BIG5-HKSCS: its extension reads as scalar orders, by glibc's table, and
+    // big5hkscs_test takes every code and every character of that table both ways.
+    std::nullopt);
 
 // The bytes of a code up to its last non-zero byte.
 int LengthOf(CodeWord code) {

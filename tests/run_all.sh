@@ -42,6 +42,7 @@ step "table tca_tel" bash tools/check_tca_tel_tab.sh
 step "table unicode" env WENMAP_TOOLS_BUILD=build/test-normal bash tools/check_unicode_tab.sh
 step "table symbol_peers" bash tools/check_symbol_peers.sh
 step "table frequency" bash tools/check_frequency_tab.sh
+step "table big5hkscs" bash tools/check_big5hkscs_tab.sh
 step package bash tests/check_package.sh
 step python env WENMAP_PYTHON_BUILD="$PWD/build/package" bash python/tests/run.sh
 
