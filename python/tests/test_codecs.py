@@ -438,3 +438,7 @@ def test_the_hkscs_letters_with_a_mark_are_one_code_in_every_way_of_coding():
     with pytest.raises(UnicodeEncodeError) as error:
         "a\u0304".encode("wenmap-big5hkscs")
     assert (error.value.start, error.value.end) == (1, 2)
+    # A piece that holds a character the set lacks goes a character at a time: the mark still
+    # joins its letter, and a mark without one is replaced.
+    assert "\u00ca\u0304\u0e01\u0304".encode("wenmap-big5hkscs", "replace") == b"\x88\x62??"
+    assert "\u00ea\u030c\u0e01".encode("wenmap-big5hkscs", "ignore") == b"\x88\xa5"
