@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Times the Python module on the real-text corpus: wenmap.convert and the wenmap-big5 codec
 against the executable and Python's own big5 codec, Big5 to Unicode and back, in one run; the
-time of one call of each codec on short texts, a line and 20 MB; wenmap-big5uao against Python's
-big5hkscs both ways on the lines of the corpus that both read and write alike; and the peak memory
-of each decoding 200 MB (--memory-mb), each in a process of its own.
+wenmap-big5hkscs codec against Python's big5hkscs on the corpus as Hong Kong text, and
+wenmap-big5uao against it on the lines of the corpus that both read and write alike; the time of
+one call of each codec on short texts, a line and 20 MB; and the peak memory of each decoding
+200 MB (--memory-mb), each in a process of its own.
 
 The corpus is the one of bench/bench.py: the zh_TW manual pages of Debian's manpages-zh converted
 with `iconv -c -f UTF-8 -t BIG5`, concatenated (and repeated --repeat times). Three codes of it
@@ -187,6 +188,50 @@ def print_memory(peaks, size):
     print(f"| wenmap-big5 ÷ Python big5 | {wpeak / ppeak:.2f}× | {(wpeak - wread) / (ppeak - pread):.2f}× |")
 
 
+def hkscs_corpus(big5):
+    """The corpus as Hong Kong text: its lines that both codecs read as the same characters and
+    write back as they were (the symbols that glibc's BIG5-HKSCS, and so wenmap, reads otherwise
+    than Python's big5hkscs are left out), with a line of forty characters of the extension after
+    every 2000 lines, from the codes 8740 and on, C6A1 and on and FA40 and on that both read so."""
+    codecs_ = ("wenmap-big5hkscs", "big5hkscs")
+
+    def alike(code):
+        try:
+            texts = {code.decode(c) for c in codecs_}
+            return len(texts) == 1 and all(next(iter(texts)).encode(c) == code for c in codecs_)
+        except UnicodeError:
+            return False
+    extension = [bytes((lead, trail)) for lead in (*range(0x87, 0xA1), 0xC6, 0xC7, 0xC8, *range(0xFA, 0xFF))
+                 for trail in (*range(0x40, 0x7F), *range(0xA1, 0xFF))
+                 if (lead, trail) >= (0xC6, 0xA1) or lead != 0xC6]
+    extension = [code for code in extension if alike(code)]
+    lines = [line for line in big5.splitlines(keepends=True) if alike(line)]
+    chunks = []
+    for n, start in enumerate(range(0, len(lines), 2000)):
+        chunks += lines[start:start + 2000]
+        chunks.append(b"".join(extension[(40 * n + i) % len(extension)] for i in range(40)) + b"\n")
+    return b"".join(chunks)
+
+
+def hkscs_rows(big5, runs):
+    """(title, {codec: seconds}) for the Hong Kong corpus both ways, with errors="strict"."""
+    data = hkscs_corpus(big5)
+    text = data.decode("big5hkscs")
+    size = len(data) / MB
+    decode = {c: lambda c=c: data.decode(c) for c in ("wenmap-big5hkscs", "big5hkscs")}
+    encode = {c: lambda c=c: text.encode(c) for c in ("wenmap-big5hkscs", "big5hkscs")}
+    return [(f"BIG5-HKSCS → Unicode, errors='strict', {size:.1f} MB", size, time_row(decode, runs)),
+            (f"Unicode → BIG5-HKSCS, errors='strict', {size:.1f} MB", size, time_row(encode, runs))]
+
+
+def print_hkscs(table):
+    print("| direction | wenmap-big5hkscs MB/s | Python big5hkscs MB/s | wenmap-big5hkscs ÷ Python big5hkscs |")
+    print("|---|---|---|---|")
+    for title, size, times in table:
+        ours, theirs = times["wenmap-big5hkscs"], times["big5hkscs"]
+        print(f"| {title} | {size / ours:.0f} | {size / theirs:.0f} | {theirs / ours:.2f}× |")
+
+
 def shared_with_hkscs(big5):
     """The lines of `big5` that wenmap-big5uao and Python's big5hkscs read as the same text and write
     back as the same bytes."""
@@ -241,6 +286,7 @@ def main():
         corpus = corpus_tools.utf8_to_big5(pages)
         big5 = corpus * args.repeat
         table = rows(big5, os.path.abspath(args.wenmap), scratch, args.runs)
+        hkscs = hkscs_rows(big5, args.runs)
         calls, lines = call_rows(corpus * (20_000_000 // len(corpus) + 1), args.runs)
         uao = uao_rows(big5, args.runs)
         memory_size = args.memory_mb * 1_000_000
@@ -249,6 +295,8 @@ def main():
           f"manpages-zh {version} in Big5 ({len(corpus) / MB:.1f} MB), {args.repeat} times; median of {args.runs} runs.")
     print()
     print_table(table)
+    print()
+    print_hkscs(hkscs)
     print()
     print_calls(calls, lines)
     print()

@@ -22,6 +22,13 @@ constexpr std::uint8_t Continuation(Order scalar, int shift) {
   return static_cast<std::uint8_t>(0x80 | ((scalar >> shift) & kContinuationBits));
 }
 
+// The two two-byte sequences of a pair, first << 11 | second.
+constexpr CodeWord PairBytes(Order pair) {
+  const Order first = pair >> 11, second = pair & 0x7FF;
+  if (first < 0x80 || second < 0x80) return CodeWord{};
+  return Bytes(Lead(first, 2), Continuation(first, 0), Lead(second, 2), Continuation(second, 0));
+}
+
 }  // namespace
 
 Order utf8::ToOrder(CodeWord code) {
@@ -38,6 +45,7 @@ Order utf8::ToOrder(CodeWord code) {
 }
 
 CodeWord utf8::FromOrder(Order order) {
+  if (order >= kFirstCharacterPair && order <= kLastCharacterPair) return PairBytes(order - kFirstCharacterPair);
   if (order >= kSingleByteBase && order < SingleByteOrder(0x80)) return Bytes(static_cast<std::uint8_t>(order - kSingleByteBase));
   if (order < 0x80 || order > kLastScalar || IsSurrogate(order)) return CodeWord{};
   if (order < 0x800) return Bytes(Lead(order, 2), Continuation(order, 0));

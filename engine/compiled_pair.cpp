@@ -21,6 +21,7 @@ CompiledCode Compile(const Pair& pair, const std::uint8_t* text, int textLength,
   const CodeWord code = pair.in->read(cursor, st.in);
   if (cursor.next - text != expected) return CompiledCode{};
   const MappedOrder mapped = pair.Map(pair.in->toOrder(code, st.in));
+  if (pair.TakesMark(mapped)) return CompiledCode{};
   CompiledCode entry =
       CompileOutput(*pair.out, [&](RunState& state, Outcome& outcome) { return pair.Encode(mapped, state, outcome); });
   if (entry.shift != NeedsShift::None && !pair.out->closesWithSI) return CompiledCode{};

@@ -206,6 +206,29 @@ CodeWord Pair::Encode(const MappedOrder& mapped, RunState& st, Outcome& outcome)
   return out->substitute;
 }
 
+bool Pair::TakesMark(const MappedOrder& mapped) const {
+  if (out->takesMark == nullptr) return false;
+  RunState st;
+  Outcome outcome;
+  return out->takesMark(Encode(mapped, st, outcome));
+}
+
+// The mark, a character of two bytes in UTF-8, is whole in the text: a code that starts before
+// the cut has at least kLongestCode bytes.
+CodeWord Pair::WithNextMark(CodeWord letter, RunState& st, InputCursor& cursor) const {
+  InputCursor ahead = cursor;
+  InputShift shift = st.in;
+  if (ahead.next >= ahead.end) return letter;
+  const CodeWord next = in->read(ahead, shift);
+  if (next.zero()) return letter;
+  const MappedOrder mark = Map(in->toOrder(next, shift));
+  const CodeWord both = mark.how == Mapped::Kept ? out->withMark(letter, mark.order) : CodeWord{};
+  if (both.zero()) return letter;
+  cursor = ahead;
+  st.in = shift;
+  return both;
+}
+
 bool Pair::ConvertNext(RunState& st, InputCursor& cursor, std::uint8_t*& o) const {
   const std::uint8_t* const start = cursor.next;
   const InputShift inBefore = st.in;
@@ -213,7 +236,10 @@ bool Pair::ConvertNext(RunState& st, InputCursor& cursor, std::uint8_t*& o) cons
   if (code.zero()) return false;
   Outcome outcome;
   const OutputShift outBefore = st.out;
-  const CodeWord converted = ConvertCode(code, st, outcome);
+  CodeWord converted = ConvertCode(code, st, outcome);
+  if (out->takesMark != nullptr && outcome == Outcome::Kept && out->takesMark(converted)) {
+    converted = WithNextMark(converted, st, cursor);
+  }
   Note(st, outcome, cursor.next, code);
   if (!Substituted(outcome) || st.policy == Policy::substitute) [[likely]] {
     out->write(converted, o, st.out);

@@ -37,6 +37,9 @@ struct Pair {
   // Whether the output set has a code for `order`.
   bool Writes(Order order) const;
   CodeWord Encode(const MappedOrder& mapped, RunState& st, Outcome& outcome) const;
+  // Whether the output writes the character of `mapped` together with a mark that may follow it
+  // (so that the next code decides its output).
+  bool TakesMark(const MappedOrder& mapped) const;
   CodeWord ConvertCode(CodeWord code, RunState& st, Outcome& outcome) const {
     return ConvertOrder(in->toOrder(code, st.in), st, outcome);
   }
@@ -45,6 +48,9 @@ struct Pair {
   // the text ended (or reached its cut) before a character, or when the run stops in front of
   // the code.
   bool ConvertNext(RunState& st, InputCursor& cursor, std::uint8_t*& out) const;
+  // The code of `letter` and the next code of `cursor` where the output writes the two as one,
+  // taking the next code; else `letter`.
+  CodeWord WithNextMark(CodeWord letter, RunState& st, InputCursor& cursor) const;
 
   // One text without zero bytes, with the outputs of `table` when given. Held bytes of an
   // unrecognised escape sequence are given back before the text ends. Output that stands out of

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "codesets/big5.h"
+#include "codesets/big5hkscs.h"
 #include "codesets/big5uao.h"
 #include "codesets/euc.h"
 #include "codesets/ibm5550.h"
@@ -71,9 +72,16 @@ struct CodeSet {
   // The later bytes below 0x80 that its layout has: those the SO/SI reader takes, and for the
   // plain reader those that can make a code with a lead byte.
   LaterBytes laterBytes = {};
+  // The characters it writes by its own table of scalar orders, before any family's mapping.
+  bool (*writesScalar)(std::uint32_t scalar) = nullptr;
+  // For output that writes a letter and a mark after it as one code: whether a code is such a
+  // letter alone, and the code of the two, from the letter's code and the order of the next
+  // character (the zero CodeWord where they have none).
+  bool (*takesMark)(CodeWord code) = nullptr;
+  CodeWord (*withMark)(CodeWord letter, Order mark) = nullptr;
 
   // What the mapping of orders needs of it.
-  constexpr MappingSide mapping() const { return {family, symbolKey, symbolOrder, peers, holdsScalar}; }
+  constexpr MappingSide mapping() const { return {family, symbolKey, symbolOrder, peers, holdsScalar, writesScalar}; }
 };
 
 namespace registry_detail {
@@ -113,10 +121,11 @@ enum CodeSetNo : std::int16_t {
   kIbmHost,
   kNscProtocol,
   kUtf8,
+  kBig5Hkscs,
   kBig5Uao,
 };
 
-inline constexpr int kCodeSetCount = 10;
+inline constexpr int kCodeSetCount = 11;
 
 inline constexpr std::array<CodeSet, kCodeSetCount> kCodeSets = [] {
   using namespace registry_detail;
@@ -172,6 +181,13 @@ inline constexpr std::array<CodeSet, kCodeSetCount> kCodeSets = [] {
        .family = Family::Unicode, .read = PlainReader<utf8::Read>, .write = PlainWriter<utf8::Write>,
        .toOrder = PlainOrder<utf8::ToOrder>, .fromOrder = PlainCode<utf8::FromOrder>, .symbolKey = nsc::SymbolKey,
        .symbolOrder = utf8::SymbolOrder, .substitute = kReplacementCharacter},
+      // BIG5's characters as BIG5's orders, the others as scalar orders.
+      {.letter = 'K', .name = "BIG5-HKSCS", .alias = "HKSCS", .moreNames = {"BIG5HKSCS"}, .codec = "big5hkscs", .framing = Framing::plain,
+       .title = "BIG5-HKSCS", .about = "Big5 with the Hong Kong Supplementary Character Set (HKSCS-2008)", .family = Family::Ibm,
+       .read = kPlainReader<big5::kLeadBytes, big5hkscs::ToOrder>, .write = put2, .toOrder = PlainOrder<big5hkscs::ToOrder>,
+       .fromOrder = PlainCode<big5hkscs::FromOrder>, .symbolKey = big5::SymbolKey, .symbolOrder = big5::SymbolOrder,
+       .substitute = Bytes(0xA1, 0x40), .peers = &kBig5Peers, .laterBytes = big5::kLaterBytes,
+       .writesScalar = big5hkscs::WritesScalar, .takesMark = big5hkscs::TakesMark, .withMark = big5hkscs::WithMark},
       // Big5's areas are BIG5's characters; its extension's reach the other sets by scalar value.
       {.letter = 'O', .name = "BIG5-UAO", .alias = "UAO", .codec = "big5uao", .framing = Framing::plain, .title = "BIG5-UAO",
        .about = "Big5 with Unicode-at-on's extension (Simplified Chinese, kana), as Taiwan's PTT boards write it",
@@ -186,7 +202,7 @@ static_assert(kCodeSets[kBig5].letter == 'B' && kCodeSets[kIbm5550].letter == 'I
               kCodeSets[kNscInternal].letter == 'N' && kCodeSets[kEuc].letter == 'E' &&
               kCodeSets[kTca].letter == 'T' && kCodeSets[kTelegraph].letter == 'L' &&
               kCodeSets[kIbmHost].letter == 'H' && kCodeSets[kNscProtocol].letter == 'P' &&
-              kCodeSets[kUtf8].letter == 'U' && kCodeSets[kBig5Uao].letter == 'O');
+              kCodeSets[kUtf8].letter == 'U' && kCodeSets[kBig5Hkscs].letter == 'K' && kCodeSets[kBig5Uao].letter == 'O');
 
 // The letters of the code sets in registry order.
 inline constexpr std::array<char, kCodeSets.size() + 1> kCodeLetters = [] {

@@ -11,6 +11,10 @@ CodeWord utf8::Read(InputCursor& in) {
   return word;
 }
 
-void utf8::Write(CodeWord word, std::uint8_t*& out) { WriteUpToZero(word, utf8::SequenceLength(word.Byte[0]), out); }
+// A code of two characters (utf8::FromOrder of a pair) holds a second sequence after the first.
+void utf8::Write(CodeWord word, std::uint8_t*& out) {
+  const int first = utf8::SequenceLength(word.Byte[0]);
+  WriteUpToZero(word, first < 4 ? first + utf8::SequenceLength(word.Byte[first]) : first, out);
+}
 
 }  // namespace wenmap

@@ -47,6 +47,7 @@ constexpr bool WellFormed(const std::uint8_t* bytes, int length) {
 inline constexpr CodeWord kByteOrderMark = {{0xEF, 0xBB, 0xBF, 0}};
 // Reads one code at the cursor.
 CodeWord Read(InputCursor& in);
-// Writes the bytes of the sequence that Byte[0] opens (never a zero after the first).
+// Writes the bytes of the sequence that Byte[0] opens, and of one after it that the code holds
+// (never a zero after the first).
 void Write(CodeWord word, std::uint8_t*& out);
 }  // namespace wenmap::utf8

@@ -54,6 +54,7 @@ const auto kPromised = test::PerSet<Ranges>(
     Ranges{{Single(0x01), Single(0x0D)}, {Single(0x10), Single(0x1A)}, {Single(0x1C), Single(0xFF)},
            {-10000, -6866}, {0, 13050}, {14000, 22835}},                         // NSC with protocol
     Ranges{kAscii, {0x80, 0xD7FF}, {0xE000, 0x10FFFF}},                         // UTF-8: every scalar value
+    Ranges{kAscii, {0, 13052}},                                                 // BIG5-HKSCS: BIG5's characters
     Ranges{kAscii, {-10000, -9560}, {0, 13052}, {ScalarOrder(0x3041), ScalarOrder(0x3093)},  // BIG5-UAO: BIG5's,
            {ScalarOrder(0x30A1), ScalarOrder(0x30F6)}, {ScalarOrder(0x0410), ScalarOrder(0x044F)}});  // kana, Cyrillic
 

@@ -2,6 +2,7 @@
 #include "mappings/order_mapping.h"
 
 #include "codesets/peer_codes.h"
+#include "codesets/utf8.h"
 #include "mappings/ibm_nsc.h"
 #include "mappings/tca_tel.h"
 #include "mappings/unicode.h"
@@ -34,6 +35,13 @@ Order CharacterOfScalar(const MappingSide& out, std::uint32_t scalar) {
   const Order nsc = UnicodeToNsc(static_cast<Order>(scalar));
   if (TakesOwnCharacter(out, static_cast<Order>(scalar), nsc)) return ScalarOrder(scalar);
   return nsc >= 0 ? TransformOf(Family::Nsc, out.family)(nsc) : kFirstSymbol;
+}
+
+// A character without a counterpart by the families: the output set's own table of scalar orders
+// may hold it. Where it does not, Pair::Encode writes the set's symbol 0, as for kFirstSymbol.
+MappedOrder ByOwnTable(const MappingSide& out, Order scalar) {
+  if (out.family == Family::Unicode || scalar <= 0 || scalar > kLastScalar) return {kFirstSymbol, Mapped::Unmapped};
+  return {ScalarOrder(static_cast<std::uint32_t>(scalar)), Mapped::Kept};
 }
 
 }  // namespace
@@ -89,8 +97,12 @@ MappedOrder MapOrder(const MappingSide& in, const MappingSide& out, Order order)
   }
   const bool fromUnicode = in.family == Family::Unicode && out.family != Family::Unicode;
   const MappingSide& symbolsIn = fromUnicode ? kNscSymbols : in;
+  const Order input = order;
   if (fromUnicode) {
-    const Order scalar = order;
+    const Order scalar = input;
+    if (out.writesScalar != nullptr && out.writesScalar(static_cast<std::uint32_t>(scalar))) {
+      return {ScalarOrder(static_cast<std::uint32_t>(scalar)), Mapped::Kept};
+    }
     order = UnicodeToNsc(scalar);
     if (TakesOwnCharacter(out, scalar, order)) return {ScalarOrder(static_cast<std::uint32_t>(scalar)), Mapped::Kept};
     // A scalar that the NSC numbering reads as another character (a compatibility ideograph, a
@@ -117,8 +129,10 @@ MappedOrder MapOrder(const MappingSide& in, const MappingSide& out, Order order)
     if (!symbol.lost) return {symbol.order, Mapped::Kept};
     // A symbol that its peer reads as a character (an ideograph of the BIG5 extension) becomes the
     // output set's character.
-    const Order character = CharacterOfScalar(out, symbolsIn.peers->ScalarOfSymbol(order - kFirstSymbol));
+    const std::uint32_t peer = symbolsIn.peers->ScalarOfSymbol(order - kFirstSymbol);
+    const Order character = CharacterOfScalar(out, peer);
     if (character != kFirstSymbol) return {character, Mapped::Kept};
+    if (symbol.order == kFirstSymbol) return ByOwnTable(out, fromUnicode ? input : static_cast<Order>(peer));
     return {symbol.order, Mapped::Unmapped};
   }
   if (out.family == Family::Unicode) {
@@ -130,10 +144,10 @@ MappedOrder MapOrder(const MappingSide& in, const MappingSide& out, Order order)
   // A character without a counterpart in the output family: the output set's symbol, or
   // character, of the same character by its peer.
   const Family numbering = in.family == Family::Unicode ? Family::Nsc : in.family;
-  const Order scalar = TransformOf(numbering, Family::Unicode)(order);
-  const Order same = out.peers->OrderOfScalar(static_cast<std::uint32_t>(scalar));
+  const Order character = TransformOf(numbering, Family::Unicode)(order);
+  const Order same = out.peers->OrderOfScalar(static_cast<std::uint32_t>(character));
   if (same != kInvalid) return {same, Mapped::Kept};
-  return {mapped, Mapped::Unmapped};
+  return ByOwnTable(out, fromUnicode ? input : character);
 }
 
 }  // namespace wenmap

@@ -26,6 +26,8 @@ struct MappingSide {
   const SymbolPeers* peers;  // the characters its peer converter gives its symbols
   // The scalar values it holds as characters of its own, as scalar orders; nullptr for none.
   HoldsScalarStep holdsScalar = nullptr;
+  // Characters that its own table writes, as scalar orders, before any family's mapping of them.
+  bool (*writesScalar)(std::uint32_t scalar) = nullptr;
 };
 
 Order Identity(Order order);

@@ -25,7 +25,8 @@ struct Leads {
   int first = 0, last = 0;
 };
 const auto kLeads = test::PerSet<Leads>(Leads{0x81, 0xFE}, Leads{0x81, 0xFC}, Leads{0xA1, 0xFE}, Leads{0xA1, 0xFE},
-                                        Leads{0x81, 0xFD}, Leads{0xA1, 0xFE}, Leads{}, Leads{}, Leads{}, Leads{0x81, 0xFE});
+                                        Leads{0x81, 0xFD}, Leads{0xA1, 0xFE}, Leads{}, Leads{}, Leads{}, Leads{0x81, 0xFE},
+                                        Leads{0x81, 0xFE});
 constexpr int kEucSingleShift = 0x8E;
 
 // How a set reads a byte from 0x80 up followed by a byte below 0x80.

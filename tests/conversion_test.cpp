@@ -43,7 +43,7 @@ TEST(Conversion, Big5ToBig5KeepsCharactersAndSingleBytesAndReplacesInvalidCodes)
 TEST(Conversion, InvalidCodesBecomeTheOutputSetsSubstitute) {
   const auto expected = test::PerSet<std::string>("\xA1\x40", "\x81\x40", "\xA1\xA1", "\xA1\xA1", "\x81\x30",
                                                   "\xF5\xD1", "\x0E\x40\x40", "\x0E\x21\x21", "\xEF\xBF\xBD",
-                                                  "\xA1\x40");
+                                                  "\xA1\x40", "\xA1\x40");
   for (int out = 0; out < kCodeSetCount; ++out) {
     EXPECT_EQ(test::ConvertText("\xA3\xE2", kBig5, out), expected[out]) << kLetters[out];
     // The row's substitute is what its writer frames from the start of a run.

@@ -42,7 +42,7 @@ TEST(UsageText, TheLegacyTextWithAMenuEntryForEverySet) {
     ASSERT_NE(at, std::string::npos) << set.letter;
     EXPECT_EQ(usage.find(entry, at + 1), std::string::npos) << set.letter << ": one entry";
   }
-  EXPECT_NE(usage.find("\t\t\t(U)TF-8\n\t\t\tBIG5-UA(O)\n\n        <X> :   Reformat output file as specified"), std::string::npos);
+  EXPECT_NE(usage.find("\t\t\t(U)TF-8\n\t\t\tBIG5-H(K)SCS\n\t\t\tBIG5-UA(O)\n\n        <X> :   Reformat output file as specified"), std::string::npos);
   EXPECT_NE(usage.find("the number of colum\n"), std::string::npos);
   EXPECT_TRUE(usage.ends_with("\n\t\t                y is the column lenth of output format")) << "no newline at the end";
 }
@@ -71,8 +71,8 @@ TEST(CommandLine, MalformedCommandLinesPrintTheUsageTextAndTheReason) {
       {{"Bxyz", "in", "B", "out"}, "Bxyz" + unknownSet},  // once read as B
       {{"big5", "in", "iso-2022-jp", "out"}, "iso-2022-jp" + unknownSet},  // once IBM 5550
       {{"latin1", "in", "U", "out"}, "latin1" + unknownSet},              // once the telegraph code
-      {{"hkscs", "in", "U", "out"}, "hkscs" + unknownSet},                // once IBM host
-      {{"BIG5-HKSCS", "in", "U", "out"}, "BIG5-HKSCS" + unknownSet},
+      {{"hz", "in", "U", "out"}, "hz" + unknownSet},                      // once IBM host
+      {{"BIG5-HKSCS-2004", "in", "U", "out"}, "BIG5-HKSCS-2004" + unknownSet},
       {{"BX", "in", "U", "out"}, "BX" + unknownSet},
       // A name near one of a set's names gets that set's name as a hint; a code page number
       // near another, or a name near two sets, gets none.
@@ -210,8 +210,9 @@ TEST(CommandLine, CodeSetsByLetterOrName) {
       {'H', {"h", "IBMHOST", "ibmhost", "IBM-HOST", "ibm-host", "IBM937", "ibm937", "CP937"}},
       {'P', {"p", "NSCP", "nscp", "ISO-2022-CN", "iso-2022-cn"}},
       {'U', {"u", "UE", "UTF-8", "utf-8", "UTF8", "utf8"}},
+      {'K', {"k", "KA", "BIG5-HKSCS", "big5-hkscs", "HKSCS", "hkscs", "BIG5HKSCS", "Big5HKSCS"}},
   };
-  const std::string probe = "\xA4\x40\xC9\x40\x8C\x61\x92\xA0\xA1\xA2\xD5\x21 a\x0E\x4C\x41\x44\x21\x0F\xE5\xA4\xA9\n";
+  const std::string probe = "\xA1\x45\xA4\x40\xC9\x40\x8C\x61\x92\xA0\xA1\xA2\xD5\x21 a\x0E\x4C\x41\x44\x21\x0F\xE5\xA4\xA9\n";
   TempDir dir;
   WriteFile(dir / "in", probe);
   const auto convert = [&](const std::string& in, const std::string& out) {

@@ -340,6 +340,7 @@ TEST(KnownDifferences, PeerConverters) {
       {kEuc, kUtf8, {Peer::kIconv, "EUC-TW", "UTF-8"}},
       {kIbmHost, kUtf8, {Peer::kIconvFromEbcdic, "IBM937", "UTF-8"}},
       {kIbm5550, kUtf8, {Peer::kJdk, "x-IBM948", "UTF-8"}},
+      {kBig5Hkscs, kUtf8, {Peer::kIconv, "BIG5-HKSCS", "UTF-8"}},
       // What BIG5-UAO shares with Big5, against the plain Big5 peers.
       {kBig5Uao, kUtf8, {Peer::kIconv, "BIG5", "UTF-8"}},
       {kBig5Uao, kUtf8, {Peer::kJdk, "Big5", "UTF-8"}},

@@ -92,6 +92,9 @@ const auto kLayouts = test::PerSet<std::optional<CodeLayout>>(
     std::nullopt,
     // UTF-8: ASCII and every scalar value but the surrogates; 1920 scalars in two bytes.
     CodeLayout{{{-1000, -873}, {0x80, 0xD7FF}, {0xE000, kLastScalar}}, {}, 128 + 1920, 4},
+    // No layout for BIG5-HKSCS: its extension reads as scalar orders, by glibc's table, and
+    // big5hkscs_test takes every code and every character of that table both ways.
+    std::nullopt,
     // BIG5-UAO: its extension's codes read as scalar orders, several as one; big5uao_test checks them.
     std::nullopt);
 

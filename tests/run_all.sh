@@ -45,6 +45,7 @@ step "table peer_codes" bash tools/check_peer_codes.sh
 step "table big5uao" bash tools/check_big5uao_tab.sh
 step "table frequency" bash tools/check_frequency_tab.sh
 step "table cns_planes" bash tools/check_cns_planes_tab.sh
+step "table big5hkscs" bash tools/check_big5hkscs_tab.sh
 step package bash tests/check_package.sh
 step python env WENMAP_PYTHON_BUILD="$PWD/build/package" bash python/tests/run.sh
 

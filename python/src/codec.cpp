@@ -7,6 +7,7 @@
 #include "codec.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -371,13 +372,21 @@ bool Repertoire::Holds(Py_UCS4 c) {
 // Converts the character on one stream of the probe's, followed by line ends, which end every
 // code, as many as the reader may look at past a bad byte; and sees whether it was substituted.
 // A byte-order mark goes first, since the converter drops one at the start of a stream.
-bool Repertoire::Probe(Py_UCS4 c) {
+bool Repertoire::Probe(Py_UCS4 c) { return Probe(Utf8Of(py::reinterpret_steal<py::str>(PyUnicode_FromOrdinal(static_cast<int>(c))).ptr())); }
+
+bool Repertoire::HoldsAfter(Py_UCS4 before, Py_UCS4 c) {
+  if (c < 0x300 || c > 0x36F) return false;
+  const auto pair = py::reinterpret_steal<py::str>(PyUnicode_FromKindAndData(PyUnicode_4BYTE_KIND, std::array{before, c}.data(), 2));
+  return Probe(Utf8Of(pair.ptr()));
+}
+
+bool Repertoire::Probe(const std::string& characters) {
   if (!probe_) {
     probe_.emplace(kUtf8, code_);
     std::string ignored;
     probe_->convert(kByteOrderMark, ignored);
   }
-  std::string utf8 = Utf8Of(py::reinterpret_steal<py::str>(PyUnicode_FromOrdinal(static_cast<int>(c))).ptr());
+  std::string utf8 = characters;
   utf8.append(kMaxUtf8Length, '\n');
   const std::uint64_t before = SubstitutedCount(*probe_);
   std::string ignored;
@@ -498,7 +507,8 @@ Py_ssize_t Encoder::EncodeChecked(const py::str& text, Py_ssize_t begin, Py_ssiz
   Py_ssize_t from = begin;
   Py_ssize_t at = begin;
   while (at < end) {
-    if (repertoire_.Holds(PyUnicode_READ_CHAR(text.ptr(), at))) {
+    const Py_UCS4 c = PyUnicode_READ_CHAR(text.ptr(), at);
+    if (repertoire_.Holds(c) || (at > from && repertoire_.HoldsAfter(PyUnicode_READ_CHAR(text.ptr(), at - 1), c))) {
       ++at;
       continue;
     }

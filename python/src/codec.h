@@ -88,9 +88,13 @@ class Repertoire {
  public:
   explicit Repertoire(std::string_view code);
   bool Holds(Py_UCS4 c);
+  // Whether combining mark `c`, which the set does not hold alone, it holds after `before` (the
+  // two as one code, as BIG5-HKSCS has Ê with U+0304).
+  bool HoldsAfter(Py_UCS4 before, Py_UCS4 c);
 
  private:
   bool Probe(Py_UCS4 c);
+  bool Probe(const std::string& utf8);
 
   std::string code_;
   std::optional<wenmap::Converter> probe_;  // made when first needed

@@ -113,6 +113,30 @@ unsigned char* PutUnits(const Py_UCS2* p, const Py_UCS2* end, unsigned char* out
   while (p < end) out = PutCodePoint(*p++, out);
   return out;
 }
+
+// Four-byte units, those of text with a character beyond the first plane, four at a time: four
+// ASCII are stored packed, four of the first plane as the two-byte units go, the others one by
+// one.
+template <>
+unsigned char* PutUnits(const Py_UCS4* p, const Py_UCS4* end, unsigned char* out) {
+  const __m128i high = _mm_set1_epi32(static_cast<int>(0xFFFFFF80));
+  const __m128i lastBmp = _mm_set1_epi32(0xFFFF);
+  for (; end - p >= 4; p += 4) {
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(units, high), _mm_setzero_si128())) == 0xFFFF) {
+      const __m128i halves = _mm_packs_epi32(units, units);
+      const auto bytes = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(halves, halves)));
+      std::memcpy(out, &bytes, sizeof bytes);
+      out += 4;
+    } else if (_mm_movemask_epi8(_mm_cmpgt_epi32(units, lastBmp)) == 0) {
+      for (int i = 0; i < 4; ++i) out = PutBmpCodePoint(p[i], out);
+    } else {
+      for (int i = 0; i < 4; ++i) out = PutCodePoint(p[i], out);
+    }
+  }
+  while (p < end) out = PutCodePoint(*p++, out);
+  return out;
+}
 #endif
 
 // What a str of some UTF-8 needs: its length in code points, and its largest one, as far as the

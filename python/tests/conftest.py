@@ -18,7 +18,7 @@ configuration.set_hypothesis_home_dir(os.path.join(tempfile.gettempdir(), "wenma
 settings.register_profile("wenmap", database=None)
 settings.load_profile("wenmap")
 
-LETTERS = "BINETLHPUO"
+LETTERS = "BINETLHPUKO"
 CODECS = list(wenmap.CODECS)  # wenmap-big5 ... wenmap-nscp
 CODE_OF_CODEC = {name: wenmap.Converter(code, "U").from_.letter for name, code in wenmap.CODECS.items()}
 

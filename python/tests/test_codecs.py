@@ -14,7 +14,7 @@ UNSHIFTED = [c for c in CODECS if CODE_OF_CODEC[c] not in "HP"]  # whose codes n
 
 
 def test_every_code_set_has_its_codec():
-    assert {CODE_OF_CODEC[c] for c in CODECS} == set("BINETLHPO")
+    assert {CODE_OF_CODEC[c] for c in CODECS} == set("BINETLHPKO")
     for name in CODECS:
         assert codecs.lookup(name).name == name
         assert codecs.lookup(name.upper().replace("-", "_")).name == name
@@ -88,7 +88,7 @@ def test_an_ascii_byte_after_a_bad_code_is_read_as_pythons_big5_reads_it(data):
 
 
 @pytest.mark.parametrize("codec", UNSHIFTED)
-# ก U+0E01 is a character of no code set (BIG5-UAO holds é).
+# ก U+0E01 is a character of no code set (BIG5-HKSCS and BIG5-UAO hold é).
 @pytest.mark.parametrize("text,start", [("a\u0e01b", 1), ("a\ud800b", 1), ("\ufeffab", 0), ("ab\U00010000", 2)])
 def test_a_strict_encoding_error_names_the_bad_character(codec, text, start):
     with pytest.raises(UnicodeEncodeError) as error:
@@ -429,3 +429,22 @@ def test_long_texts_decode_to_the_executables_text(codec, rng, tmp_path):
     assert data.decode(codec, "replace") == expected.decode()
     codecs.register_error("wenmap-test-astral", lambda e: ("\U0001F600", e.end))
     assert data.decode(codec, "wenmap-test-astral") == expected.decode().replace("\ufffd", "\U0001F600")
+
+
+def test_the_hkscs_letters_with_a_mark_are_one_code_in_every_way_of_coding():
+    # Ê̄ Ê̌ ê̄ ê̌ are the codes 8862 8864 88A3 88A5; Ê and ê alone 8866 and 88A7.
+    text, data = "\u00ca\u0304\u00ca\u030c\u00ea\u0304\u00ea\u030c\u00ca\u00ea", b"\x88\x62\x88\x64\x88\xa3\x88\xa5\x88\x66\x88\xa7"
+    assert text.encode("wenmap-big5hkscs") == data
+    assert data.decode("wenmap-big5hkscs") == text
+    # The incremental encoder holds a letter at the end of a piece until it sees what follows.
+    encoder = codecs.getincrementalencoder("wenmap-big5hkscs")()
+    assert [encoder.encode(piece) for piece in ("a\u00ca", "\u0304\u00ea", "")] == [b"a", b"\x88\x62", b""]
+    assert encoder.encode("", final=True) == b"\x88\xa7"
+    assert "".join(codecs.iterdecode([data[:3], data[3:]], "wenmap-big5hkscs")) == text
+    with pytest.raises(UnicodeEncodeError) as error:
+        "a\u0304".encode("wenmap-big5hkscs")
+    assert (error.value.start, error.value.end) == (1, 2)
+    # A piece that holds a character the set lacks goes a character at a time: the mark still
+    # joins its letter, and a mark without one is replaced.
+    assert "\u00ca\u0304\u0e01\u0304".encode("wenmap-big5hkscs", "replace") == b"\x88\x62??"
+    assert "\u00ea\u030c\u0e01".encode("wenmap-big5hkscs", "ignore") == b"\x88\xa5"

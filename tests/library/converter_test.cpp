@@ -49,7 +49,7 @@ TEST(LibraryNames, UnknownNamesThrowOneType) {
 // character without a counterpart (U+1F600 from UTF-8, which no legacy set holds).
 TEST(LibraryCodeSets, ListedNamesAndSubstitutesAreTheConvertersOwn) {
   const auto sets = wenmap::code_sets();
-  ASSERT_EQ(sets.size(), 10u);
+  ASSERT_EQ(sets.size(), 11u);
   std::string letters;
   for (const wenmap::CodeSetInfo& set : sets) {
     SCOPED_TRACE(set.name);
@@ -74,7 +74,7 @@ TEST(LibraryCodeSets, ListedNamesAndSubstitutesAreTheConvertersOwn) {
     if (wenmap::has_shift_state(set.framing)) expected += "\x0F";
     EXPECT_EQ(test::Hex(out), test::Hex(expected));
   }
-  EXPECT_EQ(letters, "BINETLHPUO");
+  EXPECT_EQ(letters, "BINETLHPUKO");
 }
 
 // The first code of each kind by hand: its offset in the stream and its bytes, also when the
