@@ -1,6 +1,11 @@
 // The per-character path of a pair, and the table-driven loops of the readers with shift state.
 #include "engine/pair.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <utility>
+
 #include "engine/compiled_pair.h"
 #include "engine/copy_ascii.h"
 
@@ -153,11 +158,20 @@ void ConvertByTable(const Pair& pair, RunState& st, PairTable& table, InputCurso
 
 using TableRoutine = void (*)(const Pair&, RunState&, PairTable&, InputCursor&, std::uint8_t*&, const std::uint8_t*);
 
-// By the input's runs (in the order of CodeSet::Runs) and whether the output shifts.
-constexpr TableRoutine kTableRoutines[3][2] = {
-    {ConvertByTable<CodeSet::Runs::None, false>, ConvertByTable<CodeSet::Runs::None, true>},
-    {ConvertByTable<CodeSet::Runs::Escape, false>, ConvertByTable<CodeSet::Runs::Escape, true>},
-    {ConvertByTable<CodeSet::Runs::SoSi, false>, ConvertByTable<CodeSet::Runs::SoSi, true>}};
+// The kinds of runs up to the last that a set of the registry has.
+constexpr std::size_t RunKinds() {
+  std::size_t kinds = 0;
+  for (const CodeSet& set : kCodeSets) kinds = std::max(kinds, static_cast<std::size_t>(set.runs) + 1);
+  return kinds;
+}
+
+// The loops by kind of runs, for an output without shifts and with them.
+template <std::size_t... Runs>
+constexpr std::array<std::array<TableRoutine, 2>, sizeof...(Runs)> MakeTableRoutines(std::index_sequence<Runs...>) {
+  return {{{ConvertByTable<static_cast<CodeSet::Runs>(Runs), false>,
+            ConvertByTable<static_cast<CodeSet::Runs>(Runs), true>}...}};
+}
+constexpr auto kTableRoutines = MakeTableRoutines(std::make_index_sequence<RunKinds()>{});
 
 }  // namespace
 
@@ -205,7 +219,7 @@ Conversion::Result Pair::Text(RunState& st, const std::uint8_t* begin, const std
     while ((cursor.next < limit || st.in.heldCount != 0) && ConvertNext(st, cursor, o)) {
     }
   } else {
-    kTableRoutines[static_cast<int>(in->runs)][table->shifts](*this, st, *table, cursor, o, limit);
+    kTableRoutines[static_cast<std::size_t>(in->runs)][table->shifts](*this, st, *table, cursor, o, limit);
   }
   if (cut == nullptr && out->closesWithSI && !st.in.InSI() && st.stop == nullptr) {
     out->write(Bytes(kSI), o, st.out);
