@@ -144,12 +144,7 @@ struct Position {
 // Counts the substituted code that ends at `next`: in the loop where only the count changes, out
 // of it for the first of its kind and for a run that records every one.
 [[gnu::always_inline]] inline void Note(RunState& st, Outcome outcome, const std::uint8_t* next, int inLength) {
-  SubstitutionCount& kind = outcome == Outcome::Invalid ? st.invalid : st.unmapped;
-  if (kind.count != 0 && !st.recording) {
-    ++kind.count;
-  } else {
-    NoteOutOfLine(st, kind, next, inLength);
-  }
+  CountSubstitution(st, outcome, [&](SubstitutionCount& kind) { NoteOutOfLine(st, kind, next, inLength); });
 }
 
 // The conversion loop, instantiated for pairs whose ASCII copies itself or not, and whose output

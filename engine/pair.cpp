@@ -30,6 +30,11 @@ void Note(RunState& st, Outcome outcome, const std::uint8_t* next, CodeWord code
   if (outcome == Outcome::Unmapped) st.Note(st.unmapped, next, code);
 }
 
+// Counts a substituted code of a run loop whose bytes end at `next`.
+[[gnu::always_inline]] inline void NoteInRun(RunState& st, Outcome outcome, const std::uint8_t* next, CodeWord code) {
+  CountSubstitution(st, outcome, [&](SubstitutionCount& kind) { st.Note(kind, next, code); });
+}
+
 // Reads one code and writes its output, taken from the table where it holds it: the step for what
 // the runs leave. False when the text ended (or reached its cut) before a character. Out of line,
 // so that the loops' locals stay in registers.
@@ -106,7 +111,7 @@ template <bool kShifts>
     PutCompiled(compiled, at.out, at.shifted, kShifts);
     at.p = bytes;
     state = code.after;
-    if (compiled.outcome != Outcome::Kept) [[unlikely]] Note(st, compiled.outcome, at.p, read);
+    if (compiled.outcome != Outcome::Kept) [[unlikely]] NoteInRun(st, compiled.outcome, at.p, read);
   }
   at.Leave(cursor, o, st);
   if (state != entered) st.in = SteadyShift(state == Steady::SI ? kSteadySingle : kSteadyG1);
@@ -139,7 +144,7 @@ template <bool kShifts>
     if (compiled.inLength == 0) break;
     PutCompiled(compiled, at.out, at.shifted, kShifts);
     at.p += length;
-    if (compiled.outcome != Outcome::Kept) [[unlikely]] Note(st, compiled.outcome, at.p, code);
+    if (compiled.outcome != Outcome::Kept) [[unlikely]] NoteInRun(st, compiled.outcome, at.p, code);
   }
   at.Leave(cursor, o, st);
   if (shiftedIn) st.in.locking = inSO ? GSet::G1 : GSet::G0;
