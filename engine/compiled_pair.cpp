@@ -384,6 +384,7 @@ void SetUpPlain(PairTable& table) {
 void SetUpAfterShifts(PairTable& table) {
   const Pair& pair = table.pair;
   table.index = pair.in->statefulOrder ? TableIndex::ByOrder : TableIndex::ByCode;
+  table.loop = TableLoopOf(pair, table.shifts);
   table.size = table.index == TableIndex::ByCode ? table.codes.size() : PairTable::kOrders;
   // The codes of single bytes in SI: by code, or the escape reader's steady ones.
   const bool byCode = table.index == TableIndex::ByCode;

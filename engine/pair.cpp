@@ -1,7 +1,6 @@
 // The per-character path of a pair, and the table-driven loops of the readers with shift state.
 #include "engine/pair.h"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <utility>
@@ -35,12 +34,13 @@ void Note(RunState& st, Outcome outcome, const std::uint8_t* next, CodeWord code
   CountSubstitution(st, outcome, [&](SubstitutionCount& kind) { st.Note(kind, next, code); });
 }
 
-// Reads one code and writes its output, taken from the table where it holds it: the step for what
-// the runs leave. False when the text ended (or reached its cut) before a character. Out of line,
-// so that the loops' locals stay in registers.
+// Reads one code of input set In and writes its output, taken from the table where it holds it:
+// the step for what the runs leave. False when the text ended (or reached its cut) before a
+// character. Out of line, so that the loops' locals stay in registers.
+template <int In>
 [[gnu::noinline]] bool ConvertNextByTable(const Pair& pair, RunState& st, PairTable& table, InputCursor& cursor,
                                           std::uint8_t*& o) {
-  const CodeSet& in = *pair.in;
+  constexpr const CodeSet& in = kCodeSets[In];
   const CodeWord code = in.read(cursor, st.in);
   if (code.zero()) return false;
   const std::uint32_t index =
@@ -108,10 +108,10 @@ template <bool kShifts>
       WorkOutSteady(table, code.kind, index);
       continue;
     }
+    if (compiled.outcome != Outcome::Kept) [[unlikely]] NoteInRun(st, compiled.outcome, bytes, read);
     PutCompiled(compiled, at.out, at.shifted, kShifts);
     at.p = bytes;
     state = code.after;
-    if (compiled.outcome != Outcome::Kept) [[unlikely]] NoteInRun(st, compiled.outcome, at.p, read);
   }
   at.Leave(cursor, o, st);
   if (state != entered) st.in = SteadyShift(state == Steady::SI ? kSteadySingle : kSteadyG1);
@@ -119,66 +119,75 @@ template <bool kShifts>
 
 // Converts the codes and shifts of SO/SI input from the cursor on by the table by code, until
 // a code that the reader ends early or that the table leaves to the general path.
-template <bool kShifts>
-[[gnu::always_inline]] inline void ConvertSisoRun(const Pair& pair, RunState& st, PairTable& table,
-                                                  InputCursor& cursor, std::uint8_t*& o) {
+template <LaterBytes kLater, bool kShifts>
+[[gnu::always_inline]] inline void ConvertSisoRun(RunState& st, PairTable& table, InputCursor& cursor,
+                                                  std::uint8_t*& o) {
   bool inSO = st.in.locking == GSet::G1;
-  bool shiftedIn = false;
-  const LaterBytes later = pair.in->laterBytes;
   const CompiledCode* const codes = table.codes.data();
   RunPosition<kShifts> at(cursor, o, st, table);
+  // Writes the output of the code of `length` bytes at p; false where the table leaves it to the
+  // general path. Called with the length of each state, a constant, which keeps the step to the
+  // next code short; a substitution is counted first, so that no pointer waits on the count.
+  const auto convert = [&](CodeWord code, int length) __attribute__((always_inline)) {
+    const CompiledCode& compiled = codes[code.code()];
+    if (compiled.inLength == 0) return false;
+    if (compiled.outcome != Outcome::Kept) [[unlikely]] NoteInRun(st, compiled.outcome, at.p + length, code);
+    PutCompiled(compiled, at.out, at.shifted, kShifts);
+    at.p += length;
+    return true;
+  };
   for (;;) {
     if (!inSO) at.CopyAsciiInSI();
     if (at.p >= at.end) break;
     const std::uint8_t first = *at.p;
     if (first == kSO || first == kSI) {
       inSO = first == kSO;
-      shiftedIn = true;
       ++at.p;
       continue;
     }
-    const int length = siso::CodeLength(later, inSO, at.p, at.end - at.p);
-    if (length == 0) break;
-    const CodeWord code = Bytes(first, length == 2 ? at.p[1] : 0);
-    const CompiledCode& compiled = codes[code.code()];
-    if (compiled.inLength == 0) break;
-    PutCompiled(compiled, at.out, at.shifted, kShifts);
-    at.p += length;
-    if (compiled.outcome != Outcome::Kept) [[unlikely]] NoteInRun(st, compiled.outcome, at.p, code);
+    if (siso::CodeLength(kLater, inSO, at.p, at.end - at.p) == 0) break;
+    // A pair in SO, a byte in SI.
+    if (!(inSO ? convert(Bytes(first, at.p[1]), 2) : convert(Bytes(first), 1))) break;
   }
   at.Leave(cursor, o, st);
-  if (shiftedIn) st.in.locking = inSO ? GSet::G1 : GSet::G0;
+  // The state is compared rather than carried through the loop, to keep a register free.
+  if (inSO != (st.in.locking == GSet::G1)) st.in.locking = inSO ? GSet::G1 : GSet::G0;
 }
 
-// A conversion loop over a text with the table of a reader with shift state, for the runs of its
-// framing and an output with shifts or without: the runs, and the code after each by the step.
-template <CodeSet::Runs kRuns, bool kShifts>
+// A conversion loop over a text of input set In, whose reader keeps shift state, with the table,
+// for an output with shifts or without: the runs of its framing, and the code after each by the
+// step.
+template <int In, bool kShifts>
 void ConvertByTable(const Pair& pair, RunState& st, PairTable& table, InputCursor& cursor, std::uint8_t*& o,
                     const std::uint8_t* limit) {
+  constexpr const CodeSet& in = kCodeSets[In];
   do {
-    if constexpr (kRuns == CodeSet::Runs::Escape) ConvertEscapeRun<kShifts>(st, table, cursor, o);
-    if constexpr (kRuns == CodeSet::Runs::SoSi) ConvertSisoRun<kShifts>(pair, st, table, cursor, o);
-  } while ((cursor.next < limit || st.in.heldCount != 0) && ConvertNextByTable(pair, st, table, cursor, o));
+    if constexpr (in.runs == CodeSet::Runs::Escape) ConvertEscapeRun<kShifts>(st, table, cursor, o);
+    if constexpr (in.runs == CodeSet::Runs::SoSi) ConvertSisoRun<in.laterBytes, kShifts>(st, table, cursor, o);
+  } while ((cursor.next < limit || st.in.heldCount != 0) && ConvertNextByTable<In>(pair, st, table, cursor, o));
 }
 
-using TableRoutine = void (*)(const Pair&, RunState&, PairTable&, InputCursor&, std::uint8_t*&, const std::uint8_t*);
-
-// The kinds of runs up to the last that a set of the registry has.
-constexpr std::size_t RunKinds() {
-  std::size_t kinds = 0;
-  for (const CodeSet& set : kCodeSets) kinds = std::max(kinds, static_cast<std::size_t>(set.runs) + 1);
-  return kinds;
+// The loops of input set In, for an output without shifts and with them; none where its reader
+// keeps no shift state.
+template <int In>
+constexpr std::array<TableLoop, 2> TableLoopsOf() {
+  if constexpr (kCodeSets[In].statefulReader) {
+    return {ConvertByTable<In, false>, ConvertByTable<In, true>};
+  } else {
+    return {nullptr, nullptr};
+  }
 }
 
-// The loops by kind of runs, for an output without shifts and with them.
-template <std::size_t... Runs>
-constexpr std::array<std::array<TableRoutine, 2>, sizeof...(Runs)> MakeTableRoutines(std::index_sequence<Runs...>) {
-  return {{{ConvertByTable<static_cast<CodeSet::Runs>(Runs), false>,
-            ConvertByTable<static_cast<CodeSet::Runs>(Runs), true>}...}};
+// The loops of every set of the registry.
+template <std::size_t... In>
+constexpr std::array<std::array<TableLoop, 2>, sizeof...(In)> MakeTableLoops(std::index_sequence<In...>) {
+  return {TableLoopsOf<In>()...};
 }
-constexpr auto kTableRoutines = MakeTableRoutines(std::make_index_sequence<RunKinds()>{});
+constexpr auto kTableLoops = MakeTableLoops(std::make_index_sequence<kCodeSetCount>{});
 
 }  // namespace
+
+TableLoop TableLoopOf(const Pair& pair, bool shifts) { return kTableLoops[pair.in - kCodeSets.data()][shifts]; }
 
 CodeWord Pair::Encode(const MappedOrder& mapped, RunState& st, Outcome& outcome) const {
   outcome = OutcomeOf(mapped.how);
@@ -224,7 +233,7 @@ Conversion::Result Pair::Text(RunState& st, const std::uint8_t* begin, const std
     while ((cursor.next < limit || st.in.heldCount != 0) && ConvertNext(st, cursor, o)) {
     }
   } else {
-    kTableRoutines[static_cast<std::size_t>(in->runs)][table->shifts](*this, st, *table, cursor, o, limit);
+    table->loop(*this, st, *table, cursor, o, limit);
   }
   if (cut == nullptr && out->closesWithSI && !st.in.InSI() && st.stop == nullptr) {
     out->write(Bytes(kSI), o, st.out);
