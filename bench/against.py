@@ -26,6 +26,23 @@ def cpu_seconds(argv, stdin_path):
     return usage.ru_utime + usage.ru_stime
 
 
+def paired_times(old, new, src, dst, path, runs):
+    """CPU seconds of OLD and NEW converting `path` from `src` to `dst`, the two in turn, the order
+    reversed every other round, after one warm-up round: OLD's median, NEW's median and the median
+    of NEW / OLD within each round, where both ran under the same load."""
+    seconds = {"old": [], "new": []}
+    for round_no in range(runs + 1):
+        order = [("old", old), ("new", new)]
+        if round_no % 2:
+            order.reverse()
+        taken = {name: cpu_seconds([exe, "-q", src, "-", dst, "-"], path) for name, exe in order}
+        if round_no > 0:
+            for name, value in taken.items():
+                seconds[name].append(value)
+    ratios = [n / max(o, 1e-6) for o, n in zip(seconds["old"], seconds["new"])]
+    return statistics.median(seconds["old"]), statistics.median(seconds["new"]), statistics.median(ratios)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("old")
@@ -56,13 +73,7 @@ def main():
         for src in args.sources:
             cells = []
             for dst in LETTERS:
-                ratios = []
-                for round_no in range(args.runs + 1):
-                    order = [args.old, args.new] if round_no % 2 == 0 else [args.new, args.old]
-                    seconds = {exe: cpu_seconds([exe, "-q", src, "-", dst, "-"], files[src]) for exe in order}
-                    if round_no > 0:
-                        ratios.append(seconds[args.new] / max(seconds[args.old], 1e-6))
-                ratio = statistics.median(ratios)
+                _, _, ratio = paired_times(args.old, args.new, src, dst, files[src], args.runs)
                 if ratio > 1.03:
                     slower.append(f"{src}→{dst}")
                 cells.append(f"{ratio:.2f}" + (" ✗" if ratio > 1.03 else ""))

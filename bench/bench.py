@@ -25,6 +25,8 @@ import tempfile
 import time
 from dataclasses import dataclass, field
 
+from against import paired_times
+
 MB = 1e6
 LETTERS = "INETLHPUO"  # the code sets paired with B
 ALL_LETTERS = "BINETLHPUO"
@@ -45,6 +47,10 @@ PEAK_LIMIT_KB = 4096
 PEAK_SPREAD_KB = 256  # how far the peaks of files of different sizes may lie apart
 LONG_LINE_PAIRS = ("H→B", "H→P", "P→U")  # input that holds a shift state across its one line
 REFORMAT_ROW = "B→U N1"  # the column reformatter on the one line: one column of 20 bytes
+# The pairs timed against other executables (--against): every pair with H or P on either side,
+# and a few common ones.
+AGAINST_PAIRS = [f"{a}→{b}" for a in ALL_LETTERS for b in ALL_LETTERS if {"H", "P"} & {a, b}] + ["B→E", "B→U", "U→B"]
+AGAINST_SLOWER = 1.03  # a ratio above it is marked
 STARTUP_TEXT = b"ab\xa4\xa4 \xb0\xea\xa4\xe5\n"  # ten bytes: ASCII and three characters
 # A double-byte Big5 character; in valid Big5 the regular expression's scan starts at each
 # character, so a trail byte is never taken for a lead byte.
@@ -318,6 +324,17 @@ def time_rows(bench, rows):
         commands = [bench.wenmap(row.pair[0], row.src, row.pair[2]), bench.cat(row.src)]
         row.timings = bench.time_row(commands + [peer.command for peer in row.peers])
         print(f"  {row.pair} of {os.path.basename(row.src)} done", file=sys.stderr)
+
+
+def against_rows(bench, corpus, other):
+    """(pair, other's CPU seconds, wenmap's, median ratio) for each pair of AGAINST_PAIRS, from
+    paired rounds of the two executables on the corpus's file in the pair's input code."""
+    rows = []
+    for pair in AGAINST_PAIRS:
+        src, dst = pair[0], pair[2]
+        rows.append((pair, *paired_times(other, bench.args.wenmap, src, dst, corpus.files[src], bench.args.runs)))
+    print(f"  paired against {other} on {corpus.kind} done", file=sys.stderr)
+    return rows
 
 
 def peak_of_sizes(bench):
@@ -603,6 +620,18 @@ def print_one_line_table(rows, megabytes):
               f"| {'met' if wenmap.peak_kb < PEAK_LIMIT_KB and not wenmap.failure else 'missed'} |")
 
 
+def print_against(title, other, rows, runs):
+    print(f"\n{title}, against `{other}`: CPU time (user + system) in seconds, the two executables in turn, "
+          f"median of {runs} rounds after a warm-up; new ÷ old is the median of the ratios within one round, "
+          f"✗ above {AGAINST_SLOWER:.2f}.\n")
+    print("| pair | old s | new s | new ÷ old |")
+    print("|---|---|---|---|")
+    for pair, old, new, ratio in rows:
+        print(f"| {pair} | {old:.3f} | {new:.3f} | {ratio:.3f}{' ✗' if ratio > AGAINST_SLOWER else ''} |")
+    slower = [pair for pair, _, _, ratio in rows if ratio > AGAINST_SLOWER]
+    print(f"\nPairs slower than {AGAINST_SLOWER:.2f}× the old: {', '.join(slower) if slower else 'none'}")
+
+
 def print_startup(figures, runs):
     print(f"\nStart-up: task-clock in ms of a ten-byte file (mean of {runs} runs by perf stat in {STARTUP_ROUNDS} rounds alternating with iconv), wenmap / iconv's "
           "nearest pair (B, I, T, L as BIG5; N, E as EUC-TW; H as IBM937; P as ISO-2022-CN; U as UTF-8); "
@@ -718,17 +747,22 @@ def report(bench):
     args = bench.args
     sys.stdout.reconfigure(line_buffering=True)
     tables = []
+    corpora = []
     pages = None
     if args.corpus != "manpages":
         generated = generated_corpus(bench)
+        corpora.append(generated)
         tables.append((generated.title, pair_rows(bench, generated) + [long_line_row(bench)]))
     if args.corpus != "generated":
         pages = manual_page_corpus(bench)
+        corpora.append(pages)
         tables.append((pages.title, pair_rows(bench, pages)))
     print(f"Timing {sum(len(rows) for _, rows in tables)} rows, {args.runs} runs each (after one warm-up) ...",
           file=sys.stderr)
     for _, rows in tables:
         time_rows(bench, rows)
+    paired = [(corpus.title.split(" (")[0], other, against_rows(bench, corpus, other))
+              for corpus in corpora for other in args.against]
     peaks = peak_of_sizes(bench) if args.corpus != "manpages" else []
     figures = startup(bench) if args.startup_runs > 0 else {}
     small = small_files(bench, pages) if pages is not None and args.small_files > 0 else []
@@ -740,6 +774,8 @@ def report(bench):
     print(f"\nMedian of {args.runs} runs, range in brackets; MB = 10^6 bytes of input. The ratios are medians "
           "of the ratios within one round. Pairs without an iconv of their own are compared with iconv's B→E "
           "of the same text.")
+    for title, other, rows in paired:
+        print_against(title, other, rows, args.runs)
     if peaks:
         print_peaks(peaks, tables[0][1])
     if long_rows:
@@ -782,6 +818,9 @@ def main():
                         help="perf stat runs of the ten-byte file per pair (default 50, 0 leaves it out)")
     parser.add_argument("--small-files", type=int, default=10000,
                         help="small files cut from the manual pages (default 10000, 0 leaves them out)")
+    parser.add_argument("--against", action="append", default=[], metavar="WENMAP",
+                        help="also time another wenmap executable against this one on the pairs with H or P "
+                             "and B→E, B→U, U→B of each corpus, in paired rounds (may be given more than once)")
     parser.add_argument("--dir", help="where to make the files (default /dev/shm, else the temp dir)")
     parser.add_argument("--keep", action="store_true", help="keep the generated files")
     args = parser.parse_args()

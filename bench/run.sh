@@ -6,7 +6,8 @@
 # --runs N (default 5), --corpus generated|manpages|both, --large-mb N (the large file of the
 # memory check, default 1000), --line-mb N (the one line of H and P input, default 1000),
 # --startup-runs N (default 50), --small-files N (default 10000), --dir DIR, --keep; 0 leaves a
-# part out. --micro also runs the per-line benchmark.
+# part out. --against WENMAP also times another executable against this one, pair by pair.
+# --micro also runs the per-line benchmark.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

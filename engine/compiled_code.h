@@ -63,6 +63,20 @@ constexpr bool CopiesItself(const CompiledCode& code, int byte) {
          code.shift != NeedsShift::SO && code.outcome == Outcome::Kept;
 }
 
+// Counts a substituted code in a conversion loop: in the loop where only the count changes, else
+// by `noteOutOfLine(kind)`, for the first of its kind and for a run that records every one.
+template <typename NoteOutOfLine>
+[[gnu::always_inline]] inline void CountSubstitution(RunState& st, Outcome outcome, NoteOutOfLine noteOutOfLine) {
+  SubstitutionCount& kind = outcome == Outcome::Invalid    ? st.invalid
+                            : outcome == Outcome::Unmapped ? st.unmapped
+                                                           : st.privateUse;
+  if (kind.count != 0 && !st.recording) {
+    ++kind.count;
+  } else {
+    noteOutOfLine(kind);
+  }
+}
+
 constexpr OutputShift::Locking ShiftState(bool shiftedOut) { return shiftedOut ? OutputShift::SO : OutputShift::SI; }
 
 // Stores a compiled code after the shift it needs; `shiftedOut` is the output's state. The room

@@ -147,14 +147,7 @@ struct Position {
 // Counts the substituted (or user-defined) code that ends at `next`: in the loop where only the
 // count changes, out of it for the first of its kind and for a run that records every one.
 [[gnu::always_inline]] inline void Note(RunState& st, Outcome outcome, const std::uint8_t* next, int inLength) {
-  SubstitutionCount& kind = outcome == Outcome::Invalid    ? st.invalid
-                            : outcome == Outcome::Unmapped ? st.unmapped
-                                                           : st.privateUse;
-  if (kind.count != 0 && !st.recording) {
-    ++kind.count;
-  } else {
-    NoteOutOfLine(st, kind, next, inLength);
-  }
+  CountSubstitution(st, outcome, [&](SubstitutionCount& kind) { NoteOutOfLine(st, kind, next, inLength); });
 }
 
 // The conversion loop, instantiated for pairs whose ASCII copies itself or not, and whose output
@@ -394,6 +387,7 @@ void SetUpPlain(PairTable& table) {
 void SetUpAfterShifts(PairTable& table) {
   const Pair& pair = table.pair;
   table.index = pair.in->statefulOrder ? TableIndex::ByOrder : TableIndex::ByCode;
+  table.loop = TableLoopOf(pair, table.shifts);
   table.size = table.index == TableIndex::ByCode ? table.codes.size() : PairTable::kOrders;
   // The codes of single bytes in SI: by code, or the escape reader's steady ones.
   const bool byCode = table.index == TableIndex::ByCode;

@@ -40,6 +40,8 @@ struct PairTable {
   bool asciiCopies;
   // Some code may need the output in SI or in SO.
   bool shifts;
+  // After a reader with shift state, the loop of its texts.
+  TableLoop loop;
 
   // ByBytes: the first bytes of the codes the general path reads, which take more than two bytes.
   std::array<bool, 256> general;

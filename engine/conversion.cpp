@@ -158,9 +158,9 @@ std::uint8_t* Conversion::ConvertText(const std::uint8_t* begin, const std::uint
 // the result says how far.
 Conversion::Result Conversion::ConvertPieces(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out,
                                              bool open) {
-  const Pair pair = PairOf(in_, out_);
-  // The table serves texts only after a reader with shift state.
+  // The table serves texts only after a reader with shift state, and holds the pair.
   PairTable* const table = table_ != nullptr && table_->stateful() ? table_.get() : nullptr;
+  const Pair pair = table != nullptr ? table->pair : PairOf(in_, out_);
   for (const std::uint8_t* p = begin;;) {
     const auto* zero =
         p < end ? static_cast<const std::uint8_t*>(std::memchr(p, 0, static_cast<std::size_t>(end - p))) : nullptr;

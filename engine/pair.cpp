@@ -1,6 +1,10 @@
 // The per-character path of a pair, and the table-driven loops of the readers with shift state.
 #include "engine/pair.h"
 
+#include <array>
+#include <cstddef>
+#include <utility>
+
 #include "engine/compiled_pair.h"
 #include "codesets/peer_codes.h"
 #include "engine/copy_ascii.h"
@@ -29,134 +33,161 @@ void Note(RunState& st, Outcome outcome, const std::uint8_t* next, CodeWord code
   if (outcome == Outcome::PrivateUse) st.Note(st.privateUse, next, code);
 }
 
-// A conversion loop over a text with the table of a reader with shift state. The cursor, the
-// output and both shift states are its own, which the output stores cannot alias.
-struct TableLoop {
-  const Pair& pair;
-  RunState& st;
-  PairTable& table;
-  InputCursor cursor;
-  std::uint8_t* o;
-  InputShift shift;
-  bool shiftedOut;
+// Counts a substituted code of a run loop whose bytes end at `next`.
+[[gnu::always_inline]] inline void NoteInRun(RunState& st, Outcome outcome, const std::uint8_t* next, CodeWord code) {
+  CountSubstitution(st, outcome, [&](SubstitutionCount& kind) { st.Note(kind, next, code); });
+}
 
-  // Reads one code and writes its output, taken from the table where it holds it. False when the
-  // text ended (or reached its cut) before a character.
-  [[gnu::always_inline]] bool ConvertNext() {
-    const CodeWord code = pair.in->read(cursor, shift);
-    if (code.zero()) return false;
-    const std::uint32_t index =
-        table.index == TableIndex::ByCode ? code.code() : static_cast<std::uint32_t>(pair.in->toOrder(code, shift) - kFirstSymbol);
-    if (index < table.size && table.codes[index].outcome == Outcome::Pending) WorkOut(table, index);
-    if (index < table.size && table.codes[index].inLength != 0) {
-      const CompiledCode& compiled = table.codes[index];
-      PutCompiled(compiled, o, shiftedOut, table.shifts);
-      if (compiled.outcome != Outcome::Kept) [[unlikely]] Note(st, compiled.outcome, cursor.next, code);
-      return true;
-    }
+// Reads one code of input set In and writes its output, taken from the table where it holds it:
+// the step for what the runs leave. False when the text ended (or reached its cut) before a
+// character. Out of line, so that the loops' locals stay in registers.
+template <int In>
+[[gnu::noinline]] bool ConvertNextByTable(const Pair& pair, RunState& st, PairTable& table, InputCursor& cursor,
+                                          std::uint8_t*& o) {
+  constexpr const CodeSet& in = kCodeSets[In];
+  const CodeWord code = in.read(cursor, st.in);
+  if (code.zero()) return false;
+  const std::uint32_t index =
+      table.index == TableIndex::ByCode ? code.code() : static_cast<std::uint32_t>(in.toOrder(code, st.in) - kFirstSymbol);
+  if (index < table.size && table.codes[index].outcome == Outcome::Pending) WorkOut(table, index);
+  if (index < table.size && table.codes[index].inLength != 0) {
+    const CompiledCode& compiled = table.codes[index];
+    bool shiftedOut = st.out == OutputShift::SO;
+    PutCompiled(compiled, o, shiftedOut, table.shifts);
     st.out = ShiftState(shiftedOut);
-    Outcome outcome;
-    const Order order = table.index == TableIndex::ByCode ? pair.in->toOrder(code, shift) : static_cast<Order>(index) + kFirstSymbol;
-    pair.out->write(pair.ConvertOrder(order, st, outcome), o, st.out);
-    shiftedOut = st.out == OutputShift::SO;
-    Note(st, outcome, cursor.next, code);
+    if (compiled.outcome != Outcome::Kept) [[unlikely]] Note(st, compiled.outcome, cursor.next, code);
     return true;
   }
+  Outcome outcome;
+  const Order order = table.index == TableIndex::ByCode ? in.toOrder(code, st.in) : static_cast<Order>(index) + kFirstSymbol;
+  pair.out->write(pair.ConvertOrder(order, st, outcome), o, st.out);
+  Note(st, outcome, cursor.next, code);
+  return true;
+}
 
-  // Where a run loop stands. The loops keep it, and the references this object holds, in locals
-  // of their own, since the stores to the output could alias this object and the table, whose
-  // fields they read once.
-  struct Position {
-    const std::uint8_t* p;
-    const std::uint8_t* end;
-    std::uint8_t* out;
-    bool shifted;  // the output stands in SO
-    bool copies;   // the table's asciiCopies
-    bool shifts;   // the table's shifts
+// Where a run loop stands, in locals of its own: the stores to the output could alias the cursor,
+// the run state and the table, whose fields the loop reads once.
+template <bool kShifts>
+struct RunPosition {
+  const std::uint8_t* p;
+  const std::uint8_t* end;
+  std::uint8_t* out;
+  bool shifted;  // the output stands in SO
+  bool copies;   // the table's asciiCopies
 
-    // Copies the run of ASCII at p, up to a shift or an escape, where the table writes those
-    // bytes unchanged and the output stands in SI.
-    [[gnu::always_inline]] void CopyAsciiInSI() {
-      if (copies && (!shifts || !shifted)) p = CopyAscii<true>(p, end, out);
-    }
-  };
-  Position Enter() const { return {cursor.next, cursor.end, o, shiftedOut, table.asciiCopies, table.shifts}; }
-  void Leave(const Position& at) {
-    cursor.next = at.p;
-    o = at.out;
-    shiftedOut = at.shifted;
+  RunPosition(const InputCursor& cursor, std::uint8_t* o, const RunState& st, const PairTable& table)
+      : p(cursor.next), end(cursor.end), out(o), shifted(st.out == OutputShift::SO), copies(table.asciiCopies) {}
+  void Leave(InputCursor& cursor, std::uint8_t*& o, RunState& st) const {
+    cursor.next = p;
+    o = out;
+    st.out = ShiftState(shifted);
   }
 
-  // Converts the steady codes from the cursor on, while the reader stands in a steady state,
-  // until bytes that are not one or a code that the table leaves to the general path.
-  [[gnu::always_inline]] void ConvertEscapeRun() {
-    Steady state = SteadyStateOf(shift);
-    if (state == Steady::None) return;
-    const Steady entered = state;
-    PairTable& entries = table;
-    RunState& run = st;
-    Position at = Enter();
-    for (;;) {
-      if (state == Steady::SI) at.CopyAsciiInSI();
-      const SteadyCode code = SteadyCodeAt(state, at.p, at.end - at.p);
-      if (code.length == 0) break;
-      const std::uint8_t* const bytes = at.p + code.length;
-      const CodeWord read = code.kind == kSteadySingle ? Bytes(bytes[-1]) : Bytes(bytes[-2], bytes[-1]);
-      const std::uint32_t index = read.Byte[0] | (read.Byte[1] & 0x7F) << 7;
-      const CompiledCode& compiled = entries.steady[code.kind][index];
-      if (compiled.inLength == 0) {
-        if (compiled.outcome != Outcome::Pending) break;
-        WorkOutSteady(entries, code.kind, index);
-        continue;
-      }
-      PutCompiled(compiled, at.out, at.shifted, at.shifts);
-      at.p = bytes;
-      state = code.after;
-      if (compiled.outcome != Outcome::Kept) [[unlikely]] Note(run, compiled.outcome, at.p, read);
-    }
-    Leave(at);
-    if (state != entered) shift = SteadyShift(state == Steady::SI ? kSteadySingle : kSteadyG1);
-  }
-
-  // Converts the codes and shifts of SO/SI input from the cursor on by the table by code, until
-  // a code that the reader ends early or that the table leaves to the general path.
-  [[gnu::always_inline]] void ConvertSisoRun() {
-    bool inSO = shift.locking == GSet::G1;
-    bool shiftedIn = false;
-    RunState& run = st;
-    const LaterBytes later = pair.in->laterBytes;
-    const CompiledCode* const codes = table.codes.data();
-    Position at = Enter();
-    for (;;) {
-      if (!inSO) at.CopyAsciiInSI();
-      if (at.p >= at.end) break;
-      const std::uint8_t first = *at.p;
-      if (first == kSO || first == kSI) {
-        inSO = first == kSO;
-        shiftedIn = true;
-        ++at.p;
-        continue;
-      }
-      const int length = siso::CodeLength(later, inSO, at.p, at.end - at.p);
-      if (length == 0) break;
-      const CodeWord code = Bytes(first, length == 2 ? at.p[1] : 0);
-      const CompiledCode& compiled = codes[code.code()];
-      if (compiled.inLength == 0) break;
-      PutCompiled(compiled, at.out, at.shifted, at.shifts);
-      at.p += length;
-      if (compiled.outcome != Outcome::Kept) [[unlikely]] Note(run, compiled.outcome, at.p, code);
-    }
-    Leave(at);
-    if (shiftedIn) shift.locking = inSO ? GSet::G1 : GSet::G0;
-  }
-
-  [[gnu::flatten]] void Run(const std::uint8_t* limit) {
-    do {
-      if (pair.in->runs == CodeSet::Runs::Escape) ConvertEscapeRun();
-      if (pair.in->runs == CodeSet::Runs::SoSi) ConvertSisoRun();
-    } while ((cursor.next < limit || shift.heldCount != 0) && ConvertNext());
+  // Copies the run of ASCII at p, up to a shift or an escape, where the table writes those
+  // bytes unchanged and the output stands in SI.
+  [[gnu::always_inline]] void CopyAsciiInSI() {
+    if (copies && (!kShifts || !shifted)) p = CopyAscii<true>(p, end, out);
   }
 };
+
+// Converts the steady codes from the cursor on, while the reader stands in a steady state,
+// until bytes that are not one or a code that the table leaves to the general path.
+template <bool kShifts>
+[[gnu::always_inline]] inline void ConvertEscapeRun(RunState& st, PairTable& table, InputCursor& cursor,
+                                                    std::uint8_t*& o) {
+  Steady state = SteadyStateOf(st.in);
+  if (state == Steady::None) return;
+  const Steady entered = state;
+  RunPosition<kShifts> at(cursor, o, st, table);
+  for (;;) {
+    if (state == Steady::SI) at.CopyAsciiInSI();
+    const SteadyCode code = SteadyCodeAt(state, at.p, at.end - at.p);
+    if (code.length == 0) break;
+    const std::uint8_t* const bytes = at.p + code.length;
+    const CodeWord read = code.kind == kSteadySingle ? Bytes(bytes[-1]) : Bytes(bytes[-2], bytes[-1]);
+    const std::uint32_t index = read.Byte[0] | (read.Byte[1] & 0x7F) << 7;
+    const CompiledCode& compiled = table.steady[code.kind][index];
+    if (compiled.inLength == 0) {
+      if (compiled.outcome != Outcome::Pending) break;
+      WorkOutSteady(table, code.kind, index);
+      continue;
+    }
+    if (compiled.outcome != Outcome::Kept) [[unlikely]] NoteInRun(st, compiled.outcome, bytes, read);
+    PutCompiled(compiled, at.out, at.shifted, kShifts);
+    at.p = bytes;
+    state = code.after;
+  }
+  at.Leave(cursor, o, st);
+  if (state != entered) st.in = SteadyShift(state == Steady::SI ? kSteadySingle : kSteadyG1);
+}
+
+// Converts the codes and shifts of SO/SI input from the cursor on by the table by code, until
+// a code that the reader ends early or that the table leaves to the general path.
+template <LaterBytes kLater, bool kShifts>
+[[gnu::always_inline]] inline void ConvertSisoRun(RunState& st, PairTable& table, InputCursor& cursor,
+                                                  std::uint8_t*& o) {
+  bool inSO = st.in.locking == GSet::G1;
+  const CompiledCode* const codes = table.codes.data();
+  RunPosition<kShifts> at(cursor, o, st, table);
+  // Writes the output of the code of `length` bytes at p; false where the table leaves it to the
+  // general path. Called with the length of each state, a constant, which keeps the step to the
+  // next code short; a substitution is counted first, so that no pointer waits on the count.
+  const auto convert = [&](CodeWord code, int length) __attribute__((always_inline)) {
+    const CompiledCode& compiled = codes[code.code()];
+    if (compiled.inLength == 0) return false;
+    if (compiled.outcome != Outcome::Kept) [[unlikely]] NoteInRun(st, compiled.outcome, at.p + length, code);
+    PutCompiled(compiled, at.out, at.shifted, kShifts);
+    at.p += length;
+    return true;
+  };
+  for (;;) {
+    if (!inSO) at.CopyAsciiInSI();
+    if (at.p >= at.end) break;
+    const std::uint8_t first = *at.p;
+    if (first == kSO || first == kSI) {
+      inSO = first == kSO;
+      ++at.p;
+      continue;
+    }
+    if (siso::CodeLength(kLater, inSO, at.p, at.end - at.p) == 0) break;
+    // A pair in SO, a byte in SI.
+    if (!(inSO ? convert(Bytes(first, at.p[1]), 2) : convert(Bytes(first), 1))) break;
+  }
+  at.Leave(cursor, o, st);
+  // The state is compared rather than carried through the loop, to keep a register free.
+  if (inSO != (st.in.locking == GSet::G1)) st.in.locking = inSO ? GSet::G1 : GSet::G0;
+}
+
+// A conversion loop over a text of input set In, whose reader keeps shift state, with the table,
+// for an output with shifts or without: the runs of its framing, and the code after each by the
+// step.
+template <int In, bool kShifts>
+void ConvertByTable(const Pair& pair, RunState& st, PairTable& table, InputCursor& cursor, std::uint8_t*& o,
+                    const std::uint8_t* limit) {
+  constexpr const CodeSet& in = kCodeSets[In];
+  do {
+    if constexpr (in.runs == CodeSet::Runs::Escape) ConvertEscapeRun<kShifts>(st, table, cursor, o);
+    if constexpr (in.runs == CodeSet::Runs::SoSi) ConvertSisoRun<in.laterBytes, kShifts>(st, table, cursor, o);
+  } while ((cursor.next < limit || st.in.heldCount != 0) && ConvertNextByTable<In>(pair, st, table, cursor, o));
+}
+
+// The loops of input set In, for an output without shifts and with them; none where its reader
+// keeps no shift state.
+template <int In>
+constexpr std::array<TableLoop, 2> TableLoopsOf() {
+  if constexpr (kCodeSets[In].statefulReader) {
+    return {ConvertByTable<In, false>, ConvertByTable<In, true>};
+  } else {
+    return {nullptr, nullptr};
+  }
+}
+
+// The loops of every set of the registry.
+template <std::size_t... In>
+constexpr std::array<std::array<TableLoop, 2>, sizeof...(In)> MakeTableLoops(std::index_sequence<In...>) {
+  return {TableLoopsOf<In>()...};
+}
+constexpr auto kTableLoops = MakeTableLoops(std::make_index_sequence<kCodeSetCount>{});
 
 }  // namespace
 
@@ -191,6 +222,8 @@ bool Pair::Writes(Order order) const {
   OutputShift shift = OutputShift::SI;
   return !out->fromOrder(order, shift).zero();
 }
+
+TableLoop TableLoopOf(const Pair& pair, bool shifts) { return kTableLoops[pair.in - kCodeSets.data()][shifts]; }
 
 CodeWord Pair::Encode(const MappedOrder& mapped, RunState& st, Outcome& outcome) const {
   outcome = OutcomeOf(mapped.how);
@@ -262,12 +295,7 @@ Conversion::Result Pair::Text(RunState& st, const std::uint8_t* begin, const std
     while ((cursor.next < limit || st.in.heldCount != 0) && ConvertNext(st, cursor, o)) {
     }
   } else {
-    TableLoop loop{*this, st, *table, cursor, o, st.in, st.out == OutputShift::SO};
-    loop.Run(limit);
-    cursor = loop.cursor;
-    o = loop.o;
-    st.in = loop.shift;
-    st.out = ShiftState(loop.shiftedOut);
+    table->loop(*this, st, *table, cursor, o, limit);
   }
   if (cut == nullptr && out->closesWithSI && !st.in.InSI() && st.stop == nullptr) {
     out->write(Bytes(kSI), o, st.out);

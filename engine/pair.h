@@ -14,6 +14,11 @@ namespace wenmap {
 inline constexpr int kLongestCode = 4;
 
 struct PairTable;
+struct Pair;
+
+// The loop of a text after a reader with shift state, by the pair's table (see Pair::Text).
+using TableLoop = void (*)(const Pair& pair, RunState& st, PairTable& table, InputCursor& cursor, std::uint8_t*& out,
+                           const std::uint8_t* limit);
 
 struct Pair {
   const CodeSet* in;
@@ -61,5 +66,9 @@ struct Pair {
   Conversion::Result Text(RunState& st, const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t* out,
                           PairTable* table, const std::uint8_t* cut) const;
 };
+
+// The table loop of the pair's input set for an output with shifts or without; null where its
+// reader keeps no shift state.
+TableLoop TableLoopOf(const Pair& pair, bool shifts);
 
 }  // namespace wenmap

@@ -25,9 +25,9 @@ void Write(CodeWord word, std::uint8_t*& out, OutputShift& shift);
 
 // The steady states of a text: SI or SO in force with the designations a run starts with, no
 // single shift pending, nothing held. In SI every byte but SO, SI and ESC is a one-byte code; in SO
-// a pair of bytes 0x21 ... 0x7E is a code of G1, and ESC N with such a pair one of G2. iso2022::Read reads
-// each without changing the state (a single shift ends with its character), and SO or SI with a
-// code of the other state after it leaves the state in the other.
+// a pair of bytes 0x21 ... 0x7E is a code of G1; in either, ESC N with such a pair is one of G2.
+// iso2022::Read reads each without changing the state (a single shift ends with its character),
+// and SO or SI with a code of the other state after it leaves the state in the other.
 enum class Steady : std::uint8_t { SI, SO, None };
 
 // The kinds of steady code: a single byte in SI, a pair in G1 or in G2.
@@ -62,13 +62,15 @@ struct SteadyCode {
 inline SteadyCode SteadyCodeAt(Steady state, const std::uint8_t* p, std::ptrdiff_t available) {
   const auto graphic = [](std::uint8_t byte) { return byte >= 0x21 && byte <= 0x7E; };
   const auto shiftFree = [](std::uint8_t byte) { return byte != kSO && byte != kSI && byte != kESC; };
+  const auto singleShift = [&] { return available >= 4 && p[0] == kESC && p[1] == kSS2 && graphic(p[2]) && graphic(p[3]); };
   if (state == Steady::SI) {
     if (available >= 1 && shiftFree(p[0])) return {1, kSteadySingle, Steady::SI};
     if (available >= 3 && p[0] == kSO && graphic(p[1]) && graphic(p[2])) return {3, kSteadyG1, Steady::SO};
+    if (singleShift()) return {4, kSteadyG2, Steady::SI};
     return {0, kSteadySingle, state};
   }
   if (available >= 2 && graphic(p[0]) && graphic(p[1])) return {2, kSteadyG1, Steady::SO};
-  if (available >= 4 && p[0] == kESC && p[1] == kSS2 && graphic(p[2]) && graphic(p[3])) return {4, kSteadyG2, Steady::SO};
+  if (singleShift()) return {4, kSteadyG2, Steady::SO};
   if (available >= 2 && p[0] == kSI && shiftFree(p[1])) return {2, kSteadySingle, Steady::SI};
   return {0, kSteadySingle, state};
 }

@@ -212,6 +212,21 @@ TEST(Conversion, PathsAgreeOnShiftFramedText) {
   }
 }
 
+// A single shift in SI reads a code of G2 and leaves SI in force: valid, invalid and cut short, in
+// SI and in SO, the same on both paths, counters and shift state included.
+TEST(Conversion, PathsAgreeOnSingleShiftsInSI) {
+  std::mt19937 random(11);
+  std::string text;
+  for (int n = 0; n < 200; ++n) {
+    text += "a\x1BN\x21\x21" "b\x1BN\x7E\x7E" "\x1BN\x44\x21\x0E\x44\x21\x1BN\x21\x22\x0F \x1BN\x21";
+    text += n % 3 == 0 ? "\n" : "";
+  }
+  for (int out = 0; out < kCodeSetCount; ++out) {
+    SCOPED_TRACE(testing::Message() << "P to " << kLetters[out]);
+    ExpectPathsAgree(kNscProtocol, out, text, random);
+  }
+}
+
 // Input with shift state streams: a line that goes on past the span is converted as far as it
 // can be cut, so that the bytes held back stay few however long the line, and the output is the
 // line's as if it were converted whole.
