@@ -82,7 +82,7 @@ def test_a_strict_decoding_error_names_the_bad_code(codec, data, start, end, rea
     assert data.decode(codec, "ignore") == replaced.replace("\ufffd", "")
 
 
-@pytest.mark.parametrize("data", [b"x\xffQ\x80Ry\n", b"\xa4\x30\xa4\x40\xfa\x41\xa4"])
+@pytest.mark.parametrize("data", [b"x\xffQ\x80Ry\n", b"\xa4\x30\xa4\x40\xa3\x31\xa4"])
 def test_an_ascii_byte_after_a_bad_code_is_read_as_pythons_big5_reads_it(data):
     assert data.decode("wenmap-big5", "replace") == data.decode("big5", "replace")
 
