@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Converts files of hostile shapes with every pair of code sets (the sets as `wenmap --list` gives
 # them, JOBS runs at a time) and checks each run: exit status 0, nothing on standard error but the
-# one line that reports the substitutions, exactly the zero bytes of the input, and the known last
-# lines converted and written at the very end (every byte reached the file, the shift state closed).
+# line that reports the substitutions and the one that counts user-defined characters, exactly the
+# zero bytes of the input, and the known last lines converted and written at the very end (every
+# byte reached the file, the shift state closed).
 #  - MEGABYTES of random bytes, with the wenmap of BUILD_DIR (meant for the sanitizer build);
 #  - one line of 16 MB in each shift-dense shape of IBM host and NSC with protocol input (short
 #    double-byte runs between short ASCII fields, one SO and a long run of pairs, shifts or escapes
@@ -46,7 +47,8 @@ if [ "${1:-}" = --pair ]; then
   problems=()
   [ "$status" -eq 0 ] || problems+=("status $status")
   report='^wenmap: [0-9]+ (invalid codes? |characters? without a counterpart in ).*\(first at line [0-9]+, byte [0-9]+: [0-9A-F ]+\)$'
-  if [ -s "$output.err" ] && ! { [ "$(wc -l <"$output.err")" -eq 1 ] && grep -Eq "$report" "$output.err"; }; then
+  kept='^wenmap: [0-9]+ user-defined characters? kept as (a )?private-use characters?$'
+  if [ -s "$output.err" ] && ! { [ "$(wc -l <"$output.err")" -le 2 ] && ! grep -Evq "$report|$kept" "$output.err"; }; then
     problems+=("standard error: $(head -c 300 "$output.err")")
   fi
   if [ "$policy" != -stop ]; then

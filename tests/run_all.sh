@@ -50,5 +50,6 @@ step package bash tests/check_package.sh
 step python env WENMAP_PYTHON_BUILD="$PWD/build/package" bash python/tests/run.sh
 
 step fuzz bash fuzz/run.sh 60
-step stress bash fuzz/stress.sh --memory build/test-normal build/test-sanitize 40 "$((jobs < 8 ? jobs : 8))"
+# The memory bound is measured on the executable of the package (its Release tree).
+step stress bash fuzz/stress.sh --memory build/package build/test-sanitize 40 "$((jobs < 8 ? jobs : 8))"
 step web bash web/test/run.sh
