@@ -8,7 +8,8 @@
 #  - one line of 16 MB in each shift-dense shape of IBM host and NSC with protocol input (short
 #    double-byte runs between short ASCII fields, one SO and a long run of pairs, shifts or escapes
 #    every few bytes), and the random bytes again, with the wenmap of PLAIN_BUILD_DIR, a build
-#    without the sanitizers, whose peak memory (GNU time) must stay within 4 MB in every run; the
+#    without the sanitizers, whose peak memory (GNU time) must stay within 4 MB in every run of a
+#    shape and within 5 MB over the random bytes, which touch every table of a pair at once; the
 #    first shape also with -c and with --stop (which may end with status 3 and what came before).
 # Then one line of 200 MB without a newline goes from BIG5 to NSC with protocol and back, and
 # must come back whole.
@@ -19,6 +20,7 @@
 set -euo pipefail
 
 peak_bound_kb=4096
+random_bound_kb=5120
 shape_megabytes=16
 
 # The tail puts every input framing back into SI with a one-byte G0, so that the last line reads
@@ -146,7 +148,8 @@ runs() {
   for in in "${letters[@]}"; do
     for out in "${letters[@]}"; do
       echo "$exe $work/random $in $out $findings 0 -"
-      for input in random host-short-runs host-one-so host-shifts nscp-short-runs nscp-one-so nscp-escapes; do
+      echo "$plain_exe $work/random $in $out $findings $random_bound_kb -"
+      for input in host-short-runs host-one-so host-shifts nscp-short-runs nscp-one-so nscp-escapes; do
         echo "$plain_exe $work/$input $in $out $findings $peak_bound_kb -"
       done
       for policy in -c --stop; do echo "$plain_exe $work/host-short-runs $in $out $findings $peak_bound_kb $policy"; done
@@ -156,8 +159,9 @@ runs() {
 start=$SECONDS
 runs | xargs -P "$jobs" -n 7 "$(realpath "$0")" --pair >"$work/log" || failed=1
 grep -v ': ok (' "$work/log" || true
-echo "$((count * count)) pairs over $megabytes MB of random bytes, and over the random bytes, 6 shapes of" \
-  "$shape_megabytes MB and one with -c and --stop within $peak_bound_kb KB, in $((SECONDS - start)) s:" \
+echo "$((count * count)) pairs over $megabytes MB of random bytes, and over the random bytes within" \
+  "$random_bound_kb KB, 6 shapes of $shape_megabytes MB and one with -c and --stop within $peak_bound_kb KB," \
+  "in $((SECONDS - start)) s:" \
   "$([ $failed = 0 ] && echo clean || echo "FAILED ($(grep -c FAILED "$work/log") runs)")"
 
 start=$SECONDS
