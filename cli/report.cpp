@@ -66,11 +66,14 @@ void FailureList::Add(Kind kind, Position place, std::string_view bytes) {
   std::fprintf(stream_, "%s\n", FailureLine(inputName_, place, bytes, kind, outputSet_).c_str());
 }
 
+std::string PrivateUseLine(std::string_view inputName, Position place, std::string_view bytes) {
+  return "wenmap: " + std::string(inputName) + ":" + std::to_string(place.line) + ":" + std::to_string(place.byte) +
+         ": " + Hex(bytes) + ": user-defined character kept as a private-use character";
+}
+
 void FailureList::AddPrivateUse(Position place, std::string_view bytes) {
   ++listed_;
-  std::fprintf(stream_, "wenmap: %s:%llu:%llu: %s: user-defined character kept as a private-use character\n",
-               inputName_.c_str(), static_cast<unsigned long long>(place.line),
-               static_cast<unsigned long long>(place.byte), Hex(bytes).c_str());
+  std::fprintf(stream_, "%s\n", PrivateUseLine(inputName_, place, bytes).c_str());
 }
 
 void FailureList::Finish() const {

@@ -57,6 +57,8 @@ std::string PrivateUseText(std::uint64_t count);
 // or "...: no counterpart in OUTPUT-SET".
 std::string FailureLine(std::string_view inputName, Position place, std::string_view bytes, Kind kind,
                         std::string_view outputSet);
+// The line of -v for a user-defined character kept as a private-use character.
+std::string PrivateUseLine(std::string_view inputName, Position place, std::string_view bytes);
 
 // The lines of --verbose on `stream`, one for each code that could not be converted, up to
 // kListed of them; Finish then says how many more there were.

@@ -120,7 +120,7 @@ function showResult(result) {
     : '✔ 全部轉換，無遺失 · everything converted, nothing lost';
   $('.detected', card).textContent = result.detected
     ? `wenmap: ${entry.path}: read as ${result.detected.name} (${result.detected.confidence.toFixed(2)})` : '';
-  $('.report', card).textContent = result.report ? `wenmap: ${result.report}` : '';
+  $('.report', card).textContent = result.report ? result.report.split('\n').map((line) => `wenmap: ${line}`).join('\n') : '';
   showFailures(card, entry.path, result);
   showPreview(card, result);
   // Among several files, the previews of those that came out whole stay folded.
@@ -129,6 +129,14 @@ function showResult(result) {
   download.disabled = false;
   download.onclick = () => save(result.blob, entry.path.split('/').pop());
 }
+
+// What each kind of listed code is, in the list and in the preview's marks.
+const KIND_TEXT = {
+  invalid: () => '無效碼 invalid code',
+  unmapped: (title) => `在 ${title} 中無對應字 no counterpart in ${title}`,
+  private: () => '造字，保留為私用字元 user-defined character kept as a private-use character',
+};
+const KIND_MARK = { invalid: '無效碼 invalid', unmapped: '無對應字 no counterpart', private: '造字 user-defined' };
 
 function showFailures(card, path, result) {
   const box = $('.failures', card);
@@ -140,8 +148,7 @@ function showFailures(card, path, result) {
   list.replaceChildren(...result.failures.map((f) => {
     const item = document.createElement('li');
     item.className = f.kind;
-    item.textContent = `第 ${f.line} 行第 ${f.byte} 位元組 line ${f.line}, byte ${f.byte}: ${f.hex} — ${
-      f.kind === 'invalid' ? '無效碼 invalid code' : `在 ${result.title} 中無對應字 no counterpart in ${result.title}`}`;
+    item.textContent = `第 ${f.line} 行第 ${f.byte} 位元組 line ${f.line}, byte ${f.byte}: ${f.hex} — ${KIND_TEXT[f.kind](result.title)}`;
     item.onclick = () => card.querySelector(`.lines li[value="${f.line}"]`)?.scrollIntoView({ block: 'center' });
     return item;
   }));
@@ -155,7 +162,7 @@ function showFailures(card, path, result) {
 function showPreview(card, result) {
   const marks = new Map();
   for (const f of result.failures) {
-    marks.set(f.line, [...(marks.get(f.line) || []), `${f.byte}: ${f.hex} ${f.kind === 'invalid' ? '無效碼 invalid' : '無對應字 no counterpart'}`]);
+    marks.set(f.line, [...(marks.get(f.line) || []), `${f.byte}: ${f.hex} ${KIND_MARK[f.kind]}`]);
   }
   const text = result.preview.endsWith('\n') ? result.preview.slice(0, -1) : result.preview || '（空檔案 · empty file）';
   const lines = text.split('\n').slice(0, 2000);

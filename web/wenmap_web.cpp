@@ -33,26 +33,39 @@ struct wmw_session {
 
 namespace {
 
-// Notes the substitutions the last call recorded: their places, and a line for each of the
-// first FailureList::kListed of the stream.
+// Notes the substitutions and the user-defined characters the last call recorded: the places of
+// the substitutions, and a line for each of the first FailureList::kListed of the stream, in
+// input order, as -v lists them.
 void NoteFailures(wmw_session& session) {
   const auto place = [&](std::uint64_t offset) { return session.lines.Locate(offset); };
   session.places.Note(session.converter, place);
   session.failures.clear();
-  for (const wenmap::Substitution& substitution : session.converter.take_substitutions()) {
+  const std::vector<wenmap::Substitution> substitutions = session.converter.take_substitutions();
+  const std::vector<wenmap::KeptCode> kept = session.converter.take_private_use();
+  auto s = substitutions.begin();
+  auto k = kept.begin();
+  while (s != substitutions.end() || k != kept.end()) {
+    const bool substitution = k == kept.end() || (s != substitutions.end() && s->offset < k->offset);
+    const std::uint64_t offset = substitution ? s->offset : k->offset;
+    const std::string_view code = wenmap::cli::Text(substitution ? s->code : k->code);
+    const std::string_view kind = !substitution ? "private" : s->kind == wenmap::Kind::invalid ? "invalid" : "unmapped";
+    const wenmap::Kind substitutionKind = substitution ? s->kind : wenmap::Kind::invalid;
+    if (substitution) {
+      ++s;
+    } else {
+      ++k;
+    }
     if (session.listed == FailureList::kListed) {
       ++session.unlisted;
       continue;
     }
     ++session.listed;
-    const Position at = place(substitution.offset);
-    const std::string_view code = wenmap::cli::Text(substitution.code);
-    session.failures += substitution.kind == wenmap::Kind::invalid ? "invalid\t" : "unmapped\t";
-    session.failures += std::to_string(at.line) + '\t' + std::to_string(at.byte) + '\t' + wenmap::cli::Hex(code) +
-                        '\t' +
-                        wenmap::cli::FailureLine(session.name, at, code, substitution.kind,
-                                                 session.converter.to().title) +
-                        '\n';
+    const Position at = place(offset);
+    const std::string line = substitution ? wenmap::cli::FailureLine(session.name, at, code, substitutionKind,
+                                                                     session.converter.to().title)
+                                          : wenmap::cli::PrivateUseLine(session.name, at, code);
+    session.failures += std::string(kind) + '\t' + std::to_string(at.line) + '\t' + std::to_string(at.byte) + '\t' +
+                        wenmap::cli::Hex(code) + '\t' + line + '\n';
   }
 }
 
@@ -116,8 +129,12 @@ const char* wmw_failures(wmw_session* session) { return session->failures.c_str(
 
 double wmw_unlisted(wmw_session* session) { return static_cast<double>(session->unlisted); }
 
+// The report's lines after "wenmap: ", as the executable writes them: the substitutions, then the
+// user-defined characters, each on a line of its own.
 const char* wmw_report(wmw_session* session) {
-  session->text = session->places.Text(session->converter);
+  const std::string substituted = session->places.Text(session->converter);
+  const std::string privateUse = wenmap::cli::PrivateUseText(session->converter.private_use().count);
+  session->text = substituted.empty() || privateUse.empty() ? substituted + privateUse : substituted + '\n' + privateUse;
   return session->text.c_str();
 }
 

@@ -141,11 +141,11 @@ async function batch(page, downloads, { label, from, to, files, watch }) {
     check(got.equals(want.bytes), `${label}: ${file.rel} in the zip is the executable's output`,
       `${got.length} bytes instead of ${want.bytes.length}`);
     const shown = [...(card.detected ? [card.detected] : []), ...(card.verbose ? card.verbose.split('\n') : []),
-      ...(card.report ? [card.report] : [])];
+      ...(card.report ? card.report.split('\n') : [])];
     check(JSON.stringify(shown) === JSON.stringify(want.lines), `${label}: ${file.rel}: the report is the executable's -v`,
       `page:\n    ${shown.slice(0, 5).join('\n    ')}\n  wenmap:\n    ${want.lines.slice(0, 5).join('\n    ')}`);
-    // AUTO's line says which set was read, not that anything was lost.
-    const lossy = want.lines.length > (card.detected ? 1 : 0);
+    // AUTO's line says which set was read, and user-defined characters were kept: neither is a loss.
+    const lossy = want.lines.slice(card.detected ? 1 : 0).some((l) => !/kept as (a )?private-use character/.test(l));
     check(card.state === (lossy ? 'lost' : 'done'), `${label}: ${file.rel} is marked as ${lossy ? 'lossy' : 'whole'}`);
     if (n === 0) {
       const single = await downloads.take(() => page.click(`#results .file:nth-child(1) .download`));
