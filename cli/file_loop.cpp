@@ -87,25 +87,17 @@ template <typename Place>
 void NoteSubstitutions(Converter& converter, Watch& watch, Place place) {
   watch.places.Note(converter, place);
   if (!watch.failures) return;
-  const std::vector<Substitution> substitutions = converter.take_substitutions();
-  const std::vector<KeptCode> kept = converter.take_private_use();
-  auto s = substitutions.begin();
-  auto k = kept.begin();
-  while (s != substitutions.end() || k != kept.end()) {
-    const bool substitution = k == kept.end() || (s != substitutions.end() && s->offset < k->offset);
-    if (!watch.failures->Listing()) {
+  const auto listOr = [&](auto list) {
+    if (watch.failures->Listing()) {
+      list();
+    } else {
       watch.failures->AddUnlisted();
-    } else if (substitution) {
-      watch.failures->Add(s->kind, place(s->offset), Text(s->code));
-    } else {
-      watch.failures->AddPrivateUse(place(k->offset), Text(k->code));
     }
-    if (substitution) {
-      ++s;
-    } else {
-      ++k;
-    }
-  }
+  };
+  InInputOrder(
+      converter.take_substitutions(), converter.take_private_use(),
+      [&](const Substitution& s) { listOr([&] { watch.failures->Add(s.kind, place(s.offset), Text(s.code)); }); },
+      [&](const KeptCode& k) { listOr([&] { watch.failures->AddPrivateUse(place(k.offset), Text(k.code)); }); });
 }
 
 // The input is read a block at a time onto a page boundary and converted into room for all of

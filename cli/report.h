@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "wenmap/wenmap.hpp"
 
@@ -59,6 +60,22 @@ std::string FailureLine(std::string_view inputName, Position place, std::string_
                         std::string_view outputSet);
 // The line of -v for a user-defined character kept as a private-use character.
 std::string PrivateUseLine(std::string_view inputName, Position place, std::string_view bytes);
+
+// Calls onSubstitution for each substitution and onKept for each user-defined character that one
+// call of the converter recorded, in input order (as -v lists them).
+template <typename OnSubstitution, typename OnKept>
+void InInputOrder(const std::vector<Substitution>& substitutions, const std::vector<KeptCode>& kept,
+                  OnSubstitution onSubstitution, OnKept onKept) {
+  auto s = substitutions.begin();
+  auto k = kept.begin();
+  while (s != substitutions.end() || k != kept.end()) {
+    if (k == kept.end() || (s != substitutions.end() && s->offset < k->offset)) {
+      onSubstitution(*s++);
+    } else {
+      onKept(*k++);
+    }
+  }
+}
 
 // The lines of --verbose on `stream`, one for each code that could not be converted, up to
 // kListed of them; Finish then says how many more there were.

@@ -40,33 +40,28 @@ void NoteFailures(wmw_session& session) {
   const auto place = [&](std::uint64_t offset) { return session.lines.Locate(offset); };
   session.places.Note(session.converter, place);
   session.failures.clear();
-  const std::vector<wenmap::Substitution> substitutions = session.converter.take_substitutions();
-  const std::vector<wenmap::KeptCode> kept = session.converter.take_private_use();
-  auto s = substitutions.begin();
-  auto k = kept.begin();
-  while (s != substitutions.end() || k != kept.end()) {
-    const bool substitution = k == kept.end() || (s != substitutions.end() && s->offset < k->offset);
-    const std::uint64_t offset = substitution ? s->offset : k->offset;
-    const std::string_view code = wenmap::cli::Text(substitution ? s->code : k->code);
-    const std::string_view kind = !substitution ? "private" : s->kind == wenmap::Kind::invalid ? "invalid" : "unmapped";
-    const wenmap::Kind substitutionKind = substitution ? s->kind : wenmap::Kind::invalid;
-    if (substitution) {
-      ++s;
-    } else {
-      ++k;
-    }
+  const auto list = [&](std::string_view kind, std::uint64_t offset, const std::string& code, auto lineAt) {
     if (session.listed == FailureList::kListed) {
       ++session.unlisted;
-      continue;
+      return;
     }
     ++session.listed;
     const Position at = place(offset);
-    const std::string line = substitution ? wenmap::cli::FailureLine(session.name, at, code, substitutionKind,
-                                                                     session.converter.to().title)
-                                          : wenmap::cli::PrivateUseLine(session.name, at, code);
     session.failures += std::string(kind) + '\t' + std::to_string(at.line) + '\t' + std::to_string(at.byte) + '\t' +
-                        wenmap::cli::Hex(code) + '\t' + line + '\n';
-  }
+                        wenmap::cli::Hex(code) + '\t' + lineAt(at) + '\n';
+  };
+  wenmap::cli::InInputOrder(
+      session.converter.take_substitutions(), session.converter.take_private_use(),
+      [&](const wenmap::Substitution& s) {
+        const std::string code(wenmap::cli::Text(s.code));
+        list(s.kind == wenmap::Kind::invalid ? "invalid" : "unmapped", s.offset, code, [&](Position at) {
+          return wenmap::cli::FailureLine(session.name, at, code, s.kind, session.converter.to().title);
+        });
+      },
+      [&](const wenmap::KeptCode& k) {
+        const std::string code(wenmap::cli::Text(k.code));
+        list("private", k.offset, code, [&](Position at) { return wenmap::cli::PrivateUseLine(session.name, at, code); });
+      });
 }
 
 }  // namespace
