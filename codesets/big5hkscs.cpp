@@ -1,10 +1,9 @@
 // BIG5-HKSCS: Big5 with the Hong Kong Supplementary Character Set, by the tables of glibc's readings.
 #include "codesets/big5hkscs.h"
 
-#include <algorithm>
-
 #include "codesets/big5hkscs_tab.h"
 #include "codesets/utf8.h"
+#include "core/sorted_table.h"
 
 namespace wenmap {
 
@@ -26,20 +25,14 @@ std::uint32_t ReadingOf(CodeWord code) {
 }
 
 CodeWord CodeOfValue(std::uint32_t value) {
-  const auto& table = big5hkscs::kCodeOfCharacter;
-  const auto found = std::lower_bound(table.begin(), table.end(), value,
-                                      [](const big5hkscs::CodeOfCharacter& e, std::uint32_t v) { return e.value < v; });
-  return found != table.end() && found->value == value ? CodeOfNumber(found->code) : CodeWord{};
+  const auto* found = FindSorted<&big5hkscs::CodeOfCharacter::value>(big5hkscs::kCodeOfCharacter, value);
+  return found != nullptr ? CodeOfNumber(found->code) : CodeWord{};
 }
 
 // The entry of a BIG5 code whose character is written elsewhere here, or at no code; null for
 // the others.
 const big5hkscs::MovedCode* MovedBig5Code(CodeWord big5) {
-  const auto& table = big5hkscs::kCodeOfBig5Code;
-  const std::uint16_t number = CodeNumber(big5);
-  const auto found = std::lower_bound(table.begin(), table.end(), number,
-                                      [](const big5hkscs::MovedCode& e, std::uint16_t n) { return e.big5 < n; });
-  return found != table.end() && found->big5 == number ? &*found : nullptr;
+  return FindSorted<&big5hkscs::MovedCode::big5>(big5hkscs::kCodeOfBig5Code, CodeNumber(big5));
 }
 
 // The scalar of the letter whose code alone is `code` where a mark can follow it (Ê, ê), else 0.

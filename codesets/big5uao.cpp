@@ -1,9 +1,8 @@
 // BIG5-UAO: Big5's areas as BIG5, the other codes 8140 ... FEFE as the characters Ruby reads them as.
 #include "codesets/big5uao.h"
 
-#include <algorithm>
-
 #include "codesets/big5.h"
+#include "core/sorted_table.h"
 
 namespace wenmap {
 
@@ -11,10 +10,7 @@ namespace {
 
 // The entry of the code written for `scalar`, or nullptr.
 const big5uao::ScalarCode* EntryOf(std::uint32_t scalar) {
-  using big5uao::kCodeOfScalar;
-  const auto found = std::lower_bound(kCodeOfScalar.begin(), kCodeOfScalar.end(), scalar,
-                                      [](const big5uao::ScalarCode& entry, std::uint32_t s) { return entry.scalar < s; });
-  return found != kCodeOfScalar.end() && found->scalar == scalar ? &*found : nullptr;
+  return FindSorted<&big5uao::ScalarCode::scalar>(big5uao::kCodeOfScalar, scalar);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The characters of the symbols by their peers' tables, and the way back.
 #include "mappings/symbol_peers.h"
 
-#include <algorithm>
+#include "core/sorted_table.h"
 
 namespace wenmap {
 
@@ -21,9 +21,7 @@ std::uint32_t SymbolPeers::ScalarOfCharacter(Order order) const {
 
 Order SymbolPeers::OrderOfScalar(std::uint32_t scalar) const {
   if (scalar == 0) return kInvalid;
-  const auto found = std::lower_bound(symbolOfScalar.begin(), symbolOfScalar.end(), scalar,
-                                      [](const PeerSymbol& entry, std::uint32_t s) { return entry.scalar < s; });
-  if (found != symbolOfScalar.end() && found->scalar == scalar) return kFirstSymbol + found->symbol;
+  if (const PeerSymbol* found = FindSorted<&PeerSymbol::scalar>(symbolOfScalar, scalar)) return kFirstSymbol + found->symbol;
   for (const PeerCharacter& character : characters) {
     if (character.scalar == scalar) return character.order;
   }

@@ -1,7 +1,7 @@
 // Unicode scalar values of the legacy characters and symbols, and the way back.
 #include "mappings/unicode.h"
 
-#include <algorithm>
+#include "core/sorted_table.h"
 
 namespace wenmap {
 
@@ -27,9 +27,8 @@ std::uint32_t ScalarOfSymbolKey(int key) { return key >= 0 && key < kSymbolKeys 
 
 UnicodeTarget TargetOfScalar(std::uint32_t scalar) {
   if (scalar < kFirstNonBmp) return TargetOfBmp[scalar];
-  const auto found = std::lower_bound(TargetsBeyondBmp.begin(), TargetsBeyondBmp.end(), scalar,
-                                      [](const ScalarTarget& entry, std::uint32_t s) { return entry.scalar < s; });
-  return found != TargetsBeyondBmp.end() && found->scalar == scalar ? found->target : kNoTarget;
+  const ScalarTarget* found = FindSorted<&ScalarTarget::scalar>(TargetsBeyondBmp, scalar);
+  return found != nullptr ? found->target : kNoTarget;
 }
 
 namespace {
