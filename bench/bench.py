@@ -28,13 +28,13 @@ from dataclasses import dataclass, field
 from against import paired_times
 
 MB = 1e6
-LETTERS = "INETLHPUO"  # the code sets paired with B
-ALL_LETTERS = "BINETLHPUO"
-ICONV_NAMES = {"B": "BIG5", "E": "EUC-TW", "H": "IBM937", "P": "ISO-2022-CN", "U": "UTF-8"}
+LETTERS = "INETLHPUKO"  # the code sets paired with B
+ALL_LETTERS = "BINETLHPUKO"
+ICONV_NAMES = {"B": "BIG5", "E": "EUC-TW", "H": "IBM937", "P": "ISO-2022-CN", "U": "UTF-8", "K": "BIG5-HKSCS"}
 UCONV_NAMES = {"B": "Big5", "U": "UTF-8"}
 # The iconv code nearest to each code set, for the start-up comparison: the IBM sets and the
 # telegraph code are read like Big5 text, the NSC internal code like EUC-TW.
-NEAREST_ICONV = {"B": "B", "I": "B", "N": "E", "E": "E", "T": "B", "L": "B", "H": "H", "P": "P", "U": "U", "O": "B"}
+NEAREST_ICONV = {"B": "B", "I": "B", "N": "E", "E": "E", "T": "B", "L": "B", "H": "H", "P": "P", "U": "U", "K": "K", "O": "B"}
 # Pairs compared with iconv between the same two codes; every other pair is compared with iconv's
 # B→E of the same text.
 DIRECT_PAIRS = {"B→E", "E→B", "B→H", "B→U", "U→B"}
